@@ -1,0 +1,71 @@
+// vidarium-cli: the scriptable front end over the same core the application uses.
+#include "cli/cli_support.h"
+#include "cli/store_command.h"
+
+#include "settings/settings.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+#include <functional>
+
+using namespace vidarium;
+using namespace vidarium::cli;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Command {
+    const char *name;
+    const char *summary;
+    const char *usage;
+    std::function<int(QStringList)> run;
+};
+
+const Command commands[] = {
+    {"store", "show or rewrite the stored settings and library", storeUsage, storeCommand},
+};
+
+QString overview()
+{
+    QString text = u"Usage: vidarium-cli COMMAND [ARGS...]\n\nCommands:\n"_s;
+    for (const Command &command : commands)
+        text += QStringLiteral("  %1  %2\n").arg(QString::fromUtf8(command.name), -8).arg(QString::fromUtf8(command.summary));
+    text += u"\nRun 'vidarium-cli COMMAND --help' for a command's usage.\n"_s;
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(settings::productName());
+    QCoreApplication::setOrganizationName(settings::companyName());
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        printErr(overview());
+        return exitUsage;
+    }
+    if (args.first() == u"--help" || args.first() == u"-h" || args.first() == u"help") {
+        printOut(overview());
+        return exitOk;
+    }
+    const QString name = args.takeFirst();
+    for (const Command &command : commands) {
+        if (name != QString::fromUtf8(command.name))
+            continue;
+        try {
+            return command.run(args);
+        } catch (const UsageError &error) {
+            printErr(u"vidarium-cli: "_s + QString::fromUtf8(error.what()) + u"\n\n"_s + QString::fromUtf8(command.usage));
+            return exitUsage;
+        } catch (const std::exception &error) {
+            printErr(u"vidarium-cli: "_s + QString::fromUtf8(error.what()) + u'\n');
+            return exitFailure;
+        }
+    }
+    printErr(u"vidarium-cli: unknown command: "_s + name + u"\n\n"_s + overview());
+    return exitUsage;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace vidarium {
+
+enum class MediaKind { movie, series };
+
+// Where a title stands in identification.
+enum class ItemStatus { pending, matched, unmatched, error };
+
+// The member's name, as JSON and query keys spell it.
+QString kindName(MediaKind kind);
+std::optional<MediaKind> kindFromName(QStringView name);
+
+QString statusName(ItemStatus status);
+
+} // namespace vidarium

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QFile;
+
+// The few operating-system services the core needs, implemented once per platform.
+namespace vidarium::platform {
+
+// The per-user folder that roams with the account (Windows) or holds user data (XDG elsewhere).
+QString userDataFolder();
+
+// "CompanyName" and "ProductName" as the running program declares them; absent when not declared.
+struct ProgramNames {
+    std::optional<QString> company;
+    std::optional<QString> product;
+};
+ProgramNames programNames();
+
+// The running program's file name without its extension.
+QString programBaseName();
+
+// Pushes a written file's data to the disk before it replaces another.
+bool syncFile(QFile &file);
+
+// Makes a finished rename durable, where the platform needs that done on the folder.
+void syncFolder(const QString &folder);
+
+// Renames `from` to `to`, replacing `to` atomically when it exists. Empty text on success.
+QString replaceFile(const QString &from, const QString &to);
+
+} // namespace vidarium::platform

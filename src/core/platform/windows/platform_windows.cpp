@@ -1,0 +1,104 @@
+#include "platform/platform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <windows.h>
+
+#include <io.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <vector>
+
+namespace vidarium::platform {
+namespace {
+
+QString modulePath()
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return {};
+        if (length < buffer.size())
+            return QString::fromWCharArray(buffer.data(), static_cast<qsizetype>(length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::optional<QString> versionString(const std::vector<char> &block, const wchar_t *codePage, const wchar_t *name)
+{
+    const std::wstring query = std::wstring(L"\\StringFileInfo\\0409") + codePage + L"\\" + name;
+    void *value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), query.c_str(), &value, &length) || !value || length == 0)
+        return std::nullopt;
+    // The length counts the terminating zero.
+    return QString::fromWCharArray(static_cast<const wchar_t *>(value), static_cast<qsizetype>(length) - 1);
+}
+
+} // namespace
+
+QString userDataFolder()
+{
+    PWSTR path = nullptr;
+    QString result;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &path)))
+        result = QDir::fromNativeSeparators(QString::fromWCharArray(path));
+    CoTaskMemFree(path);
+    return result;
+}
+
+ProgramNames programNames()
+{
+    ProgramNames names;
+    const std::wstring path = modulePath().toStdWString();
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    if (size == 0)
+        return names;
+    std::vector<char> block(size);
+    if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data()))
+        return names;
+    for (const wchar_t *codePage : {L"04e4", L"04b0"}) {
+        if (!names.company)
+            names.company = versionString(block, codePage, L"CompanyName");
+        if (!names.product)
+            names.product = versionString(block, codePage, L"ProductName");
+    }
+    return names;
+}
+
+QString programBaseName()
+{
+    return QFileInfo(modulePath()).completeBaseName();
+}
+
+bool syncFile(QFile &file)
+{
+    if (!file.flush())
+        return false;
+    const intptr_t handle = _get_osfhandle(file.handle());
+    if (handle == -1)
+        return true; // no native handle to flush; the rename still replaces atomically
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
+}
+
+void syncFolder(const QString &)
+{
+    // MOVEFILE_WRITE_THROUGH already makes the rename durable.
+}
+
+QString replaceFile(const QString &from, const QString &to)
+{
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return qt_error_string(static_cast<int>(GetLastError()));
+}
+
+} // namespace vidarium::platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "models/media_info.h"
+#include "models/ordered_map.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The two data files' contents and their JSON forms, as pure functions.
+namespace vidarium {
+
+struct StoredSettings {
+    QStringList folders;
+    OrderedSet strictFolders;
+    OrderedMap<QString> bookmarks;
+    QString tmdbKey; // trimmed; empty text for none. Never written to settings.json.
+    bool setupDone = false;
+};
+
+struct StoredLibrary {
+    OrderedMap<MediaInfoPtr> matches; // a null pointer is an entry without a match
+    OrderedSet pinned;
+    OrderedMap<double> scores;
+    OrderedMap<int> myRatings;
+};
+
+// How much of an existing file could be taken.
+enum class ReadState {
+    missing, // there was no file
+    whole, // every key was read
+    partial, // the file exists but could not be read, or reading stopped at a value of the wrong type
+};
+
+template <typename Data>
+struct Parsed {
+    Data data;
+    ReadState state = ReadState::missing;
+};
+
+// Reading takes keys in a fixed order and stops at the first value of the wrong type; what was
+// read before it stays. Bytes that are not a JSON object give the defaults.
+Parsed<StoredSettings> parseSettings(const QByteArray &bytes);
+Parsed<StoredLibrary> parseLibrary(const QByteArray &bytes);
+
+QByteArray settingsText(const StoredSettings &settings);
+QByteArray libraryText(const StoredLibrary &library);
+
+} // namespace vidarium

@@ -1,0 +1,249 @@
+// Loading the two data files: what survives of broken, partial and wrong-typed documents.
+#include "store_fixture.h"
+#include "support/test_main.h"
+
+using namespace vidarium;
+using namespace vidarium::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList bookmarkList(const Store &store)
+{
+    QStringList out;
+    for (const auto &entry : store.bookmarks)
+        out << entry.key + u'=' + entry.value;
+    return out;
+}
+
+QStringList matchKeys(const Store &store)
+{
+    QStringList out;
+    for (const auto &entry : store.matches)
+        out << entry.key + (entry.value ? u"" : u" (none)");
+    return out;
+}
+
+QStringList scoreList(const Store &store)
+{
+    QStringList out;
+    for (const auto &entry : store.scores)
+        out << entry.key + u'=' + QString::number(entry.value);
+    return out;
+}
+
+QStringList ratingList(const Store &store)
+{
+    QStringList out;
+    for (const auto &entry : store.myRatings)
+        out << entry.key + u'=' + QString::number(entry.value);
+    return out;
+}
+
+const QByteArray matrixJson = R"({"id":"tt0133093","imdbId":"tt0133093","title":"The Matrix","year":1999,"kind":"movie",
+"posterUrl":null,"ratings":{"IMDb":8.7},"summary":null,"genres":["Action"],"runtime":"136 min"})";
+const QByteArray breakingJson = R"({"id":"tt0903747","title":"Breaking Bad","kind":"series"})";
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstRunHasDefaultsAndWritesNothing()
+    {
+        StoreFixture fixture;
+        const auto store = fixture.open();
+        QCOMPARE(store->directory(), fixture.dir.path());
+        QVERIFY(store->folders.isEmpty() && store->strictFolders.isEmpty() && store->bookmarks.isEmpty());
+        QVERIFY(store->tmdbKey.isEmpty());
+        QVERIFY(!store->setupDone);
+        QVERIFY(store->matches.isEmpty() && store->pinned.isEmpty() && store->scores.isEmpty() && store->myRatings.isEmpty());
+        QVERIFY(fixture.files().isEmpty());
+    }
+
+    void settingsLoad_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QStringList>("strict");
+        QTest::addColumn<QStringList>("bookmarks");
+        QTest::addColumn<bool>("setupDone");
+        QTest::addColumn<bool>("whole");
+
+        const QStringList ab{u"/m/a"_s, u"/m/b"_s};
+        QTest::newRow("complete") << QByteArray(R"({"folders":["/m/a","/m/b"],"strictFolders":["/m/b","/m/b"],
+            "bookmarks":{"/m/a":"bm"},"setupDone":true,"extra":1})")
+                                  << ab << QStringList{u"/m/b"_s} << QStringList{u"/m/a=bm"_s} << true << true;
+        QTest::newRow("strictFolders a number") << QByteArray(R"({"folders":["/m/a","/m/b"],"strictFolders":3,
+            "bookmarks":{"/m/a":"bm"},"setupDone":true})")
+                                                << ab << QStringList() << QStringList() << false << false;
+        QTest::newRow("a folder that is not text") << QByteArray(R"({"folders":["/m/a",7],"setupDone":true})")
+                                                   << QStringList() << QStringList() << QStringList() << false << false;
+        QTest::newRow("bookmark value not text") << QByteArray(R"({"folders":["/m/a","/m/b"],"strictFolders":["/m/a"],
+            "bookmarks":{"/m/a":1},"setupDone":true})")
+                                                 << ab << QStringList{u"/m/a"_s} << QStringList() << false << false;
+        QTest::newRow("setupDone text") << QByteArray(R"({"folders":["/m/a","/m/b"],"setupDone":"yes"})")
+                                        << ab << QStringList() << QStringList() << false << false;
+        QTest::newRow("nulls are defaults") << QByteArray(R"({"folders":null,"strictFolders":null,"bookmarks":null,
+            "tmdbKey":null,"setupDone":null})")
+                                            << QStringList() << QStringList() << QStringList() << false << true;
+        QTest::newRow("not json") << QByteArray("{\"folders\": [") << QStringList() << QStringList() << QStringList()
+                                  << false << false;
+        QTest::newRow("not an object") << QByteArray(R"(["/m/a"])") << QStringList() << QStringList() << QStringList()
+                                       << false << false;
+        QTest::newRow("not utf-8") << QByteArray("{\"folders\":[\"/m/caf\xE9\"],\"setupDone\":true}") << QStringList()
+                                   << QStringList() << QStringList() << false << false;
+    }
+
+    void settingsLoad()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, strict);
+        QFETCH(QStringList, bookmarks);
+        QFETCH(bool, setupDone);
+        QFETCH(bool, whole);
+
+        StoreFixture fixture;
+        fixture.write(u"settings.json"_s, json);
+        const auto store = fixture.open();
+        QCOMPARE(store->folders, folders);
+        QCOMPARE(store->strictFolders.values(), strict);
+        QCOMPARE(bookmarkList(*store), bookmarks);
+        QCOMPARE(store->setupDone, setupDone);
+        QVERIFY(store->tmdbKey.isEmpty());
+        QCOMPARE(fixture.read(u"settings.json"_s), json); // loading never touches the file
+
+        // The first save keeps a document that was not read whole; a whole one is simply replaced.
+        blockingWait(store->saveSettings());
+        QCOMPARE(fixture.exists(u"settings.json.bad"_s), !whole);
+        if (!whole)
+            QCOMPARE(fixture.read(u"settings.json.bad"_s), json);
+    }
+
+    void libraryLoad_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("matches");
+        QTest::addColumn<QStringList>("pinned");
+        QTest::addColumn<QStringList>("scores");
+        QTest::addColumn<QStringList>("ratings");
+        QTest::addColumn<bool>("whole");
+
+        const QByteArray tail = R"("pinned":["movie|the matrix|1999"],"scores":{"movie|the matrix|1999":87.5,"x":100},
+            "myRatings":{"tt0133093":8})";
+        QTest::newRow("complete") << QByteArray("{\"matches\":{\"movie|the matrix|1999\":" + matrixJson
+                                                + ",\"series|breaking bad|\":" + breakingJson + ",\"movie|zz|\":null}," + tail + "}")
+                                  << QStringList{u"movie|the matrix|1999"_s, u"series|breaking bad|"_s, u"movie|zz| (none)"_s}
+                                  << QStringList{u"movie|the matrix|1999"_s}
+                                  << QStringList{u"movie|the matrix|1999=87.5"_s, u"x=100"_s}
+                                  << QStringList{u"tt0133093=8"_s} << true;
+        QTest::newRow("kind tv in the middle")
+            << QByteArray("{\"matches\":{\"movie|the matrix|1999\":" + matrixJson
+                          + ",\"series|lost|\":{\"id\":\"tt1\",\"title\":\"Lost\",\"kind\":\"tv\"},\"series|breaking bad|\":"
+                          + breakingJson + "}," + tail + "}")
+            << QStringList{u"movie|the matrix|1999"_s} << QStringList() << QStringList() << QStringList() << false;
+        QTest::newRow("personal rating with a fraction")
+            << QByteArray("{\"matches\":{\"movie|the matrix|1999\":" + matrixJson + R"(},"pinned":["movie|the matrix|1999"],
+                "scores":{"movie|the matrix|1999":87.5},"myRatings":{"tt0133093":8.5,"tt2":7}})")
+            << QStringList{u"movie|the matrix|1999"_s} << QStringList{u"movie|the matrix|1999"_s}
+            << QStringList{u"movie|the matrix|1999=87.5"_s} << QStringList() << false;
+        QTest::newRow("pinned entry not text")
+            << QByteArray(R"({"matches":{},"pinned":["a","b",3,"c"],"scores":{"a":1}})") << QStringList()
+            << QStringList{u"a"_s, u"b"_s} << QStringList() << QStringList() << false;
+        QTest::newRow("score as text")
+            << QByteArray(R"({"scores":{"a":50,"b":"60","c":70},"myRatings":{"tt1":3}})") << QStringList() << QStringList()
+            << QStringList{u"a=50"_s} << QStringList() << false;
+        QTest::newRow("matches not an object") << QByteArray(R"({"matches":[],"pinned":["a"]})") << QStringList()
+                                               << QStringList() << QStringList() << QStringList() << false;
+        QTest::newRow("not json") << QByteArray("{\"matches\":{") << QStringList() << QStringList() << QStringList()
+                                  << QStringList() << false;
+        QTest::newRow("empty object") << QByteArray("{}") << QStringList() << QStringList() << QStringList()
+                                      << QStringList() << true;
+    }
+
+    void libraryLoad()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QStringList, matches);
+        QFETCH(QStringList, pinned);
+        QFETCH(QStringList, scores);
+        QFETCH(QStringList, ratings);
+        QFETCH(bool, whole);
+
+        StoreFixture fixture;
+        fixture.write(u"library.json"_s, json);
+        const auto store = fixture.open();
+        QCOMPARE(matchKeys(*store), matches);
+        QCOMPARE(store->pinned.values(), pinned);
+        QCOMPARE(scoreList(*store), scores);
+        QCOMPARE(ratingList(*store), ratings);
+        QCOMPARE(fixture.read(u"library.json"_s), json);
+
+        blockingWait(store->saveLibrary());
+        QCOMPARE(fixture.exists(u"library.json.bad"_s), !whole);
+        if (!whole)
+            QCOMPARE(fixture.read(u"library.json.bad"_s), json);
+    }
+
+    void keptOriginalIsNotReplacedByLaterSaves()
+    {
+        StoreFixture fixture;
+        const QByteArray broken = "{\"matches\":{\"a\":null},\"pinned\":7}";
+        fixture.write(u"library.json"_s, broken);
+        fixture.write(u"library.json.bad"_s, "older");
+        const auto store = fixture.open();
+        blockingWait(store->saveLibrary());
+        QCOMPARE(fixture.read(u"library.json.bad"_s), broken); // replaced the older one
+        store->pinned.insert(u"a"_s);
+        blockingWait(store->saveLibrary());
+        QCOMPARE(fixture.read(u"library.json.bad"_s), broken); // the new document is not "bad"
+    }
+
+    void matchesReadBackEqual()
+    {
+        StoreFixture fixture;
+        fixture.write(u"library.json"_s, "{\"matches\":{\"movie|the matrix|1999\":" + matrixJson
+                                             + ",\"movie|nothing|\":null}}");
+        const auto store = fixture.open();
+        const MediaInfoPtr matrix = store->matches.value(u"movie|the matrix|1999"_s);
+        QVERIFY(matrix);
+        QCOMPARE(matrix->title, u"The Matrix"_s);
+        QCOMPARE(matrix->ratings.first().second, 8.7);
+        QVERIFY(store->matches.contains(u"movie|nothing|"_s));
+
+        blockingWait(store->saveLibrary());
+        const auto reloaded = fixture.open();
+        QCOMPARE(*reloaded->matches.value(u"movie|the matrix|1999"_s), *matrix);
+        QVERIFY(reloaded->matches.contains(u"movie|nothing|"_s));
+        QVERIFY(!reloaded->matches.value(u"movie|nothing|"_s)); // still an entry without a match
+        QVERIFY(fixture.read(u"library.json"_s).contains("\"movie|nothing|\": null"));
+    }
+
+    void emptyOrMissingPlainKeyGivesNoKey_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("empty text") << QByteArray(R"({"tmdbKey":"","setupDone":true})");
+        QTest::newRow("blank text") << QByteArray(R"({"tmdbKey":"   ","setupDone":true})");
+        QTest::newRow("missing") << QByteArray(R"({"setupDone":true})");
+    }
+
+    void emptyOrMissingPlainKeyGivesNoKey()
+    {
+        QFETCH(QByteArray, json);
+        StoreFixture fixture;
+        fixture.write(u"settings.json"_s, json);
+        QVERIFY(fixture.open()->tmdbKey.isEmpty());
+
+        // ...unless the protected storage holds one.
+        blockingWait(fixture.vault->write(u"stored-key"_s));
+        const auto store = fixture.open();
+        QCOMPARE(store->tmdbKey, u"stored-key"_s);
+        QVERIFY(store->setupDone);
+        blockingWait(fixture.vault->remove());
+    }
+};
+
+VIDARIUM_TEST_MAIN(TestStore)
+#include "tst_store.moc"

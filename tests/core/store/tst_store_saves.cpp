@@ -1,0 +1,157 @@
+// Writing the two data files: their exact form, safe replacement, queued saves and the credential.
+#include "store_fixture.h"
+#include "support/test_main.h"
+
+#include "models/errors.h"
+
+using namespace vidarium;
+using namespace vidarium::test;
+using namespace Qt::Literals::StringLiterals;
+
+class TestStoreSaves : public QObject {
+    Q_OBJECT
+
+private slots:
+    void settingsFileForm()
+    {
+        StoreFixture fixture;
+        auto store = fixture.open();
+        store->folders = {u"/m/Movies"_s, u"/m/TV \"Shows\""_s};
+        store->strictFolders.insert(u"/m/TV \"Shows\""_s);
+        store->setupDone = true;
+        blockingWait(store->saveSettings());
+        QCOMPARE(fixture.read(u"settings.json"_s),
+                 QByteArray("{\n \"folders\": [\n  \"/m/Movies\",\n  \"/m/TV \\\"Shows\\\"\"\n ],\n"
+                            " \"strictFolders\": [\n  \"/m/TV \\\"Shows\\\"\"\n ],\n \"bookmarks\": {},\n"
+                            " \"setupDone\": true\n}"));
+        QCOMPARE(fixture.files(), QStringList{u"settings.json"_s}); // no .tmp left behind
+    }
+
+    void libraryFileForm()
+    {
+        StoreFixture fixture;
+        auto store = fixture.open();
+        MediaInfo info;
+        info.id = u"tt0133093"_s;
+        info.title = u"The Matrix"_s;
+        info.year = 1999;
+        info.ratings = {{u"IMDb"_s, 8.0}, {u"TMDB"_s, 7.5}};
+        store->matches.insert(u"movie|the matrix|1999"_s, std::make_shared<const MediaInfo>(info));
+        store->matches.insert(u"movie|unknown|"_s, nullptr);
+        store->pinned.insert(u"movie|the matrix|1999"_s);
+        store->scores.insert(u"movie|the matrix|1999"_s, 100.0);
+        store->myRatings.insert(u"tt0133093"_s, 9);
+        blockingWait(store->saveLibrary());
+        QCOMPARE(fixture.read(u"library.json"_s),
+                 QByteArray("{\n \"matches\": {\n  \"movie|the matrix|1999\": {\n   \"id\": \"tt0133093\",\n"
+                            "   \"imdbId\": null,\n   \"title\": \"The Matrix\",\n   \"year\": 1999,\n"
+                            "   \"kind\": \"movie\",\n   \"posterUrl\": null,\n   \"ratings\": {\n    \"IMDb\": 8.0,\n"
+                            "    \"TMDB\": 7.5\n   },\n   \"summary\": null,\n   \"genres\": [],\n   \"runtime\": null\n  },\n"
+                            "  \"movie|unknown|\": null\n },\n \"pinned\": [\n  \"movie|the matrix|1999\"\n ],\n"
+                            " \"scores\": {\n  \"movie|the matrix|1999\": 100.0\n },\n \"myRatings\": {\n"
+                            "  \"tt0133093\": 9\n }\n}"));
+        QCOMPARE(fixture.files(), QStringList{u"library.json"_s});
+    }
+
+    void insertionOrderSurvivesEditsAndReload()
+    {
+        StoreFixture fixture;
+        auto store = fixture.open();
+        for (const QString &key : {u"c"_s, u"a"_s, u"b"_s, u"d"_s})
+            store->scores.insert(key, 1.0);
+        store->scores.remove(u"a"_s);
+        store->scores.insert(u"c"_s, 2.0); // replacing keeps the place
+        store->scores.insert(u"a"_s, 3.0); // re-adding goes last
+        blockingWait(store->saveLibrary());
+        const auto reloaded = fixture.open();
+        QCOMPARE(reloaded->scores.keys(), (QStringList{u"c"_s, u"b"_s, u"d"_s, u"a"_s}));
+        QCOMPARE(reloaded->scores.value(u"c"_s), 2.0);
+    }
+
+    void overlappingSavesEndWithTheLatestState()
+    {
+        StoreFixture fixture;
+        auto store = fixture.open();
+        // A large document keeps the first write busy while the others are requested.
+        for (int i = 0; i < 20000; ++i)
+            store->scores.insert(u"movie|title %1|"_s.arg(i), i);
+        std::vector<QCoro::Task<>> saves;
+        for (int round = 0; round < 6; ++round) {
+            store->myRatings.insert(u"round"_s, round);
+            saves.push_back(store->saveLibrary());
+        }
+        for (auto &save : saves)
+            blockingWait(std::move(save));
+        const auto reloaded = fixture.open();
+        QCOMPARE(reloaded->myRatings.value(u"round"_s), 5);
+        QCOMPARE(reloaded->scores.size(), 20000);
+        QCOMPARE(fixture.files(), QStringList{u"library.json"_s});
+    }
+
+    void failedSaveThrowsAndKeepsTheTarget()
+    {
+        StoreFixture fixture;
+        auto store = fixture.open();
+        store->folders = {u"/m/first"_s};
+        blockingWait(store->saveSettings());
+        const QByteArray before = fixture.read(u"settings.json"_s);
+
+        // A folder where the temporary file must go makes the write fail.
+        QVERIFY(QDir(fixture.dir.path()).mkpath(u"settings.json.tmp/blocker"_s));
+        store->folders = {u"/m/second"_s};
+        bool failed = false;
+        try {
+            blockingWait(store->saveSettings());
+        } catch (const FileSystemError &error) {
+            failed = true;
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith(u"Could not save settings.json: "_s), error.what());
+        }
+        QVERIFY(failed);
+        QCOMPARE(fixture.read(u"settings.json"_s), before);
+        QCOMPARE(store->folders, QStringList{u"/m/second"_s}); // memory keeps the change
+
+        // Once the obstacle is gone the next save goes through.
+        QVERIFY(QDir(fixture.path(u"settings.json.tmp"_s)).removeRecursively());
+        blockingWait(store->saveSettings());
+        QCOMPARE(fixture.open()->folders, QStringList{u"/m/second"_s});
+    }
+
+    void plainKeyMovesToProtectedStorage()
+    {
+        StoreFixture fixture;
+        fixture.write(u"settings.json"_s, R"({"folders":["/m/a"],"tmdbKey":"  plain-secret-123 ","setupDone":true})");
+        auto store = fixture.open();
+        QCOMPARE(store->tmdbKey, u"plain-secret-123"_s);
+
+        blockingWait(store->saveSettings());
+        QVERIFY(!fixture.read(u"settings.json"_s).contains("tmdbKey"));
+        QVERIFY(!fixture.read(u"settings.json"_s).contains("plain-secret-123"));
+
+        const auto restarted = fixture.open();
+        QCOMPARE(restarted->tmdbKey, u"plain-secret-123"_s);
+        QCOMPARE(restarted->folders, QStringList{u"/m/a"_s});
+        QCOMPARE(blockingWait(fixture.vault->read()), std::optional<QString>(u"plain-secret-123"_s));
+
+        // An empty key removes the stored one.
+        restarted->tmdbKey.clear();
+        blockingWait(restarted->saveSettings());
+        QVERIFY(!blockingWait(fixture.vault->read()));
+        QVERIFY(fixture.open()->tmdbKey.isEmpty());
+    }
+
+    void keyIsNeverWrittenInPlainText()
+    {
+        StoreFixture fixture;
+        auto store = fixture.open();
+        store->tmdbKey = u"eyJhbGciOiJIUzI1NiJ9.secret-token"_s;
+        blockingWait(store->saveSettings());
+        blockingWait(store->saveLibrary());
+        for (const QString &name : fixture.files())
+            QVERIFY2(!fixture.read(name).contains("secret-token"), qPrintable(name));
+        QCOMPARE(fixture.open()->tmdbKey, store->tmdbKey);
+        blockingWait(fixture.vault->remove());
+    }
+};
+
+VIDARIUM_TEST_MAIN(TestStoreSaves)
+#include "tst_store_saves.moc"
