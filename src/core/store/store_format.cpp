@@ -77,9 +77,11 @@ boost::json::array textArray(const auto &texts)
     return array;
 }
 
-QByteArray documentText(const boost::json::object &object)
+QByteArray documentText(boost::json::object object)
 {
-    std::string text = json::write(object, json::Style::pretty);
+    // Wrapping the object in a value moves it; passing the object itself would copy the whole DOM.
+    const boost::json::value document(std::move(object));
+    std::string text = json::write(document, json::Style::pretty);
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -164,7 +166,7 @@ QByteArray settingsText(const StoredSettings &settings)
         bookmarks.emplace(entry.key.toStdString(), json::toJsonString(entry.value));
     object.emplace("bookmarks", std::move(bookmarks));
     object.emplace("setupDone", settings.setupDone);
-    return documentText(object);
+    return documentText(std::move(object));
 }
 
 QByteArray libraryText(const StoredLibrary &library)
@@ -192,7 +194,7 @@ QByteArray libraryText(const StoredLibrary &library)
     for (const auto &entry : library.myRatings)
         ratings.emplace(entry.key.toStdString(), static_cast<std::int64_t>(entry.value));
     object.emplace("myRatings", std::move(ratings));
-    return documentText(object);
+    return documentText(std::move(object));
 }
 
 } // namespace vidarium

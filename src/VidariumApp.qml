@@ -1,0 +1,33 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Material
+import Vidarium
+
+// The shell: the window's one page, on the surface, chosen from what start-up could open.
+Rectangle {
+    id: shell
+
+    // Why the data could not be opened; empty when start-up opened it.
+    required property string startFailure
+
+    color: Theme.surface
+
+    Material.theme: Material.Dark
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+
+    // Side by side rather than in a Loader: Qt 6.4's Loader refuses bound components.
+    LibraryPage {
+        anchors.fill: parent
+        visible: shell.startFailure.length === 0
+    }
+
+    StartFailurePage {
+        anchors.fill: parent
+        visible: shell.startFailure.length > 0
+        details: shell.startFailure
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+class QQuickWindow;
+
+namespace vidarium::host {
+
+// Test hook: when VIDARIUM_FIRST_FRAME_SNAPSHOT=<path> is set, the first frame `window` draws is
+// saved there as PNG and the window is then closed as a user would close it, so the program leaves
+// by its normal way and exit code. Call before the window is shown.
+void armFirstFrameSnapshot(QQuickWindow &window);
+
+} // namespace vidarium::host

@@ -1,0 +1,70 @@
+#include "host/main_window.h"
+
+#include "host/first_frame_snapshot.h"
+#include "main.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QPointer>
+#include <QQuickView>
+
+#include <cstdio>
+#include <exception>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vidarium::host {
+
+bool prepareMainWindow(QQuickView &view)
+{
+    view.setTitle(u"Vidarium"_s);
+    view.setIcon(QIcon(u":/vidarium/images/vidarium-icon.svg"_s));
+    // The clear colour is the surface, so nothing white shows before the shell's first frame.
+    view.setColor(QColor::fromRgba(0xFF15110F));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setFramePosition({10, 10});
+    view.resize(1280, 820);
+
+    QObject::connect(&view, &QQuickWindow::sceneGraphError, &view, [](QQuickWindow::SceneGraphError, const QString &message) {
+        // Unhandled, Qt Quick would abort; a clear line and exit code 1 are friendlier.
+        reportMainViewFailure(message);
+        QCoreApplication::exit(1);
+    });
+
+    view.create();
+    return view.handle() != nullptr;
+}
+
+QCoro::Task<> runMainWindow(QQuickView *view)
+{
+    const QPointer<QQuickView> guard(view);
+    bool started = false;
+    QString failure;
+    try {
+        started = co_await startApplication(view);
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        // reported below, without details
+    }
+    if (!guard)
+        co_return;
+    if (!started) {
+        reportMainViewFailure(failure);
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    armFirstFrameSnapshot(*view);
+    // Shown only now: on Linux a window draws nothing until it is shown, and showing it before the
+    // shell exists would put an empty window on screen while the store opens.
+    view->show();
+}
+
+void reportMainViewFailure(const QString &details)
+{
+    const QString line = details.isEmpty() ? u"Failed to create the main view."_s
+                                           : u"Failed to create the main view: "_s + details;
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+}
+
+} // namespace vidarium::host

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+class QQuickView;
+
+namespace vidarium::host {
+
+// Title, size, place, colour and icon of the main window, then its platform window. False when the
+// platform could not create it.
+bool prepareMainWindow(QQuickView &view);
+
+// Runs the application in `view` and shows the window once the shell is in place. Ends the event
+// loop with 1 when the shell or the scene graph cannot be created. Fire-and-forget.
+QCoro::Task<> runMainWindow(QQuickView *view);
+
+// The one line a failed start leaves on stderr.
+void reportMainViewFailure(const QString &details = {});
+
+} // namespace vidarium::host

@@ -1,0 +1,115 @@
+// Starts the real program on the offscreen platform, in a home of its own, and looks at what its
+// first frame shows.
+#include "settings/settings.h"
+#include "support/test_main.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr QRgb surface = 0xFF15110F;
+constexpr QRgb primary = 0xFFFD6F10; // the library page's wordmark
+constexpr QRgb error = 0xFFFFB4AB;   // the start-failure page's heading
+
+// Pixels within a hair of `colour`: the solid inside of text drawn in it.
+qsizetype pixelsNear(const QImage &image, QRgb colour)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 6; };
+    qsizetype count = 0;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (near(qRed(line[x]), qRed(colour)) && near(qGreen(line[x]), qGreen(colour))
+                && near(qBlue(line[x]), qBlue(colour)))
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TestHost : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstFrame_data()
+    {
+        QTest::addColumn<bool>("blockDataFolder");
+        QTest::addColumn<QRgb>("shown");
+        QTest::addColumn<QRgb>("absent");
+        QTest::newRow("library page") << false << primary << error;
+        QTest::newRow("data folder cannot be created") << true << error << primary;
+    }
+
+    void firstFrame()
+    {
+        QFETCH(bool, blockDataFolder);
+        QFETCH(QRgb, shown);
+        QFETCH(QRgb, absent);
+
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QString dataHome = home.filePath(u".local/share"_s);
+        QVERIFY(QDir().mkpath(dataHome));
+        if (blockDataFolder) {
+            // A regular file where a folder has to be: no folder can be made below it, even as root.
+            QFile blocker(home.filePath(u"blocker"_s));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            dataHome = blocker.fileName() + u"/share"_s;
+        }
+        const QString snapshot = home.filePath(u"first-frame.png"_s);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"HOME"_s, home.path());
+        environment.insert(u"XDG_DATA_HOME"_s, dataHome);
+        environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u".cache"_s));
+        environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u".config"_s));
+        environment.insert(u"XDG_RUNTIME_DIR"_s, home.path());
+        // A session bus that leads nowhere: the program cannot reach anybody's keyring.
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + home.filePath(u"no-bus"_s));
+        environment.insert(u"VIDARIUM_FIRST_FRAME_SNAPSHOT"_s, snapshot);
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VIDARIUM_EXECUTABLE), {});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        if (!program.waitForFinished(60'000)) {
+            program.kill();
+            program.waitForFinished();
+            QFAIL("The program did not close its window within 60 s.");
+        }
+        const QByteArray errors = program.readAllStandardError();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 0, errors.constData());
+        // QML warnings name their file; the shell and its pages must load cleanly.
+        QVERIFY2(!errors.contains("qrc:/"), errors.constData());
+
+        const QImage image(snapshot);
+        QVERIFY2(!image.isNull(), errors.constData());
+        QCOMPARE(image.size(), QSize(1280, 820));
+        QCOMPARE(QColor::fromRgba(image.pixel(4, 4)), QColor::fromRgba(surface));
+        QCOMPARE(QColor::fromRgba(image.pixel(1275, 815)), QColor::fromRgba(surface));
+        QVERIFY(pixelsNear(image, shown) > 0);
+        QCOMPARE(pixelsNear(image, absent), 0);
+
+        if (!blockDataFolder) {
+            const QString dataFolder = dataHome + u'/' + vidarium::settings::companyName() + u'/'
+                                       + vidarium::settings::productName();
+            QVERIFY2(QFileInfo(dataFolder).isDir(), qPrintable(dataFolder));
+        }
+    }
+};
+
+VIDARIUM_TEST_MAIN(TestHost)
+#include "tst_host.moc"
