@@ -101,6 +101,7 @@ void run(int entries)
     std::vector<double> load, save, parse, write;
     std::shared_ptr<Store> store;
     for (int round = 0; round < rounds; ++round) {
+        store.reset(); // the previous round's store goes outside the measurement
         QElapsedTimer timer;
         timer.start();
         store = blockingWait(Store::at(dir.path(), vault));

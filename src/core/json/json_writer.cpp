@@ -1,5 +1,7 @@
 #include "json/json_writer.h"
 
+#include <QStringEncoder>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,112 +9,206 @@
 namespace vidarium::json {
 namespace {
 
-void appendString(std::string &out, boost::json::string_view text)
+bool needsEscape(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == u'"' || u == u'\\')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Writer::Writer(Style style) : m_style(style) {}
+
+Writer::Writer(Style style, int depth) : m_style(style), m_empty(static_cast<std::size_t>(depth), false) {}
+
+void Writer::beforeValue()
+{
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (m_empty.empty())
+        return; // the document's one value
+    if (!m_empty.back())
+        m_out.push_back(',');
+    m_empty.back() = false;
+    if (m_style == Style::pretty) {
+        m_out.push_back('\n');
+        m_out.append(m_empty.size(), ' ');
+    }
+}
+
+void Writer::open(char bracket)
+{
+    beforeValue();
+    m_out.push_back(bracket);
+    m_empty.push_back(true);
+}
+
+void Writer::close(char bracket)
+{
+    const bool wasEmpty = m_empty.back();
+    m_empty.pop_back();
+    if (!wasEmpty && m_style == Style::pretty) {
+        m_out.push_back('\n');
+        m_out.append(m_empty.size(), ' ');
+    }
+    m_out.push_back(bracket);
+}
+
+void Writer::beginObject() { open('{'); }
+void Writer::endObject() { close('}'); }
+void Writer::beginArray() { open('['); }
+void Writer::endArray() { close(']'); }
+
+void Writer::key(std::string_view name)
+{
+    beforeValue();
+    string(name);
+    m_out.append(m_style == Style::pretty ? ": " : ":");
+    m_afterKey = true;
+}
+
+void Writer::key(const QString &name)
+{
+    beforeValue();
+    string(name);
+    m_out.append(m_style == Style::pretty ? ": " : ":");
+    m_afterKey = true;
+}
+
+void Writer::string(std::string_view text)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    out.push_back('"');
+    m_out.push_back('"');
     const char *run = text.data();
     const char *const end = text.data() + text.size();
     for (const char *p = run; p != end; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         if (c >= 0x20 && c != '"' && c != '\\')
             continue;
-        out.append(run, p);
+        m_out.append(run, p);
         run = p + 1;
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
+        case '"': m_out.append("\\\""); break;
+        case '\\': m_out.append("\\\\"); break;
+        case '\b': m_out.append("\\b"); break;
+        case '\f': m_out.append("\\f"); break;
+        case '\n': m_out.append("\\n"); break;
+        case '\r': m_out.append("\\r"); break;
+        case '\t': m_out.append("\\t"); break;
         default:
-            out.append("\\u00");
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 0xF]);
+            m_out.append("\\u00");
+            m_out.push_back(hex[c >> 4]);
+            m_out.push_back(hex[c & 0xF]);
         }
     }
-    out.append(run, end);
-    out.push_back('"');
+    m_out.append(run, end);
+    m_out.push_back('"');
 }
 
-template <typename Integer>
-void appendInteger(std::string &out, Integer number)
+void Writer::value(std::string_view text)
 {
+    beforeValue();
+    string(text);
+}
+
+void Writer::value(const QString &text)
+{
+    beforeValue();
+    string(text);
+}
+
+void Writer::string(const QString &text)
+{
+    if (needsEscape(text)) {
+        const QByteArray utf8 = text.toUtf8();
+        string(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        return;
+    }
+    // The common case: encode straight into the output, with no intermediate copy.
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const std::size_t start = m_out.size();
+    const auto room = static_cast<std::size_t>(encoder.requiredSpace(text.size()));
+    m_out.resize(start + 1 + room + 1);
+    m_out[start] = '"';
+    char *const begin = m_out.data() + start + 1;
+    char *const after = encoder.appendToBuffer(begin, text);
+    *after = '"';
+    m_out.resize(static_cast<std::size_t>(after + 1 - m_out.data()));
+}
+
+void Writer::value(std::int64_t number)
+{
+    beforeValue();
     std::array<char, 24> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
-    out.append(buffer.data(), result.ptr);
+    m_out.append(buffer.data(), result.ptr);
 }
 
-void newline(std::string &out, int depth)
+void Writer::value(double number)
 {
-    out.push_back('\n');
-    out.append(static_cast<std::size_t>(depth), ' ');
+    beforeValue();
+    m_out.append(formatReal(number));
 }
 
-void appendValue(std::string &out, const boost::json::value &value, Style style, int depth)
+void Writer::value(bool flag)
 {
-    const bool pretty = style == Style::pretty;
-    switch (value.kind()) {
-    case boost::json::kind::null: out.append("null"); break;
-    case boost::json::kind::bool_: out.append(value.get_bool() ? "true" : "false"); break;
-    case boost::json::kind::int64: appendInteger(out, value.get_int64()); break;
-    case boost::json::kind::uint64: appendInteger(out, value.get_uint64()); break;
-    case boost::json::kind::double_: out.append(formatReal(value.get_double())); break;
-    case boost::json::kind::string: appendString(out, value.get_string()); break;
-    case boost::json::kind::array: {
-        const auto &array = value.get_array();
-        if (array.empty()) {
-            out.append("[]");
-            break;
-        }
-        out.push_back('[');
-        bool first = true;
-        for (const auto &element : array) {
-            if (!first)
-                out.push_back(',');
-            first = false;
-            if (pretty)
-                newline(out, depth + 1);
-            appendValue(out, element, style, depth + 1);
-        }
-        if (pretty)
-            newline(out, depth);
-        out.push_back(']');
+    beforeValue();
+    m_out.append(flag ? "true" : "false");
+}
+
+void Writer::null()
+{
+    beforeValue();
+    m_out.append("null");
+}
+
+void Writer::value(const boost::json::value &tree)
+{
+    switch (tree.kind()) {
+    case boost::json::kind::null: null(); break;
+    case boost::json::kind::bool_: value(tree.get_bool()); break;
+    case boost::json::kind::int64: value(tree.get_int64()); break;
+    case boost::json::kind::uint64: {
+        beforeValue();
+        std::array<char, 24> buffer{};
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), tree.get_uint64());
+        m_out.append(buffer.data(), result.ptr);
         break;
     }
-    case boost::json::kind::object: {
-        const auto &object = value.get_object();
-        if (object.empty()) {
-            out.append("{}");
-            break;
-        }
-        out.push_back('{');
-        bool first = true;
-        for (const auto &member : object) {
-            if (!first)
-                out.push_back(',');
-            first = false;
-            if (pretty)
-                newline(out, depth + 1);
-            appendString(out, member.key());
-            out.append(pretty ? ": " : ":");
-            appendValue(out, member.value(), style, depth + 1);
-        }
-        if (pretty)
-            newline(out, depth);
-        out.push_back('}');
+    case boost::json::kind::double_: value(tree.get_double()); break;
+    case boost::json::kind::string: value(std::string_view(tree.get_string())); break;
+    case boost::json::kind::array:
+        beginArray();
+        for (const auto &element : tree.get_array())
+            value(element);
+        endArray();
         break;
-    }
+    case boost::json::kind::object:
+        beginObject();
+        for (const auto &member : tree.get_object()) {
+            key(std::string_view(member.key()));
+            value(member.value());
+        }
+        endObject();
+        break;
     }
 }
 
-} // namespace
+std::string write(const boost::json::value &value, Style style)
+{
+    Writer writer(style);
+    writer.value(value);
+    return std::move(writer.text());
+}
 
 std::string formatReal(double number)
 {
-    // JSON has no infinities or NaN; no stored value can be one, so null keeps the document valid.
     if (!std::isfinite(number))
         return "null";
     std::array<char, 32> buffer{};
@@ -121,18 +217,6 @@ std::string formatReal(double number)
     if (text.find_first_of(".e") == std::string::npos)
         text.append(".0");
     return text;
-}
-
-void append(std::string &out, const boost::json::value &value, Style style)
-{
-    appendValue(out, value, style, 0);
-}
-
-std::string write(const boost::json::value &value, Style style)
-{
-    std::string out;
-    append(out, value, style);
-    return out;
 }
 
 } // namespace vidarium::json

@@ -1,6 +1,7 @@
 #include "models/media_info.h"
 
 #include "json/json_read.h"
+#include "json/json_writer.h"
 #include "settings/settings.h"
 
 #include <boost/json/value.hpp>
@@ -81,6 +82,42 @@ boost::json::object MediaInfo::toJson() const
     object.emplace("genres", std::move(genresArray));
     object.emplace("runtime", optionalText(runtime));
     return object;
+}
+
+void MediaInfo::writeJson(json::Writer &writer) const
+{
+    writer.beginObject();
+    writer.key("id");
+    writer.value(id);
+    writer.key("imdbId");
+    writer.optional(imdbId);
+    writer.key("title");
+    writer.value(title);
+    writer.key("year");
+    writer.optional(year);
+    writer.key("kind");
+    writer.value(kind == MediaKind::series ? "series" : "movie");
+    writer.key("posterUrl");
+    writer.optional(posterUrl);
+    writer.key("ratings");
+    writer.beginObject();
+    for (const auto &[source, rating] : ratings) {
+        if (std::isfinite(rating)) {
+            writer.key(source);
+            writer.value(rating);
+        }
+    }
+    writer.endObject();
+    writer.key("summary");
+    writer.optional(summary);
+    writer.key("genres");
+    writer.beginArray();
+    for (const QString &genre : genres)
+        writer.value(genre);
+    writer.endArray();
+    writer.key("runtime");
+    writer.optional(runtime);
+    writer.endObject();
 }
 
 std::optional<MediaInfo> MediaInfo::fromJson(const boost::json::value &json)

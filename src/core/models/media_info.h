@@ -8,6 +8,10 @@
 
 #include <boost/json/fwd.hpp>
 
+namespace vidarium::json {
+class Writer;
+}
+
 #include <memory>
 #include <optional>
 #include <utility>
@@ -32,6 +36,8 @@ struct MediaInfo {
 
     // The persisted form: all ten keys, in a fixed order, null for absent values.
     boost::json::object toJson() const;
+    // The same form, streamed into a document being written.
+    void writeJson(json::Writer &writer) const;
     // Nothing when any value has the wrong type; unknown keys are ignored.
     static std::optional<MediaInfo> fromJson(const boost::json::value &json);
 

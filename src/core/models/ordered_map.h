@@ -1,22 +1,45 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <QStringView>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace vidarium {
 
+// Hash of a text for the maps below: fast, and good enough for keys that are not chosen to collide.
+inline std::uint64_t textHash(QStringView text)
+{
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(text.size());
+    const char16_t *p = text.utf16();
+    qsizetype left = text.size();
+    for (; left >= 4; left -= 4, p += 4) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, sizeof chunk);
+        hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 29;
+    }
+    for (; left > 0; --left, ++p)
+        hash = (hash ^ *p) * 0xC4CEB9FE1A85EC53ull;
+    hash ^= hash >> 32;
+    return hash * 0x9E3779B97F4A7C15ull;
+}
+
 // A map from text that keeps insertion order, with hashed lookup. Replacing a value keeps the
 // entry's place; removal leaves a gap that later compaction closes, so removing stays cheap.
-// Copies share their data until one side changes (Qt's implicit sharing): a snapshot for a
-// background save costs next to nothing.
+// The entries are implicitly shared: a copy for a background save costs next to nothing until one
+// side changes. Lookup goes through an open-addressing table of our own, which is several times
+// faster to build than QHash for the library's tens of thousands of keys.
 template <typename V>
 class OrderedMap {
 public:
@@ -68,14 +91,14 @@ public:
     const_iterator begin() const { return const_iterator(&m_slots, 0); }
     const_iterator end() const { return const_iterator(&m_slots, m_slots.size()); }
 
-    qsizetype size() const { return m_index.size(); }
-    bool isEmpty() const { return m_index.isEmpty(); }
-    bool contains(const QString &key) const { return m_index.contains(key); }
+    qsizetype size() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
+    bool contains(const QString &key) const { return locate(key, textHash(key)).found; }
 
     const V *find(const QString &key) const
     {
-        const auto it = m_index.constFind(key);
-        return it == m_index.cend() ? nullptr : &m_slots[*it]->value;
+        const Place place = locate(key, textHash(key));
+        return place.found ? &m_slots[m_table[place.bucket].slot]->value : nullptr;
     }
 
     V value(const QString &key, const V &fallback = V()) const
@@ -87,23 +110,30 @@ public:
     // Adds the entry at the end, or replaces the value in place when the key is already there.
     void insert(const QString &key, V value)
     {
-        const auto it = m_index.constFind(key);
-        if (it != m_index.cend()) {
-            m_slots[*it]->value = std::move(value);
+        const std::uint64_t hash = textHash(key);
+        Place place = locate(key, hash);
+        if (place.found) {
+            m_slots[m_table[place.bucket].slot]->value = std::move(value);
             return;
         }
-        m_index.insert(key, m_slots.size());
+        if ((m_count + 1) * 2 > static_cast<qsizetype>(m_table.size())) {
+            grow(m_count + 1);
+            place = locate(key, hash);
+        }
+        m_table[place.bucket] = {static_cast<std::uint32_t>(m_slots.size()), tag(hash)};
         m_slots.append(Entry{key, std::move(value)});
+        ++m_count;
     }
 
     bool remove(const QString &key)
     {
-        const auto it = m_index.constFind(key);
-        if (it == m_index.cend())
+        const Place place = locate(key, textHash(key));
+        if (!place.found)
             return false;
-        m_slots[*it].reset();
-        m_index.erase(it);
-        if (m_slots.size() > 32 && m_index.size() < m_slots.size() / 2)
+        m_slots[m_table[place.bucket].slot].reset();
+        --m_count;
+        erase(place.bucket);
+        if (m_slots.size() > 32 && m_count < m_slots.size() / 2)
             compact();
         return true;
     }
@@ -111,13 +141,15 @@ public:
     void clear()
     {
         m_slots.clear();
-        m_index.clear();
+        m_table.clear();
+        m_count = 0;
     }
 
     void reserve(qsizetype count)
     {
         m_slots.reserve(count);
-        m_index.reserve(count);
+        if (count * 2 > static_cast<qsizetype>(m_table.size()))
+            grow(count);
     }
 
     QStringList keys() const
@@ -139,21 +171,91 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t emptySlot = 0xFFFFFFFFu;
+    struct Bucket {
+        std::uint32_t slot = emptySlot;
+        std::uint32_t tag = 0; // high bits of the hash, to skip most key comparisons
+    };
+    struct Place {
+        std::size_t bucket;
+        bool found;
+    };
+
+    static std::uint32_t tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+
+    Place locate(const QString &key, std::uint64_t hash) const
+    {
+        if (m_table.empty())
+            return {0, false};
+        const std::size_t mask = m_table.size() - 1;
+        for (std::size_t bucket = hash & mask;; bucket = (bucket + 1) & mask) {
+            const Bucket &b = m_table[bucket];
+            if (b.slot == emptySlot)
+                return {bucket, false};
+            if (b.tag == tag(hash) && m_slots[b.slot]->key == key)
+                return {bucket, true};
+        }
+    }
+
+    // Removal without tombstones: later members of the probe run move back into the hole.
+    void erase(std::size_t hole)
+    {
+        const std::size_t mask = m_table.size() - 1;
+        std::size_t next = hole;
+        for (;;) {
+            next = (next + 1) & mask;
+            const Bucket b = m_table[next];
+            if (b.slot == emptySlot)
+                break;
+            const std::size_t home = textHash(m_slots[b.slot]->key) & mask;
+            // Move it back unless its home lies cyclically within (hole, next].
+            const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+            if (!stays) {
+                m_table[hole] = b;
+                hole = next;
+            }
+        }
+        m_table[hole] = Bucket();
+    }
+
+    void grow(qsizetype count)
+    {
+        std::size_t capacity = 16;
+        while (capacity < static_cast<std::size_t>(count) * 2)
+            capacity *= 2;
+        rebuild(capacity);
+    }
+
+    void rebuild(std::size_t capacity)
+    {
+        m_table.assign(capacity, Bucket());
+        const std::size_t mask = capacity - 1;
+        for (qsizetype i = 0; i < m_slots.size(); ++i) {
+            if (!m_slots[i])
+                continue;
+            const std::uint64_t hash = textHash(m_slots[i]->key);
+            std::size_t bucket = hash & mask;
+            while (m_table[bucket].slot != emptySlot)
+                bucket = (bucket + 1) & mask;
+            m_table[bucket] = {static_cast<std::uint32_t>(i), tag(hash)};
+        }
+    }
+
     void compact()
     {
         QList<std::optional<Entry>> kept;
-        kept.reserve(m_index.size());
+        kept.reserve(m_count);
         for (auto &slot : m_slots) {
-            if (slot) {
-                m_index[slot->key] = kept.size();
+            if (slot)
                 kept.append(std::move(slot));
-            }
         }
         m_slots = std::move(kept);
+        rebuild(m_table.size());
     }
 
     QList<std::optional<Entry>> m_slots;
-    QHash<QString, qsizetype> m_index;
+    std::vector<Bucket> m_table;
+    qsizetype m_count = 0;
 };
 
 // A set of text that keeps insertion order; adding a member twice keeps its first place.

@@ -1,11 +1,14 @@
 #include "store/store_format.h"
 
 #include "json/json_read.h"
+#include "async/parallel.h"
 #include "json/json_writer.h"
 
 #include <boost/json/value.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vidarium {
 namespace {
@@ -68,20 +71,16 @@ bool readEntries(const value *json, OrderedMap<V> &out, Convert &&convert)
     return true;
 }
 
-boost::json::array textArray(const auto &texts)
+void writeTexts(json::Writer &writer, const auto &texts)
 {
-    boost::json::array array;
-    array.reserve(static_cast<std::size_t>(texts.size()));
+    writer.beginArray();
     for (const QString &text : texts)
-        array.emplace_back(json::toJsonString(text));
-    return array;
+        writer.value(text);
+    writer.endArray();
 }
 
-QByteArray documentText(boost::json::object object)
+QByteArray toBytes(const std::string &text)
 {
-    // Wrapping the object in a value moves it; passing the object itself would copy the whole DOM.
-    const boost::json::value document(std::move(object));
-    std::string text = json::write(document, json::Style::pretty);
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -128,73 +127,97 @@ Parsed<StoredSettings> parseSettings(const QByteArray &bytes)
     return parsed;
 }
 
-Parsed<StoredLibrary> parseLibrary(const QByteArray &bytes)
-{
-    Parsed<StoredLibrary> parsed;
-    parsed.state = ReadState::partial;
-    const std::optional<value> document = json::parse(bytes);
-    if (!document || !document->is_object())
-        return parsed;
-    const boost::json::object &object = document->get_object();
-    StoredLibrary &library = parsed.data;
-
-    const bool whole =
-        readEntries(object.if_contains("matches"), library.matches,
-                    [](const value &v) -> std::optional<MediaInfoPtr> {
-                        if (v.is_null())
-                            return MediaInfoPtr();
-                        std::optional<MediaInfo> info = MediaInfo::fromJson(v);
-                        if (!info)
-                            return std::nullopt;
-                        return std::make_shared<const MediaInfo>(std::move(*info));
-                    })
-        && readTextSet(object.if_contains("pinned"), [&](const QString &key) { library.pinned.insert(key); })
-        && readEntries(object.if_contains("scores"), library.scores, [](const value &v) { return json::asReal(v); })
-        && readEntries(object.if_contains("myRatings"), library.myRatings, [](const value &v) { return json::asInt(v); });
-    if (whole)
-        parsed.state = ReadState::whole;
-    return parsed;
-}
-
 QByteArray settingsText(const StoredSettings &settings)
 {
-    boost::json::object object;
-    object.emplace("folders", textArray(settings.folders));
-    object.emplace("strictFolders", textArray(settings.strictFolders));
-    boost::json::object bookmarks;
-    for (const auto &entry : settings.bookmarks)
-        bookmarks.emplace(entry.key.toStdString(), json::toJsonString(entry.value));
-    object.emplace("bookmarks", std::move(bookmarks));
-    object.emplace("setupDone", settings.setupDone);
-    return documentText(std::move(object));
+    json::Writer writer(json::Style::pretty);
+    writer.beginObject();
+    writer.key("folders");
+    writeTexts(writer, settings.folders);
+    writer.key("strictFolders");
+    writeTexts(writer, settings.strictFolders);
+    writer.key("bookmarks");
+    writer.beginObject();
+    for (const auto &entry : settings.bookmarks) {
+        writer.key(entry.key);
+        writer.value(entry.value);
+    }
+    writer.endObject();
+    writer.key("setupDone");
+    writer.value(settings.setupDone);
+    writer.endObject();
+    return toBytes(writer.text());
 }
 
 QByteArray libraryText(const StoredLibrary &library)
 {
-    boost::json::object object;
-    boost::json::object matches;
-    matches.reserve(static_cast<std::size_t>(library.matches.size()));
-    for (const auto &entry : library.matches) {
-        if (entry.value)
-            matches.emplace(entry.key.toStdString(), entry.value->toJson());
-        else
-            matches.emplace(entry.key.toStdString(), nullptr);
+    // The matches are most of the document: their text is made in pieces on all cores, each piece
+    // written as a continuation inside the "matches" object, and the pieces joined in order.
+    std::vector<const OrderedMap<MediaInfoPtr>::Entry *> entries;
+    entries.reserve(static_cast<std::size_t>(library.matches.size()));
+    for (const auto &entry : library.matches)
+        entries.push_back(&entry);
+    constexpr qsizetype piecesPerThread = 2;
+    const qsizetype pieceCount =
+        std::clamp<qsizetype>(static_cast<qsizetype>(entries.size()) / 2048, 1,
+                              std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * piecesPerThread);
+    std::vector<std::string> pieces(static_cast<std::size_t>(pieceCount));
+    parallelChunks(pieceCount, 1, [&](qsizetype firstPiece, qsizetype endPiece) {
+        for (qsizetype piece = firstPiece; piece < endPiece; ++piece) {
+            const std::size_t begin = entries.size() * static_cast<std::size_t>(piece) / static_cast<std::size_t>(pieceCount);
+            const std::size_t end = entries.size() * static_cast<std::size_t>(piece + 1) / static_cast<std::size_t>(pieceCount);
+            json::Writer writer(json::Style::pretty, 2);
+            writer.text().reserve((end - begin) * 640);
+            for (std::size_t i = begin; i < end; ++i) {
+                writer.key(entries[i]->key);
+                if (entries[i]->value)
+                    entries[i]->value->writeJson(writer);
+                else
+                    writer.null();
+            }
+            pieces[static_cast<std::size_t>(piece)] = std::move(writer.text());
+        }
+    });
+
+    json::Writer head(json::Style::pretty);
+    head.beginObject();
+    head.key("matches");
+    head.beginObject();
+    std::string text = std::move(head.text());
+    if (entries.empty()) {
+        text.push_back('}');
+    } else {
+        std::size_t total = text.size();
+        for (const std::string &piece : pieces)
+            total += piece.size();
+        text.reserve(total + static_cast<std::size_t>(library.scores.size()) * 64 + 4096);
+        text.append(pieces.front(), 1, std::string::npos); // the first member has no separator
+        for (std::size_t i = 1; i < pieces.size(); ++i)
+            text.append(pieces[i]);
+        text.append("\n }");
     }
-    object.emplace("matches", std::move(matches));
-    object.emplace("pinned", textArray(library.pinned));
-    boost::json::object scores;
-    scores.reserve(static_cast<std::size_t>(library.scores.size()));
+
+    json::Writer tail(json::Style::pretty, 1);
+    tail.key("pinned");
+    writeTexts(tail, library.pinned);
+    tail.key("scores");
+    tail.beginObject();
     for (const auto &entry : library.scores) {
-        if (std::isfinite(entry.value)) // JSON cannot carry the others
-            scores.emplace(entry.key.toStdString(), entry.value);
+        if (std::isfinite(entry.value)) { // JSON cannot carry the others
+            tail.key(entry.key);
+            tail.value(entry.value);
+        }
     }
-    object.emplace("scores", std::move(scores));
-    boost::json::object ratings;
-    ratings.reserve(static_cast<std::size_t>(library.myRatings.size()));
-    for (const auto &entry : library.myRatings)
-        ratings.emplace(entry.key.toStdString(), static_cast<std::int64_t>(entry.value));
-    object.emplace("myRatings", std::move(ratings));
-    return documentText(std::move(object));
+    tail.endObject();
+    tail.key("myRatings");
+    tail.beginObject();
+    for (const auto &entry : library.myRatings) {
+        tail.key(entry.key);
+        tail.value(entry.value);
+    }
+    tail.endObject();
+    text.append(tail.text());
+    text.append("\n}");
+    return toBytes(text);
 }
 
 } // namespace vidarium

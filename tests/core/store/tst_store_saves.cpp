@@ -2,7 +2,10 @@
 #include "store_fixture.h"
 #include "support/test_main.h"
 
+#include "json/json_writer.h"
 #include "models/errors.h"
+
+#include <boost/json/value.hpp>
 
 using namespace vidarium;
 using namespace vidarium::test;
@@ -51,6 +54,55 @@ private slots:
                             " \"scores\": {\n  \"movie|the matrix|1999\": 100.0\n },\n \"myRatings\": {\n"
                             "  \"tt0133093\": 9\n }\n}"));
         QCOMPARE(fixture.files(), QStringList{u"library.json"_s});
+    }
+
+    // Large libraries are written in pieces on several threads; the joined text must be exactly
+    // the one document a single writer makes, and read back whole.
+    void largeLibraryIsOneDocument()
+    {
+        StoreFixture fixture;
+        auto store = fixture.open();
+        boost::json::object expectedMatches;
+        for (int i = 0; i < 9000; ++i) {
+            const QString key = u"movie|title \"%1\" é|%2"_s.arg(i).arg(1950 + i % 70);
+            if (i % 13 == 0) {
+                store->matches.insert(key, nullptr);
+                expectedMatches.emplace(key.toStdString(), nullptr);
+                continue;
+            }
+            MediaInfo info;
+            info.id = u"tt%1"_s.arg(i);
+            info.title = u"Title\t%1"_s.arg(i);
+            info.year = i % 3 ? std::optional<int>(1950 + i % 70) : std::nullopt;
+            info.kind = i % 4 ? MediaKind::movie : MediaKind::series;
+            info.ratings = {{u"IMDb"_s, (i % 100) / 10.0}};
+            info.genres = {u"Drama"_s};
+            store->matches.insert(key, std::make_shared<const MediaInfo>(info));
+            expectedMatches.emplace(key.toStdString(), info.toJson());
+            store->scores.insert(key, 35.5 + i % 60);
+        }
+        blockingWait(store->saveLibrary());
+
+        boost::json::object expected;
+        expected.emplace("matches", std::move(expectedMatches));
+        expected.emplace("pinned", boost::json::array());
+        boost::json::object scores;
+        for (const auto &entry : store->scores)
+            scores.emplace(entry.key.toStdString(), entry.value);
+        expected.emplace("scores", std::move(scores));
+        expected.emplace("myRatings", boost::json::object());
+        QCOMPARE(fixture.read(u"library.json"_s),
+                 QByteArray::fromStdString(json::write(boost::json::value(std::move(expected)), json::Style::pretty)));
+
+        const auto reloaded = fixture.open();
+        QCOMPARE(reloaded->matches.keys(), store->matches.keys());
+        for (const auto &entry : store->matches) {
+            const MediaInfoPtr back = reloaded->matches.value(entry.key);
+            QCOMPARE(bool(back), bool(entry.value));
+            if (back)
+                QCOMPARE(*back, *entry.value);
+        }
+        QCOMPARE(reloaded->scores, store->scores);
     }
 
     void insertionOrderSurvivesEditsAndReload()

@@ -1,0 +1,596 @@
+// library.json is by far the larger file. It is read in one streaming pass that checks every value
+// and notes where each text lies, without building a document tree; the records are then made from
+// those notes on all cores, and put into the ordered maps last, in file order. The rules are those
+// of every stored file: keys are taken in a fixed order ("matches", "pinned", "scores",
+// "myRatings"), entries one by one, and the first value of a wrong type ends the reading there.
+#include "store/store_format.h"
+
+#include "async/parallel.h"
+
+#include <boost/json/basic_parser_impl.hpp>
+
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vidarium {
+namespace {
+
+using boost::json::error_code;
+using boost::json::string_view;
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+enum class Section { matches, pinned, scores, myRatings, count };
+
+enum class Context {
+    root, // before the document's value
+    top, // the document object
+    matches, // inside "matches"
+    info, // inside one match's object
+    ratings, // inside a match's "ratings"
+    genres, // inside a match's "genres"
+    pinned,
+    scores,
+    myRatings,
+    skip, // inside a value nobody reads
+};
+
+enum class Field { id, imdbId, title, year, kind, posterUrl, ratings, summary, genres, runtime, unknown };
+
+Field fieldNamed(std::string_view name)
+{
+    switch (name.size()) {
+    case 2: return name == "id" ? Field::id : Field::unknown;
+    case 4:
+        if (name == "year")
+            return Field::year;
+        return name == "kind" ? Field::kind : Field::unknown;
+    case 5: return name == "title" ? Field::title : Field::unknown;
+    case 6:
+        if (name == "imdbId")
+            return Field::imdbId;
+        return name == "genres" ? Field::genres : Field::unknown;
+    case 7:
+        if (name == "ratings")
+            return Field::ratings;
+        if (name == "summary")
+            return Field::summary;
+        return name == "runtime" ? Field::runtime : Field::unknown;
+    case 9: return name == "posterUrl" ? Field::posterUrl : Field::unknown;
+    default: return Field::unknown;
+    }
+}
+
+std::optional<Section> sectionNamed(std::string_view name)
+{
+    if (name == "matches")
+        return Section::matches;
+    if (name == "pinned")
+        return Section::pinned;
+    if (name == "scores")
+        return Section::scores;
+    if (name == "myRatings")
+        return Section::myRatings;
+    return std::nullopt;
+}
+
+// A scalar as the parser hands it over.
+struct Scalar {
+    enum class Kind { null, boolean, int64, uint64, real, string } kind;
+    std::int64_t int64 = 0;
+    double real = 0;
+    std::string_view text;
+
+    bool isNumber() const { return kind == Kind::int64 || kind == Kind::uint64 || kind == Kind::real; }
+    double number() const { return kind == Kind::int64 ? static_cast<double>(int64) : real; }
+    std::optional<int> integer() const
+    {
+        if (kind == Kind::int64 && int64 >= std::numeric_limits<int>::min() && int64 <= std::numeric_limits<int>::max())
+            return static_cast<int>(int64);
+        return std::nullopt;
+    }
+};
+
+// One match as found in the file: where its texts lie, and its checked numbers.
+struct RawMatch {
+    std::string_view key;
+    bool isNull = false;
+    std::string_view id, title;
+    std::optional<std::string_view> imdbId, posterUrl, summary, runtime;
+    std::optional<int> year;
+    MediaKind kind = MediaKind::movie;
+    std::uint32_t ratingsBegin = 0, ratingsCount = 0;
+    std::uint32_t genresBegin = 0, genresCount = 0;
+};
+
+struct RawRating {
+    std::string_view source;
+    double value;
+};
+
+// Everything the streaming pass found, section by section.
+struct RawLibrary {
+    std::vector<RawMatch> matches;
+    std::vector<RawRating> ratings;
+    std::vector<std::string_view> genres;
+    std::vector<std::string_view> pinned;
+    std::vector<std::pair<std::string_view, double>> scores;
+    std::vector<std::pair<std::string_view, int>> myRatings;
+    bool rootIsObject = false;
+    bool bad[static_cast<int>(Section::count)] = {};
+};
+
+class ScanHandler {
+public:
+    static constexpr std::size_t max_object_size = std::numeric_limits<std::size_t>::max();
+    static constexpr std::size_t max_array_size = std::numeric_limits<std::size_t>::max();
+    static constexpr std::size_t max_key_size = std::numeric_limits<std::size_t>::max();
+    static constexpr std::size_t max_string_size = std::numeric_limits<std::size_t>::max();
+
+    ScanHandler(const char *begin, std::size_t size) : m_begin(begin), m_end(begin + size)
+    {
+        // A stored match takes some 500 bytes.
+        m_raw.matches.reserve(size / 500);
+        m_raw.scores.reserve(size / 500);
+    }
+
+    // Parser callbacks. A wrong type is not a syntax error, so they never stop the parser.
+    bool on_document_begin(error_code &) { return true; }
+    bool on_document_end(error_code &) { return true; }
+    bool on_array_begin(error_code &) { return begin(false); }
+    bool on_array_end(std::size_t, error_code &) { return end(); }
+    bool on_object_begin(error_code &) { return begin(true); }
+    bool on_object_end(std::size_t, error_code &) { return end(); }
+    bool on_string_part(string_view s, std::size_t, error_code &) { return part(s); }
+    bool on_string(string_view s, std::size_t, error_code &) { return scalar({Scalar::Kind::string, 0, 0, whole(s)}); }
+    bool on_key_part(string_view s, std::size_t, error_code &) { return part(s); }
+    bool on_key(string_view s, std::size_t, error_code &)
+    {
+        m_key = whole(s);
+        return true;
+    }
+    bool on_number_part(string_view, error_code &) { return true; }
+    bool on_int64(std::int64_t i, string_view, error_code &) { return scalar({Scalar::Kind::int64, i, 0, {}}); }
+    bool on_uint64(std::uint64_t u, string_view, error_code &)
+    {
+        return scalar({Scalar::Kind::uint64, 0, static_cast<double>(u), {}});
+    }
+    bool on_double(double d, string_view, error_code &) { return scalar({Scalar::Kind::real, 0, d, {}}); }
+    bool on_bool(bool, error_code &) { return scalar({Scalar::Kind::boolean, 0, 0, {}}); }
+    bool on_null(error_code &) { return scalar({Scalar::Kind::null, 0, 0, {}}); }
+    bool on_comment_part(string_view, error_code &) { return true; }
+    bool on_comment(string_view, error_code &) { return true; }
+
+    RawLibrary &raw() { return m_raw; }
+    // Texts that had to be copied out of the parser's own buffers; the raw views point into it.
+    std::deque<std::string> &copies() { return m_copies; }
+
+private:
+    Context context() const { return m_stack.empty() ? Context::root : m_stack.back(); }
+    bool &bad(Section section) { return m_raw.bad[static_cast<int>(section)]; }
+
+    bool part(string_view s)
+    {
+        m_parts.append(s.data(), s.size());
+        return true;
+    }
+
+    // The complete text of a string or key, as a view that stays valid to the end: into the
+    // document where the parser could hand it over whole, else into a copy of our own.
+    std::string_view whole(string_view last)
+    {
+        if (m_parts.empty() && last.data() >= m_begin && last.data() + last.size() <= m_end)
+            return {last.data(), last.size()};
+        m_parts.append(last.data(), last.size());
+        m_copies.push_back(std::move(m_parts));
+        m_parts.clear();
+        return m_copies.back();
+    }
+
+    // A later copy of a section replaces an earlier one, as a document tree would.
+    void restart(Section section)
+    {
+        bad(section) = false;
+        switch (section) {
+        case Section::matches: m_raw.matches.clear(); break;
+        case Section::pinned: m_raw.pinned.clear(); break;
+        case Section::scores: m_raw.scores.clear(); break;
+        case Section::myRatings: m_raw.myRatings.clear(); break;
+        case Section::count: break;
+        }
+    }
+
+    bool begin(bool isObject)
+    {
+        m_stack.push_back(childOf(context(), isObject));
+        return true;
+    }
+
+    Context childOf(Context parent, bool isObject)
+    {
+        switch (parent) {
+        case Context::root:
+            m_raw.rootIsObject = isObject;
+            return isObject ? Context::top : Context::skip;
+        case Context::top: {
+            const auto section = sectionNamed(m_key);
+            if (!section)
+                return Context::skip;
+            restart(*section);
+            if (isObject != (*section != Section::pinned)) {
+                bad(*section) = true;
+                return Context::skip;
+            }
+            switch (*section) {
+            case Section::matches: return Context::matches;
+            case Section::pinned: return Context::pinned;
+            case Section::scores: return Context::scores;
+            default: return Context::myRatings;
+            }
+        }
+        case Context::matches:
+            if (bad(Section::matches))
+                return Context::skip;
+            if (!isObject) {
+                bad(Section::matches) = true;
+                return Context::skip;
+            }
+            m_match = RawMatch();
+            m_match.key = m_key;
+            m_infoBad = m_hasId = m_hasTitle = false;
+            return Context::info;
+        case Context::info: {
+            if (m_infoBad)
+                return Context::skip;
+            const Field field = fieldNamed(m_key);
+            if (field == Field::unknown)
+                return Context::skip;
+            if (field == Field::ratings && isObject) {
+                m_match.ratingsBegin = static_cast<std::uint32_t>(m_raw.ratings.size());
+                m_match.ratingsCount = 0;
+                return Context::ratings;
+            }
+            if (field == Field::genres && !isObject) {
+                m_match.genresBegin = static_cast<std::uint32_t>(m_raw.genres.size());
+                m_match.genresCount = 0;
+                return Context::genres;
+            }
+            m_infoBad = true;
+            return Context::skip;
+        }
+        case Context::ratings:
+        case Context::genres:
+            m_infoBad = true;
+            return Context::skip;
+        case Context::pinned:
+            bad(Section::pinned) = true;
+            return Context::skip;
+        case Context::scores:
+            bad(Section::scores) = true;
+            return Context::skip;
+        case Context::myRatings:
+            bad(Section::myRatings) = true;
+            return Context::skip;
+        case Context::skip:
+            return Context::skip;
+        }
+        return Context::skip;
+    }
+
+    bool end()
+    {
+        const Context ended = context();
+        m_stack.pop_back();
+        if (ended == Context::info) {
+            if (!m_infoBad && m_hasId && m_hasTitle)
+                m_raw.matches.push_back(m_match);
+            else
+                bad(Section::matches) = true;
+        }
+        return true;
+    }
+
+    bool scalar(const Scalar &value)
+    {
+        switch (context()) {
+        case Context::root:
+            m_raw.rootIsObject = false;
+            break;
+        case Context::top:
+            if (const auto section = sectionNamed(m_key)) {
+                restart(*section);
+                if (value.kind != Scalar::Kind::null)
+                    bad(*section) = true;
+            }
+            break;
+        case Context::matches:
+            if (bad(Section::matches))
+                break;
+            if (value.kind == Scalar::Kind::null) {
+                RawMatch none;
+                none.key = m_key;
+                none.isNull = true;
+                m_raw.matches.push_back(none);
+            } else {
+                bad(Section::matches) = true;
+            }
+            break;
+        case Context::info:
+            if (!m_infoBad && !infoField(value))
+                m_infoBad = true;
+            break;
+        case Context::ratings:
+            if (m_infoBad)
+                break;
+            if (value.isNumber()) {
+                m_raw.ratings.push_back({m_key, value.number()});
+                ++m_match.ratingsCount;
+            } else {
+                m_infoBad = true;
+            }
+            break;
+        case Context::genres:
+            if (m_infoBad)
+                break;
+            if (value.kind == Scalar::Kind::string) {
+                m_raw.genres.push_back(value.text);
+                ++m_match.genresCount;
+            } else {
+                m_infoBad = true;
+            }
+            break;
+        case Context::pinned:
+            if (bad(Section::pinned))
+                break;
+            if (value.kind == Scalar::Kind::string)
+                m_raw.pinned.push_back(value.text);
+            else
+                bad(Section::pinned) = true;
+            break;
+        case Context::scores:
+            if (bad(Section::scores))
+                break;
+            if (value.isNumber())
+                m_raw.scores.emplace_back(m_key, value.number());
+            else
+                bad(Section::scores) = true;
+            break;
+        case Context::myRatings:
+            if (bad(Section::myRatings))
+                break;
+            if (const auto rating = value.integer())
+                m_raw.myRatings.emplace_back(m_key, *rating);
+            else
+                bad(Section::myRatings) = true;
+            break;
+        case Context::skip:
+            break;
+        }
+        return true;
+    }
+
+    // An optional text: a string, or null for none.
+    static bool optionalText(const Scalar &value, std::optional<std::string_view> &out)
+    {
+        if (value.kind == Scalar::Kind::null)
+            out.reset();
+        else if (value.kind == Scalar::Kind::string)
+            out = value.text;
+        else
+            return false;
+        return true;
+    }
+
+    bool infoField(const Scalar &value)
+    {
+        const bool isNull = value.kind == Scalar::Kind::null;
+        const bool isString = value.kind == Scalar::Kind::string;
+        switch (fieldNamed(m_key)) {
+        case Field::id:
+            m_match.id = value.text;
+            m_hasId = isString;
+            return isString;
+        case Field::title:
+            m_match.title = value.text;
+            m_hasTitle = isString;
+            return isString;
+        case Field::imdbId: return optionalText(value, m_match.imdbId);
+        case Field::posterUrl: return optionalText(value, m_match.posterUrl);
+        case Field::summary: return optionalText(value, m_match.summary);
+        case Field::runtime: return optionalText(value, m_match.runtime);
+        case Field::year:
+            if (isNull)
+                m_match.year.reset();
+            else if (!(m_match.year = value.integer()))
+                return false;
+            return true;
+        case Field::kind:
+            if (isNull || (isString && value.text == "movie"))
+                m_match.kind = MediaKind::movie;
+            else if (isString && value.text == "series")
+                m_match.kind = MediaKind::series;
+            else
+                return false;
+            return true;
+        case Field::ratings:
+            m_match.ratingsCount = 0;
+            return isNull;
+        case Field::genres:
+            m_match.genresCount = 0;
+            return isNull;
+        case Field::unknown:
+            return true;
+        }
+        return true;
+    }
+
+    const char *m_begin;
+    const char *m_end;
+    std::vector<Context> m_stack;
+    std::string_view m_key;
+    std::string m_parts;
+    std::deque<std::string> m_copies;
+    RawLibrary m_raw;
+
+    RawMatch m_match;
+    bool m_infoBad = false;
+    bool m_hasId = false;
+    bool m_hasTitle = false;
+};
+
+// Genres, rating sources and running times repeat across thousands of titles: one shared copy of
+// each saves an allocation per use.
+class TextPool {
+public:
+    QString get(std::string_view text)
+    {
+        if (text.size() > 24)
+            return toQString(text);
+        const auto it = m_pool.find(text);
+        if (it != m_pool.end())
+            return it->second;
+        QString made = toQString(text);
+        if (m_pool.size() < 4096)
+            m_pool.emplace(std::string(text), made);
+        return made;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_pool;
+};
+
+std::optional<QString> optionalQString(const std::optional<std::string_view> &text)
+{
+    if (!text)
+        return std::nullopt;
+    return toQString(*text);
+}
+
+MediaInfoPtr makeInfo(const RawMatch &raw, const RawLibrary &library, TextPool &pool)
+{
+    auto info = std::make_shared<MediaInfo>();
+    info->id = toQString(raw.id);
+    info->imdbId = optionalQString(raw.imdbId);
+    info->title = toQString(raw.title);
+    info->year = raw.year;
+    info->kind = raw.kind;
+    info->posterUrl = optionalQString(raw.posterUrl);
+    info->ratings.reserve(raw.ratingsCount);
+    for (std::uint32_t i = raw.ratingsBegin; i < raw.ratingsBegin + raw.ratingsCount; ++i) {
+        const RawRating &rating = library.ratings[i];
+        QString source = pool.get(rating.source);
+        // A source named twice keeps its first place and its last value, as a map does.
+        const auto same = std::find_if(info->ratings.begin(), info->ratings.end(),
+                                       [&](const auto &entry) { return entry.first == source; });
+        if (same != info->ratings.end())
+            same->second = rating.value;
+        else
+            info->ratings.append({std::move(source), rating.value});
+    }
+    info->summary = optionalQString(raw.summary);
+    info->genres.reserve(raw.genresCount);
+    for (std::uint32_t i = raw.genresBegin; i < raw.genresBegin + raw.genresCount; ++i)
+        info->genres.append(pool.get(library.genres[i]));
+    if (raw.runtime)
+        info->runtime = pool.get(*raw.runtime);
+    return info;
+}
+
+Parsed<StoredLibrary> assemble(const RawLibrary &raw)
+{
+    Parsed<StoredLibrary> parsed;
+    parsed.state = ReadState::partial;
+    if (!raw.rootIsObject)
+        return parsed;
+
+    // The records, made on all cores.
+    const qsizetype count = static_cast<qsizetype>(raw.matches.size());
+    std::vector<QString> keys(raw.matches.size());
+    std::vector<MediaInfoPtr> infos(raw.matches.size());
+    parallelChunks(count, 1024, [&](qsizetype begin, qsizetype end) {
+        TextPool pool;
+        for (qsizetype i = begin; i < end; ++i) {
+            const RawMatch &match = raw.matches[static_cast<std::size_t>(i)];
+            keys[static_cast<std::size_t>(i)] = toQString(match.key);
+            if (!match.isNull)
+                infos[static_cast<std::size_t>(i)] = makeInfo(match, raw, pool);
+        }
+    });
+
+    // Scores are mostly filed under the matches' keys, in the same order: share those texts.
+    std::vector<QString> scoreKeys(raw.scores.size());
+    std::size_t cursor = 0;
+    for (std::size_t i = 0; i < raw.scores.size(); ++i) {
+        const std::string_view key = raw.scores[i].first;
+        for (std::size_t probe = cursor; probe < std::min(cursor + 4, raw.matches.size()); ++probe) {
+            if (raw.matches[probe].key == key) {
+                scoreKeys[i] = keys[probe];
+                cursor = probe + 1;
+                break;
+            }
+        }
+    }
+    parallelChunks(static_cast<qsizetype>(scoreKeys.size()), 4096, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            auto &key = scoreKeys[static_cast<std::size_t>(i)];
+            if (key.isNull())
+                key = toQString(raw.scores[static_cast<std::size_t>(i)].first);
+        }
+    });
+
+    // Into the maps, in file order; sections in their fixed order, so that a wrong value in an
+    // earlier one leaves every later one empty.
+    StoredLibrary &library = parsed.data;
+    library.matches.reserve(count);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        library.matches.insert(keys[i], std::move(infos[i]));
+    if (raw.bad[static_cast<int>(Section::matches)])
+        return parsed;
+    for (const std::string_view key : raw.pinned)
+        library.pinned.insert(toQString(key));
+    if (raw.bad[static_cast<int>(Section::pinned)])
+        return parsed;
+    library.scores.reserve(static_cast<qsizetype>(raw.scores.size()));
+    for (std::size_t i = 0; i < raw.scores.size(); ++i)
+        library.scores.insert(scoreKeys[i], raw.scores[i].second);
+    if (raw.bad[static_cast<int>(Section::scores)])
+        return parsed;
+    for (const auto &[key, rating] : raw.myRatings)
+        library.myRatings.insert(toQString(key), rating);
+    if (raw.bad[static_cast<int>(Section::myRatings)])
+        return parsed;
+    parsed.state = ReadState::whole;
+    return parsed;
+}
+
+} // namespace
+
+Parsed<StoredLibrary> parseLibrary(const QByteArray &bytes)
+{
+    boost::json::parse_options options; // strict JSON, valid UTF-8 only
+    options.max_depth = 64;
+    const auto size = static_cast<std::size_t>(bytes.size());
+    boost::json::basic_parser<ScanHandler> parser(options, bytes.constData(), size);
+    error_code error;
+    parser.write_some(false, bytes.constData(), size, error);
+    if (error || !parser.done()) {
+        Parsed<StoredLibrary> broken;
+        broken.state = ReadState::partial;
+        return broken;
+    }
+    return assemble(parser.handler().raw());
+}
+
+} // namespace vidarium
