@@ -1,8 +1,8 @@
 // Loading and saving a large library.json, against a plain parse and a plain write of the same bytes.
 // Usage: bench_store [ENTRIES...]   (default: 50000 200000)
 #include "async/blocking_wait.h"
-#include "json/json_read.h"
 #include "store/store.h"
+#include "json/json_read.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,7 +27,7 @@ public:
 };
 
 const char *const words[] = {"the", "dark", "night", "matrix", "breaking", "bad", "lord", "rings", "star", "wars",
-                             "return", "king", "lost", "city", "blade", "runner", "alien", "love", "story", "north"};
+    "return", "king", "lost", "city", "blade", "runner", "alien", "love", "story", "north"};
 const char *const genres[] = {"Drama", "Action", "Comedy", "Sci-Fi", "Thriller", "Crime", "Animation", "Documentary"};
 
 // A library shaped like a real one: every title matched, some pinned and rated, a few without match.
@@ -42,7 +42,7 @@ void fill(Store &store, int entries)
         const bool series = random.bounded(4) == 0;
         const int year = 1950 + static_cast<int>(random.bounded(75));
         const QString key = (series ? QStringLiteral("series|") : QStringLiteral("movie|")) + title + u'|'
-                            + (series ? QString() : QString::number(year));
+            + (series ? QString() : QString::number(year));
         if (random.bounded(50) == 0) {
             store.matches.insert(key, nullptr);
             continue;
@@ -68,7 +68,7 @@ void fill(Store &store, int entries)
             store.pinned.insert(key);
         if (random.bounded(10) == 0)
             store.myRatings.insert(QStringLiteral("tt%1").arg(1000000 + i, 7, 10, QLatin1Char('0')),
-                                   1 + static_cast<int>(random.bounded(10)));
+                1 + static_cast<int>(random.bounded(10)));
     }
 }
 
@@ -128,9 +128,10 @@ void run(int entries)
     }
     if (store->matches.size() != entries)
         std::fprintf(stderr, "loaded %lld of %d entries\n", static_cast<long long>(store->matches.size()), entries);
-    std::printf("%7d entries, %6.1f MB: load %7.1f ms (parse alone %6.1f ms, x%.2f)  save %7.1f ms (plain write %6.1f ms, x%.2f)\n",
-                entries, static_cast<double>(bytes.size()) / 1e6, median(load), median(parse),
-                median(load) / median(parse), median(save), median(write), median(save) / median(write));
+    std::printf("%7d entries, %6.1f MB: load %7.1f ms (parse alone %6.1f ms, x%.2f)  save %7.1f ms (plain write %6.1f "
+                "ms, x%.2f)\n",
+        entries, static_cast<double>(bytes.size()) / 1e6, median(load), median(parse), median(load) / median(parse),
+        median(save), median(write), median(save) / median(write));
 }
 
 } // namespace

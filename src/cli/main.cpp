@@ -30,7 +30,9 @@ QString overview()
 {
     QString text = u"Usage: vidarium-cli COMMAND [ARGS...]\n\nCommands:\n"_s;
     for (const Command &command : commands)
-        text += QStringLiteral("  %1  %2\n").arg(QString::fromUtf8(command.name), -8).arg(QString::fromUtf8(command.summary));
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QString::fromUtf8(command.name), -8)
+                    .arg(QString::fromUtf8(command.summary));
     text += u"\nRun 'vidarium-cli COMMAND --help' for a command's usage.\n"_s;
     return text;
 }
@@ -59,7 +61,8 @@ int main(int argc, char *argv[])
         try {
             return command.run(args);
         } catch (const UsageError &error) {
-            printErr(u"vidarium-cli: "_s + QString::fromUtf8(error.what()) + u"\n\n"_s + QString::fromUtf8(command.usage));
+            printErr(
+                u"vidarium-cli: "_s + QString::fromUtf8(error.what()) + u"\n\n"_s + QString::fromUtf8(command.usage));
             return exitUsage;
         } catch (const std::exception &error) {
             printErr(u"vidarium-cli: "_s + QString::fromUtf8(error.what()) + u'\n');

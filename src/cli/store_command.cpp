@@ -2,8 +2,8 @@
 
 #include "async/blocking_wait.h"
 #include "cli/cli_support.h"
-#include "json/json_read.h"
 #include "store/store.h"
+#include "json/json_read.h"
 
 #include <QDir>
 

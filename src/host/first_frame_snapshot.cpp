@@ -15,12 +15,15 @@ void armFirstFrameSnapshot(QQuickWindow &window)
         return;
     // Queued: frameSwapped may come from the render thread, and the grab must run on the UI thread.
     const auto once = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&window, path] {
-        if (!window.grabWindow().save(path, "PNG"))
-            std::fprintf(stderr, "Could not save the first frame to %s.\n",
-                         QDir::toNativeSeparators(path).toLocal8Bit().constData());
-        window.close();
-    }, once);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&window, path] {
+            if (!window.grabWindow().save(path, "PNG"))
+                std::fprintf(stderr, "Could not save the first frame to %s.\n",
+                    QDir::toNativeSeparators(path).toLocal8Bit().constData());
+            window.close();
+        },
+        once);
 }
 
 } // namespace vidarium::host

@@ -25,11 +25,12 @@ bool prepareMainWindow(QQuickView &view)
     view.setFramePosition({10, 10});
     view.resize(1280, 820);
 
-    QObject::connect(&view, &QQuickWindow::sceneGraphError, &view, [](QQuickWindow::SceneGraphError, const QString &message) {
-        // Unhandled, Qt Quick would abort; a clear line and exit code 1 are friendlier.
-        reportMainViewFailure(message);
-        QCoreApplication::exit(1);
-    });
+    QObject::connect(
+        &view, &QQuickWindow::sceneGraphError, &view, [](QQuickWindow::SceneGraphError, const QString &message) {
+            // Unhandled, Qt Quick would abort; a clear line and exit code 1 are friendlier.
+            reportMainViewFailure(message);
+            QCoreApplication::exit(1);
+        });
 
     view.create();
     return view.handle() != nullptr;
@@ -62,8 +63,8 @@ QCoro::Task<> runMainWindow(QQuickView *view)
 
 void reportMainViewFailure(const QString &details)
 {
-    const QString line = details.isEmpty() ? u"Failed to create the main view."_s
-                                           : u"Failed to create the main view: "_s + details;
+    const QString line =
+        details.isEmpty() ? u"Failed to create the main view."_s : u"Failed to create the main view: "_s + details;
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 }
 

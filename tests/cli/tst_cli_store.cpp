@@ -1,6 +1,9 @@
 // vidarium-cli store: the real executable against data folders made by the test.
-#include "json/json_read.h"
+#include "support/keyring.h"
 #include "support/test_main.h"
+#include "async/blocking_wait.h"
+#include "json/json_read.h"
+#include "store/credential_vault.h"
 
 #include <QFile>
 #include <QProcess>
@@ -55,9 +58,9 @@ private slots:
     {
         QTemporaryDir dir;
         writeFile(dir.filePath(u"settings.json"_s),
-                  R"({"folders":["/m/Movies","/m/TV"],"strictFolders":["/m/TV"],"setupDone":true})");
+            R"({"folders":["/m/Movies","/m/TV"],"strictFolders":["/m/TV"],"setupDone":true})");
         writeFile(dir.filePath(u"library.json"_s),
-                  R"({"matches":{"movie|the matrix|1999":{"id":"tt0133093","title":"The Matrix","year":1999,
+            R"({"matches":{"movie|the matrix|1999":{"id":"tt0133093","title":"The Matrix","year":1999,
                   "ratings":{"IMDb":8.7}},"movie|nothing|":null},"pinned":["movie|the matrix|1999"],
                   "scores":{"movie|the matrix|1999":92},"myRatings":{"tt0133093":9}})");
         const Run run = cli({u"store"_s, u"dump"_s, u"--data-dir"_s, dir.path()});
@@ -69,8 +72,9 @@ private slots:
         QStringList keys;
         for (const auto &member : dump)
             keys << json::toQString(member.key());
-        QCOMPARE(keys, (QStringList{u"directory"_s, u"folders"_s, u"strictFolders"_s, u"bookmarks"_s, u"hasTmdbKey"_s,
-                                    u"setupDone"_s, u"matches"_s, u"pinned"_s, u"scores"_s, u"myRatings"_s}));
+        QCOMPARE(keys,
+            (QStringList{u"directory"_s, u"folders"_s, u"strictFolders"_s, u"bookmarks"_s, u"hasTmdbKey"_s,
+                u"setupDone"_s, u"matches"_s, u"pinned"_s, u"scores"_s, u"myRatings"_s}));
         QCOMPARE(json::toQString(dump.at("directory").as_string()), dir.path());
         QCOMPARE(dump.at("folders").as_array().size(), 2u);
         QCOMPARE(dump.at("hasTmdbKey").as_bool(), false);
@@ -86,22 +90,26 @@ private slots:
 
     void resaveRewritesAndMovesThePlainKey()
     {
+        VIDARIUM_REQUIRE_PRIVATE_KEYRING();
         QTemporaryDir dir;
-        writeFile(dir.filePath(u"settings.json"_s), R"({"folders":["/m/A"],"tmdbKey":"cli-plain-key-789","setupDone":true})");
+        writeFile(
+            dir.filePath(u"settings.json"_s), R"({"folders":["/m/A"],"tmdbKey":"cli-plain-key-789","setupDone":true})");
         writeFile(dir.filePath(u"library.json"_s), R"({"scores":{"k":70}})");
         const Run run = cli({u"store"_s, u"resave"_s, u"--data-dir"_s, dir.path()});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(readFile(dir.filePath(u"settings.json"_s)),
-                 QByteArray("{\n \"folders\": [\n  \"/m/A\"\n ],\n \"strictFolders\": [],\n \"bookmarks\": {},\n"
-                            " \"setupDone\": true\n}"));
+            QByteArray("{\n \"folders\": [\n  \"/m/A\"\n ],\n \"strictFolders\": [],\n \"bookmarks\": {},\n"
+                       " \"setupDone\": true\n}"));
         QCOMPARE(readFile(dir.filePath(u"library.json"_s)),
-                 QByteArray("{\n \"matches\": {},\n \"pinned\": [],\n \"scores\": {\n  \"k\": 70.0\n },\n \"myRatings\": {}\n}"));
+            QByteArray(
+                "{\n \"matches\": {},\n \"pinned\": [],\n \"scores\": {\n  \"k\": 70.0\n },\n \"myRatings\": {}\n}"));
 
         // The key is now only in the protected storage, and still the store's.
         const Run dump = cli({u"store"_s, u"dump"_s, u"--data-dir"_s, dir.path()});
         QCOMPARE(dump.exitCode, 0);
         QVERIFY(dump.out.contains("\"hasTmdbKey\": true"));
         QVERIFY(!dump.out.contains("cli-plain-key-789"));
+        blockingWait(tmdbCredentialVault()->remove()); // leave the test keyring as it was
     }
 
     void failuresAndUsage_data()
@@ -113,13 +121,12 @@ private slots:
         QTest::newRow("unknown command") << QStringList{u"frobnicate"_s} << 2 << QByteArray("unknown command");
         QTest::newRow("no subcommand") << QStringList{u"store"_s} << 2 << QByteArray("dump or resave");
         QTest::newRow("unknown subcommand") << QStringList{u"store"_s, u"wipe"_s} << 2 << QByteArray("unknown store");
-        QTest::newRow("option without value") << QStringList{u"store"_s, u"dump"_s, u"--data-dir"_s} << 2
-                                              << QByteArray("--data-dir needs a value");
+        QTest::newRow("option without value")
+            << QStringList{u"store"_s, u"dump"_s, u"--data-dir"_s} << 2 << QByteArray("--data-dir needs a value");
         QTest::newRow("stray argument") << QStringList{u"store"_s, u"dump"_s, u"extra"_s} << 2
                                         << QByteArray("unexpected argument: extra");
-        QTest::newRow("resave into a missing folder")
-            << QStringList{u"store"_s, u"resave"_s, u"--data-dir"_s, u"/nonexistent/vidarium-test"_s} << 1
-            << QByteArray("Could not save settings.json");
+        QTest::newRow("resave into a missing folder") << QStringList{u"store"_s, u"resave"_s, u"--data-dir"_s,
+            u"/nonexistent/vidarium-test"_s} << 1 << QByteArray("Could not save settings.json");
     }
 
     void failuresAndUsage()

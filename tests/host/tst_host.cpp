@@ -17,7 +17,7 @@ namespace {
 
 constexpr QRgb surface = 0xFF15110F;
 constexpr QRgb primary = 0xFFFD6F10; // the library page's wordmark
-constexpr QRgb error = 0xFFFFB4AB;   // the start-failure page's heading
+constexpr QRgb error = 0xFFFFB4AB; // the start-failure page's heading
 
 // Pixels within a hair of `colour`: the solid inside of text drawn in it.
 qsizetype pixelsNear(const QImage &image, QRgb colour)
@@ -104,8 +104,8 @@ private slots:
         QCOMPARE(pixelsNear(image, absent), 0);
 
         if (!blockDataFolder) {
-            const QString dataFolder = dataHome + u'/' + vidarium::settings::companyName() + u'/'
-                                       + vidarium::settings::productName();
+            const QString dataFolder =
+                dataHome + u'/' + vidarium::settings::companyName() + u'/' + vidarium::settings::productName();
             QVERIFY2(QFileInfo(dataFolder).isDir(), qPrintable(dataFolder));
         }
     }

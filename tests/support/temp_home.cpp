@@ -1,5 +1,7 @@
 #include "support/temp_home.h"
 
+#include "support/keyring.h"
+
 #include <QDir>
 
 namespace vidarium::test {
@@ -14,6 +16,8 @@ TempHome::TempHome()
     qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    if (!privateKeyring())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vidarium-test-no-bus");
 }
 
 } // namespace vidarium::test

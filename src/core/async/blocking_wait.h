@@ -11,8 +11,8 @@ namespace vidarium {
 namespace detail {
 
 template <typename T>
-QCoro::Task<> driveToEnd(QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error, bool &done,
-                         QEventLoop &loop)
+QCoro::Task<> driveToEnd(
+    QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error, bool &done, QEventLoop &loop)
 {
     try {
         result.emplace(co_await std::move(task));

@@ -24,9 +24,8 @@ void parallelChunks(qsizetype count, qsizetype minimumChunk, Work &&work)
     ranges.reserve(chunks);
     for (qsizetype i = 0; i < chunks; ++i)
         ranges.append({count * i / chunks, count * (i + 1) / chunks});
-    QtConcurrent::blockingMap(ranges, [&work](const std::pair<qsizetype, qsizetype> &range) {
-        work(range.first, range.second);
-    });
+    QtConcurrent::blockingMap(
+        ranges, [&work](const std::pair<qsizetype, qsizetype> &range) { work(range.first, range.second); });
 }
 
 } // namespace vidarium

@@ -14,8 +14,9 @@ std::optional<boost::json::value> parse(QByteArrayView bytes)
     boost::json::parse_options options; // strict: no comments, no trailing commas, valid UTF-8 only
     options.max_depth = 64;
     boost::system::error_code error;
-    boost::json::value value = boost::json::parse(
-        boost::json::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())), error, std::move(storage), options);
+    boost::json::value value =
+        boost::json::parse(boost::json::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())), error,
+            std::move(storage), options);
     if (error)
         return std::nullopt;
     return value;
@@ -40,14 +41,10 @@ std::optional<int> asInt(const boost::json::value &value)
 std::optional<double> asReal(const boost::json::value &value)
 {
     switch (value.kind()) {
-    case boost::json::kind::int64:
-        return static_cast<double>(value.get_int64());
-    case boost::json::kind::uint64:
-        return static_cast<double>(value.get_uint64());
-    case boost::json::kind::double_:
-        return value.get_double();
-    default:
-        return std::nullopt;
+        case boost::json::kind::int64: return static_cast<double>(value.get_int64());
+        case boost::json::kind::uint64: return static_cast<double>(value.get_uint64());
+        case boost::json::kind::double_: return value.get_double();
+        default: return std::nullopt;
     }
 }
 

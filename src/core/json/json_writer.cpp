@@ -21,9 +21,13 @@ bool needsEscape(QStringView text)
 
 } // namespace
 
-Writer::Writer(Style style) : m_style(style) {}
+Writer::Writer(Style style) : m_style(style)
+{
+}
 
-Writer::Writer(Style style, int depth) : m_style(style), m_empty(static_cast<std::size_t>(depth), false) {}
+Writer::Writer(Style style, int depth) : m_style(style), m_empty(static_cast<std::size_t>(depth), false)
+{
+}
 
 void Writer::beforeValue()
 {
@@ -60,10 +64,22 @@ void Writer::close(char bracket)
     m_out.push_back(bracket);
 }
 
-void Writer::beginObject() { open('{'); }
-void Writer::endObject() { close('}'); }
-void Writer::beginArray() { open('['); }
-void Writer::endArray() { close(']'); }
+void Writer::beginObject()
+{
+    open('{');
+}
+void Writer::endObject()
+{
+    close('}');
+}
+void Writer::beginArray()
+{
+    open('[');
+}
+void Writer::endArray()
+{
+    close(']');
+}
 
 void Writer::key(std::string_view name)
 {
@@ -94,17 +110,17 @@ void Writer::string(std::string_view text)
         m_out.append(run, p);
         run = p + 1;
         switch (c) {
-        case '"': m_out.append("\\\""); break;
-        case '\\': m_out.append("\\\\"); break;
-        case '\b': m_out.append("\\b"); break;
-        case '\f': m_out.append("\\f"); break;
-        case '\n': m_out.append("\\n"); break;
-        case '\r': m_out.append("\\r"); break;
-        case '\t': m_out.append("\\t"); break;
-        default:
-            m_out.append("\\u00");
-            m_out.push_back(hex[c >> 4]);
-            m_out.push_back(hex[c & 0xF]);
+            case '"': m_out.append("\\\""); break;
+            case '\\': m_out.append("\\\\"); break;
+            case '\b': m_out.append("\\b"); break;
+            case '\f': m_out.append("\\f"); break;
+            case '\n': m_out.append("\\n"); break;
+            case '\r': m_out.append("\\r"); break;
+            case '\t': m_out.append("\\t"); break;
+            default:
+                m_out.append("\\u00");
+                m_out.push_back(hex[c >> 4]);
+                m_out.push_back(hex[c & 0xF]);
         }
     }
     m_out.append(run, end);
@@ -171,32 +187,32 @@ void Writer::null()
 void Writer::value(const boost::json::value &tree)
 {
     switch (tree.kind()) {
-    case boost::json::kind::null: null(); break;
-    case boost::json::kind::bool_: value(tree.get_bool()); break;
-    case boost::json::kind::int64: value(tree.get_int64()); break;
-    case boost::json::kind::uint64: {
-        beforeValue();
-        std::array<char, 24> buffer{};
-        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), tree.get_uint64());
-        m_out.append(buffer.data(), result.ptr);
-        break;
-    }
-    case boost::json::kind::double_: value(tree.get_double()); break;
-    case boost::json::kind::string: value(std::string_view(tree.get_string())); break;
-    case boost::json::kind::array:
-        beginArray();
-        for (const auto &element : tree.get_array())
-            value(element);
-        endArray();
-        break;
-    case boost::json::kind::object:
-        beginObject();
-        for (const auto &member : tree.get_object()) {
-            key(std::string_view(member.key()));
-            value(member.value());
+        case boost::json::kind::null: null(); break;
+        case boost::json::kind::bool_: value(tree.get_bool()); break;
+        case boost::json::kind::int64: value(tree.get_int64()); break;
+        case boost::json::kind::uint64: {
+            beforeValue();
+            std::array<char, 24> buffer{};
+            const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), tree.get_uint64());
+            m_out.append(buffer.data(), result.ptr);
+            break;
         }
-        endObject();
-        break;
+        case boost::json::kind::double_: value(tree.get_double()); break;
+        case boost::json::kind::string: value(std::string_view(tree.get_string())); break;
+        case boost::json::kind::array:
+            beginArray();
+            for (const auto &element : tree.get_array())
+                value(element);
+            endArray();
+            break;
+        case boost::json::kind::object:
+            beginObject();
+            for (const auto &member : tree.get_object()) {
+                key(std::string_view(member.key()));
+                value(member.value());
+            }
+            endObject();
+            break;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "models/media_info.h"
 
+#include "settings/settings.h"
 #include "json/json_read.h"
 #include "json/json_writer.h"
-#include "settings/settings.h"
 
 #include <boost/json/value.hpp>
 
@@ -49,10 +49,10 @@ std::optional<MediaKind> kindFromName(QStringView name)
 QString statusName(ItemStatus status)
 {
     switch (status) {
-    case ItemStatus::pending: return QStringLiteral("pending");
-    case ItemStatus::matched: return QStringLiteral("matched");
-    case ItemStatus::unmatched: return QStringLiteral("unmatched");
-    case ItemStatus::error: return QStringLiteral("error");
+        case ItemStatus::pending: return QStringLiteral("pending");
+        case ItemStatus::matched: return QStringLiteral("matched");
+        case ItemStatus::unmatched: return QStringLiteral("unmatched");
+        case ItemStatus::error: return QStringLiteral("error");
     }
     return {};
 }

@@ -165,9 +165,8 @@ public:
     {
         if (a.size() != b.size())
             return false;
-        return std::equal(a.begin(), a.end(), b.begin(), [](const Entry &x, const Entry &y) {
-            return x.key == y.key && x.value == y.value;
-        });
+        return std::equal(a.begin(), a.end(), b.begin(),
+            [](const Entry &x, const Entry &y) { return x.key == y.key && x.value == y.value; });
     }
 
 private:

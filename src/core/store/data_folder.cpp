@@ -9,11 +9,16 @@ QString cleanFolderName(const QString &name)
     QString cleaned = name;
     for (QChar &c : cleaned) {
         switch (c.unicode()) {
-        case u'<': case u'>': case u':': case u'"': case u'/': case u'\\': case u'|': case u'?': case u'*':
-            c = u'_';
-            break;
-        default:
-            break;
+            case u'<':
+            case u'>':
+            case u':':
+            case u'"':
+            case u'/':
+            case u'\\':
+            case u'|':
+            case u'?':
+            case u'*': c = u'_'; break;
+            default: break;
         }
     }
     qsizetype end = cleaned.size();

@@ -48,24 +48,24 @@ enum class Field { id, imdbId, title, year, kind, posterUrl, ratings, summary, g
 Field fieldNamed(std::string_view name)
 {
     switch (name.size()) {
-    case 2: return name == "id" ? Field::id : Field::unknown;
-    case 4:
-        if (name == "year")
-            return Field::year;
-        return name == "kind" ? Field::kind : Field::unknown;
-    case 5: return name == "title" ? Field::title : Field::unknown;
-    case 6:
-        if (name == "imdbId")
-            return Field::imdbId;
-        return name == "genres" ? Field::genres : Field::unknown;
-    case 7:
-        if (name == "ratings")
-            return Field::ratings;
-        if (name == "summary")
-            return Field::summary;
-        return name == "runtime" ? Field::runtime : Field::unknown;
-    case 9: return name == "posterUrl" ? Field::posterUrl : Field::unknown;
-    default: return Field::unknown;
+        case 2: return name == "id" ? Field::id : Field::unknown;
+        case 4:
+            if (name == "year")
+                return Field::year;
+            return name == "kind" ? Field::kind : Field::unknown;
+        case 5: return name == "title" ? Field::title : Field::unknown;
+        case 6:
+            if (name == "imdbId")
+                return Field::imdbId;
+            return name == "genres" ? Field::genres : Field::unknown;
+        case 7:
+            if (name == "ratings")
+                return Field::ratings;
+            if (name == "summary")
+                return Field::summary;
+            return name == "runtime" ? Field::runtime : Field::unknown;
+        case 9: return name == "posterUrl" ? Field::posterUrl : Field::unknown;
+        default: return Field::unknown;
     }
 }
 
@@ -200,11 +200,11 @@ private:
     {
         bad(section) = false;
         switch (section) {
-        case Section::matches: m_raw.matches.clear(); break;
-        case Section::pinned: m_raw.pinned.clear(); break;
-        case Section::scores: m_raw.scores.clear(); break;
-        case Section::myRatings: m_raw.myRatings.clear(); break;
-        case Section::count: break;
+            case Section::matches: m_raw.matches.clear(); break;
+            case Section::pinned: m_raw.pinned.clear(); break;
+            case Section::scores: m_raw.scores.clear(); break;
+            case Section::myRatings: m_raw.myRatings.clear(); break;
+            case Section::count: break;
         }
     }
 
@@ -217,70 +217,59 @@ private:
     Context childOf(Context parent, bool isObject)
     {
         switch (parent) {
-        case Context::root:
-            m_raw.rootIsObject = isObject;
-            return isObject ? Context::top : Context::skip;
-        case Context::top: {
-            const auto section = sectionNamed(m_key);
-            if (!section)
-                return Context::skip;
-            restart(*section);
-            if (isObject != (*section != Section::pinned)) {
-                bad(*section) = true;
+            case Context::root: m_raw.rootIsObject = isObject; return isObject ? Context::top : Context::skip;
+            case Context::top: {
+                const auto section = sectionNamed(m_key);
+                if (!section)
+                    return Context::skip;
+                restart(*section);
+                if (isObject != (*section != Section::pinned)) {
+                    bad(*section) = true;
+                    return Context::skip;
+                }
+                switch (*section) {
+                    case Section::matches: return Context::matches;
+                    case Section::pinned: return Context::pinned;
+                    case Section::scores: return Context::scores;
+                    default: return Context::myRatings;
+                }
+            }
+            case Context::matches:
+                if (bad(Section::matches))
+                    return Context::skip;
+                if (!isObject) {
+                    bad(Section::matches) = true;
+                    return Context::skip;
+                }
+                m_match = RawMatch();
+                m_match.key = m_key;
+                m_infoBad = m_hasId = m_hasTitle = false;
+                return Context::info;
+            case Context::info: {
+                if (m_infoBad)
+                    return Context::skip;
+                const Field field = fieldNamed(m_key);
+                if (field == Field::unknown)
+                    return Context::skip;
+                if (field == Field::ratings && isObject) {
+                    m_match.ratingsBegin = static_cast<std::uint32_t>(m_raw.ratings.size());
+                    m_match.ratingsCount = 0;
+                    return Context::ratings;
+                }
+                if (field == Field::genres && !isObject) {
+                    m_match.genresBegin = static_cast<std::uint32_t>(m_raw.genres.size());
+                    m_match.genresCount = 0;
+                    return Context::genres;
+                }
+                m_infoBad = true;
                 return Context::skip;
             }
-            switch (*section) {
-            case Section::matches: return Context::matches;
-            case Section::pinned: return Context::pinned;
-            case Section::scores: return Context::scores;
-            default: return Context::myRatings;
-            }
-        }
-        case Context::matches:
-            if (bad(Section::matches))
-                return Context::skip;
-            if (!isObject) {
-                bad(Section::matches) = true;
-                return Context::skip;
-            }
-            m_match = RawMatch();
-            m_match.key = m_key;
-            m_infoBad = m_hasId = m_hasTitle = false;
-            return Context::info;
-        case Context::info: {
-            if (m_infoBad)
-                return Context::skip;
-            const Field field = fieldNamed(m_key);
-            if (field == Field::unknown)
-                return Context::skip;
-            if (field == Field::ratings && isObject) {
-                m_match.ratingsBegin = static_cast<std::uint32_t>(m_raw.ratings.size());
-                m_match.ratingsCount = 0;
-                return Context::ratings;
-            }
-            if (field == Field::genres && !isObject) {
-                m_match.genresBegin = static_cast<std::uint32_t>(m_raw.genres.size());
-                m_match.genresCount = 0;
-                return Context::genres;
-            }
-            m_infoBad = true;
-            return Context::skip;
-        }
-        case Context::ratings:
-        case Context::genres:
-            m_infoBad = true;
-            return Context::skip;
-        case Context::pinned:
-            bad(Section::pinned) = true;
-            return Context::skip;
-        case Context::scores:
-            bad(Section::scores) = true;
-            return Context::skip;
-        case Context::myRatings:
-            bad(Section::myRatings) = true;
-            return Context::skip;
-        case Context::skip:
-            return Context::skip;
+            case Context::ratings:
+            case Context::genres: m_infoBad = true; return Context::skip;
+            case Context::pinned: bad(Section::pinned) = true; return Context::skip;
+            case Context::scores: bad(Section::scores) = true; return Context::skip;
+            case Context::myRatings: bad(Section::myRatings) = true; return Context::skip;
+            case Context::skip: return Context::skip;
         }
         return Context::skip;
     }
@@ -301,78 +290,75 @@ private:
     bool scalar(const Scalar &value)
     {
         switch (context()) {
-        case Context::root:
-            m_raw.rootIsObject = false;
-            break;
-        case Context::top:
-            if (const auto section = sectionNamed(m_key)) {
-                restart(*section);
-                if (value.kind != Scalar::Kind::null)
-                    bad(*section) = true;
-            }
-            break;
-        case Context::matches:
-            if (bad(Section::matches))
+            case Context::root: m_raw.rootIsObject = false; break;
+            case Context::top:
+                if (const auto section = sectionNamed(m_key)) {
+                    restart(*section);
+                    if (value.kind != Scalar::Kind::null)
+                        bad(*section) = true;
+                }
                 break;
-            if (value.kind == Scalar::Kind::null) {
-                RawMatch none;
-                none.key = m_key;
-                none.isNull = true;
-                m_raw.matches.push_back(none);
-            } else {
-                bad(Section::matches) = true;
-            }
-            break;
-        case Context::info:
-            if (!m_infoBad && !infoField(value))
-                m_infoBad = true;
-            break;
-        case Context::ratings:
-            if (m_infoBad)
+            case Context::matches:
+                if (bad(Section::matches))
+                    break;
+                if (value.kind == Scalar::Kind::null) {
+                    RawMatch none;
+                    none.key = m_key;
+                    none.isNull = true;
+                    m_raw.matches.push_back(none);
+                } else {
+                    bad(Section::matches) = true;
+                }
                 break;
-            if (value.isNumber()) {
-                m_raw.ratings.push_back({m_key, value.number()});
-                ++m_match.ratingsCount;
-            } else {
-                m_infoBad = true;
-            }
-            break;
-        case Context::genres:
-            if (m_infoBad)
+            case Context::info:
+                if (!m_infoBad && !infoField(value))
+                    m_infoBad = true;
                 break;
-            if (value.kind == Scalar::Kind::string) {
-                m_raw.genres.push_back(value.text);
-                ++m_match.genresCount;
-            } else {
-                m_infoBad = true;
-            }
-            break;
-        case Context::pinned:
-            if (bad(Section::pinned))
+            case Context::ratings:
+                if (m_infoBad)
+                    break;
+                if (value.isNumber()) {
+                    m_raw.ratings.push_back({m_key, value.number()});
+                    ++m_match.ratingsCount;
+                } else {
+                    m_infoBad = true;
+                }
                 break;
-            if (value.kind == Scalar::Kind::string)
-                m_raw.pinned.push_back(value.text);
-            else
-                bad(Section::pinned) = true;
-            break;
-        case Context::scores:
-            if (bad(Section::scores))
+            case Context::genres:
+                if (m_infoBad)
+                    break;
+                if (value.kind == Scalar::Kind::string) {
+                    m_raw.genres.push_back(value.text);
+                    ++m_match.genresCount;
+                } else {
+                    m_infoBad = true;
+                }
                 break;
-            if (value.isNumber())
-                m_raw.scores.emplace_back(m_key, value.number());
-            else
-                bad(Section::scores) = true;
-            break;
-        case Context::myRatings:
-            if (bad(Section::myRatings))
+            case Context::pinned:
+                if (bad(Section::pinned))
+                    break;
+                if (value.kind == Scalar::Kind::string)
+                    m_raw.pinned.push_back(value.text);
+                else
+                    bad(Section::pinned) = true;
                 break;
-            if (const auto rating = value.integer())
-                m_raw.myRatings.emplace_back(m_key, *rating);
-            else
-                bad(Section::myRatings) = true;
-            break;
-        case Context::skip:
-            break;
+            case Context::scores:
+                if (bad(Section::scores))
+                    break;
+                if (value.isNumber())
+                    m_raw.scores.emplace_back(m_key, value.number());
+                else
+                    bad(Section::scores) = true;
+                break;
+            case Context::myRatings:
+                if (bad(Section::myRatings))
+                    break;
+                if (const auto rating = value.integer())
+                    m_raw.myRatings.emplace_back(m_key, *rating);
+                else
+                    bad(Section::myRatings) = true;
+                break;
+            case Context::skip: break;
         }
         return true;
     }
@@ -394,40 +380,35 @@ private:
         const bool isNull = value.kind == Scalar::Kind::null;
         const bool isString = value.kind == Scalar::Kind::string;
         switch (fieldNamed(m_key)) {
-        case Field::id:
-            m_match.id = value.text;
-            m_hasId = isString;
-            return isString;
-        case Field::title:
-            m_match.title = value.text;
-            m_hasTitle = isString;
-            return isString;
-        case Field::imdbId: return optionalText(value, m_match.imdbId);
-        case Field::posterUrl: return optionalText(value, m_match.posterUrl);
-        case Field::summary: return optionalText(value, m_match.summary);
-        case Field::runtime: return optionalText(value, m_match.runtime);
-        case Field::year:
-            if (isNull)
-                m_match.year.reset();
-            else if (!(m_match.year = value.integer()))
-                return false;
-            return true;
-        case Field::kind:
-            if (isNull || (isString && value.text == "movie"))
-                m_match.kind = MediaKind::movie;
-            else if (isString && value.text == "series")
-                m_match.kind = MediaKind::series;
-            else
-                return false;
-            return true;
-        case Field::ratings:
-            m_match.ratingsCount = 0;
-            return isNull;
-        case Field::genres:
-            m_match.genresCount = 0;
-            return isNull;
-        case Field::unknown:
-            return true;
+            case Field::id:
+                m_match.id = value.text;
+                m_hasId = isString;
+                return isString;
+            case Field::title:
+                m_match.title = value.text;
+                m_hasTitle = isString;
+                return isString;
+            case Field::imdbId: return optionalText(value, m_match.imdbId);
+            case Field::posterUrl: return optionalText(value, m_match.posterUrl);
+            case Field::summary: return optionalText(value, m_match.summary);
+            case Field::runtime: return optionalText(value, m_match.runtime);
+            case Field::year:
+                if (isNull)
+                    m_match.year.reset();
+                else if (!(m_match.year = value.integer()))
+                    return false;
+                return true;
+            case Field::kind:
+                if (isNull || (isString && value.text == "movie"))
+                    m_match.kind = MediaKind::movie;
+                else if (isString && value.text == "series")
+                    m_match.kind = MediaKind::series;
+                else
+                    return false;
+                return true;
+            case Field::ratings: m_match.ratingsCount = 0; return isNull;
+            case Field::genres: m_match.genresCount = 0; return isNull;
+            case Field::unknown: return true;
         }
         return true;
     }
@@ -492,8 +473,8 @@ MediaInfoPtr makeInfo(const RawMatch &raw, const RawLibrary &library, TextPool &
         const RawRating &rating = library.ratings[i];
         QString source = pool.get(rating.source);
         // A source named twice keeps its first place and its last value, as a map does.
-        const auto same = std::find_if(info->ratings.begin(), info->ratings.end(),
-                                       [&](const auto &entry) { return entry.first == source; });
+        const auto same = std::find_if(
+            info->ratings.begin(), info->ratings.end(), [&](const auto &entry) { return entry.first == source; });
         if (same != info->ratings.end())
             same->second = rating.value;
         else

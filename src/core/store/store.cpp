@@ -60,7 +60,8 @@ QCoro::Task<std::shared_ptr<Store>> Store::open()
     if (folder.isEmpty())
         throw FileSystemError(QStringLiteral("Could not find the folder for Vidarium's data."));
     if (!QDir().mkpath(folder))
-        throw FileSystemError(QStringLiteral("Could not create the data folder %1.").arg(QDir::toNativeSeparators(folder)));
+        throw FileSystemError(
+            QStringLiteral("Could not create the data folder %1.").arg(QDir::toNativeSeparators(folder)));
     auto opening = at(folder);
     co_return co_await std::move(opening);
 }
@@ -84,12 +85,17 @@ QString Store::libraryFile() const
 
 QCoro::Task<> Store::load()
 {
-    // Each file on its own: nothing that goes wrong with one reaches the other, or the caller.
+    // Each file in a guarded step of its own: nothing that goes wrong with one reaches the other,
+    // or the caller. A step that fails outright leaves its fields at their defaults.
     const QString settingsPath = settingsFile();
     const QString libraryPath = libraryFile();
-    auto settings = co_await QtConcurrent::run(loadFile<StoredSettings>, settingsPath, &parseSettings);
-    static_cast<StoredSettings &>(*this) = std::move(settings.parsed.data);
-    m_keepSettingsOriginal = settings.keepOriginal;
+    try {
+        auto settings = co_await QtConcurrent::run(loadFile<StoredSettings>, settingsPath, &parseSettings);
+        static_cast<StoredSettings &>(*this) = std::move(settings.parsed.data);
+        m_keepSettingsOriginal = settings.keepOriginal;
+    } catch (...) {
+        m_keepSettingsOriginal = QFileInfo::exists(settingsPath);
+    }
 
     if (tmdbKey.isEmpty()) {
         try {
@@ -97,15 +103,19 @@ QCoro::Task<> Store::load()
             const std::optional<QString> stored = co_await std::move(reading);
             tmdbKey = stored.value_or(QString()).trimmed();
             m_vaultHolds = stored.value_or(QString());
-        } catch (const std::exception &) {
+        } catch (...) {
             // Storage that does not answer holds nothing we could use, nor anything to remove.
             m_vaultHolds = QString();
         }
     }
 
-    auto library = co_await QtConcurrent::run(loadFile<StoredLibrary>, libraryPath, &parseLibrary);
-    static_cast<StoredLibrary &>(*this) = std::move(library.parsed.data);
-    m_keepLibraryOriginal = library.keepOriginal;
+    try {
+        auto library = co_await QtConcurrent::run(loadFile<StoredLibrary>, libraryPath, &parseLibrary);
+        static_cast<StoredLibrary &>(*this) = std::move(library.parsed.data);
+        m_keepLibraryOriginal = library.keepOriginal;
+    } catch (...) {
+        m_keepLibraryOriginal = QFileInfo::exists(libraryPath);
+    }
 }
 
 QCoro::Task<> Store::saveSettings()
@@ -132,7 +142,8 @@ QCoro::Task<std::optional<QString>> Store::storeCredential(QString key)
         m_vaultHolds = key;
     } catch (const std::exception &error) {
         if (!key.isEmpty())
-            co_return QStringLiteral("The TMDB key could not be stored securely: %1").arg(QString::fromUtf8(error.what()));
+            co_return QStringLiteral("The TMDB key could not be stored securely: %1")
+                .arg(QString::fromUtf8(error.what()));
         // Removing is best effort when we do not know of anything stored.
         if (m_vaultHolds)
             co_return QStringLiteral("The TMDB key could not be removed from secure storage: %1")
@@ -147,7 +158,8 @@ QCoro::Task<> Store::writeSettingsNow()
     const bool keepOriginal = m_keepSettingsOriginal;
     auto storing = storeCredential(snapshot.tmdbKey);
     const std::optional<QString> credentialError = co_await std::move(storing);
-    auto writing = writeDocument(settingsFile(), [snapshot] { return settingsText(snapshot); }, keepOriginal);
+    auto writing = writeDocument(
+        settingsFile(), [snapshot] { return settingsText(snapshot); }, keepOriginal);
     co_await std::move(writing);
     if (keepOriginal)
         m_keepSettingsOriginal = false;
@@ -160,7 +172,8 @@ QCoro::Task<> Store::writeLibraryNow()
     // Copying shares the containers, so the snapshot is cheap; the text is made on the pool.
     const StoredLibrary snapshot = *this;
     const bool keepOriginal = m_keepLibraryOriginal;
-    auto writing = writeDocument(libraryFile(), [snapshot] { return libraryText(snapshot); }, keepOriginal);
+    auto writing = writeDocument(
+        libraryFile(), [snapshot] { return libraryText(snapshot); }, keepOriginal);
     co_await std::move(writing);
     if (keepOriginal)
         m_keepLibraryOriginal = false;

@@ -20,8 +20,8 @@ public:
     // The data folder of this user, created with its parents, then `at` on it.
     static QCoro::Task<std::shared_ptr<Store>> open();
     // A store on `directory` with both files loaded. Loading never fails.
-    static QCoro::Task<std::shared_ptr<Store>> at(QString directory,
-                                                 std::shared_ptr<CredentialVault> vault = tmdbCredentialVault());
+    static QCoro::Task<std::shared_ptr<Store>> at(
+        QString directory, std::shared_ptr<CredentialVault> vault = tmdbCredentialVault());
 
     const QString &directory() const { return m_directory; }
     QString settingsFile() const;

@@ -1,7 +1,7 @@
 #include "store/store_format.h"
 
-#include "json/json_read.h"
 #include "async/parallel.h"
+#include "json/json_read.h"
 #include "json/json_writer.h"
 
 #include <boost/json/value.hpp>
@@ -157,14 +157,15 @@ QByteArray libraryText(const StoredLibrary &library)
     for (const auto &entry : library.matches)
         entries.push_back(&entry);
     constexpr qsizetype piecesPerThread = 2;
-    const qsizetype pieceCount =
-        std::clamp<qsizetype>(static_cast<qsizetype>(entries.size()) / 2048, 1,
-                              std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * piecesPerThread);
+    const qsizetype pieceCount = std::clamp<qsizetype>(static_cast<qsizetype>(entries.size()) / 2048, 1,
+        std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * piecesPerThread);
     std::vector<std::string> pieces(static_cast<std::size_t>(pieceCount));
     parallelChunks(pieceCount, 1, [&](qsizetype firstPiece, qsizetype endPiece) {
         for (qsizetype piece = firstPiece; piece < endPiece; ++piece) {
-            const std::size_t begin = entries.size() * static_cast<std::size_t>(piece) / static_cast<std::size_t>(pieceCount);
-            const std::size_t end = entries.size() * static_cast<std::size_t>(piece + 1) / static_cast<std::size_t>(pieceCount);
+            const std::size_t begin =
+                entries.size() * static_cast<std::size_t>(piece) / static_cast<std::size_t>(pieceCount);
+            const std::size_t end =
+                entries.size() * static_cast<std::size_t>(piece + 1) / static_cast<std::size_t>(pieceCount);
             json::Writer writer(json::Style::pretty, 2);
             writer.text().reserve((end - begin) * 640);
             for (std::size_t i = begin; i < end; ++i) {

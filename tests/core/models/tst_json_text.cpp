@@ -1,6 +1,6 @@
+#include "support/test_main.h"
 #include "json/json_read.h"
 #include "json/json_writer.h"
-#include "support/test_main.h"
 
 #include <boost/json/value.hpp>
 
@@ -46,8 +46,8 @@ private slots:
         object["none"] = boost::json::object();
         object["real"] = 3.0;
         QCOMPARE(QByteArray::fromStdString(json::write(object, json::Style::pretty)),
-                 QByteArray("{\n \"list\": [\n  1,\n  \"two\"\n ],\n \"empty\": [],\n \"map\": {\n  \"k\": null\n },\n"
-                            " \"none\": {},\n \"real\": 3.0\n}"));
+            QByteArray("{\n \"list\": [\n  1,\n  \"two\"\n ],\n \"empty\": [],\n \"map\": {\n  \"k\": null\n },\n"
+                       " \"none\": {},\n \"real\": 3.0\n}"));
     }
 
     void stringsAreEscapedAndKeepUnicode()

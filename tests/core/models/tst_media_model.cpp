@@ -1,9 +1,9 @@
-#include "json/json_read.h"
-#include "json/json_writer.h"
 #include "models/library_item.h"
 #include "models/media_info.h"
 #include "settings/settings.h"
 #include "support/test_main.h"
+#include "json/json_read.h"
+#include "json/json_writer.h"
 
 #include <boost/json/value.hpp>
 
@@ -61,8 +61,8 @@ private slots:
         info.title = QStringLiteral("Breaking Bad");
         info.kind = MediaKind::series;
         QCOMPARE(QByteArray::fromStdString(json::write(info.toJson(), json::Style::compact)),
-                 QByteArray(R"({"id":"tmdb:tv:1396","imdbId":null,"title":"Breaking Bad","year":null,"kind":"series",)"
-                            R"("posterUrl":null,"ratings":{},"summary":null,"genres":[],"runtime":null})"));
+            QByteArray(R"({"id":"tmdb:tv:1396","imdbId":null,"title":"Breaking Bad","year":null,"kind":"series",)"
+                       R"("posterUrl":null,"ratings":{},"summary":null,"genres":[],"runtime":null})"));
     }
 
     void fromJson_data()
@@ -137,8 +137,8 @@ private slots:
         const QString imdb = settings::imdbWebUrl();
         const QString tmdb = settings::tmdbWebUrl();
         QTest::newRow("imdb id") << u"tt0133093"_s << u"tt0133093"_s << QString(imdb + u"/title/tt0133093/");
-        QTest::newRow("imdb id wins over tmdb") << u"tmdb:movie:603"_s << u"tt0133093"_s
-                                                << QString(imdb + u"/title/tt0133093/");
+        QTest::newRow("imdb id wins over tmdb")
+            << u"tmdb:movie:603"_s << u"tt0133093"_s << QString(imdb + u"/title/tt0133093/");
         QTest::newRow("tmdb tv") << u"tmdb:tv:1396"_s << QString() << QString(tmdb + u"/tv/1396");
         QTest::newRow("tmdb movie") << u"tmdb:movie:603"_s << QString() << QString(tmdb + u"/movie/603");
         QTest::newRow("tmdb too short") << u"tmdb:movie"_s << QString() << QString();

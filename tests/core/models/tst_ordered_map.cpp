@@ -90,13 +90,12 @@ private slots:
         for (int step = 0; step < 20000; ++step) {
             const QString key = u"movie|title %1|"_s.arg(random.bounded(keySpace));
             switch (random.bounded(3)) {
-            case 0:
-            case 1:
-                map.insert(key, step);
-                reference.insert(key, step);
-                break;
-            default:
-                QCOMPARE(map.remove(key), reference.remove(key));
+                case 0:
+                case 1:
+                    map.insert(key, step);
+                    reference.insert(key, step);
+                    break;
+                default: QCOMPARE(map.remove(key), reference.remove(key));
             }
             const int *found = reference.find(key);
             QCOMPARE(map.contains(key), found != nullptr);

@@ -15,8 +15,9 @@ namespace vidarium::test {
 // A fresh data folder and a protected-storage entry of its own, so tests never share a secret.
 struct StoreFixture {
     QTemporaryDir dir;
-    std::shared_ptr<CredentialVault> vault = systemVault(
-        QStringLiteral("Vidarium test ") + QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("TMDB credential"));
+    std::shared_ptr<CredentialVault> vault =
+        systemVault(QStringLiteral("Vidarium test ") + QUuid::createUuid().toString(QUuid::WithoutBraces),
+            QStringLiteral("TMDB credential"));
 
     QString path(const QString &name) const { return dir.filePath(name); }
 

@@ -1,6 +1,6 @@
-#include "store/data_folder.h"
-#include "settings/settings.h"
 #include "async/blocking_wait.h"
+#include "settings/settings.h"
+#include "store/data_folder.h"
 #include "store/store.h"
 #include "support/test_main.h"
 
@@ -61,8 +61,8 @@ private slots:
 
     void openCreatesTheFolderUnderTheUsersDataHome()
     {
-        const QString expected = qEnvironmentVariable("XDG_DATA_HOME") + u'/' + settings::companyName() + u'/'
-                                 + settings::productName();
+        const QString expected =
+            qEnvironmentVariable("XDG_DATA_HOME") + u'/' + settings::companyName() + u'/' + settings::productName();
         QVERIFY(!QDir(expected).exists());
         const auto store = blockingWait(Store::open());
         QCOMPARE(store->directory(), expected);

@@ -1,6 +1,9 @@
 // Loading the two data files: what survives of broken, partial and wrong-typed documents.
 #include "store_fixture.h"
+#include "support/keyring.h"
 #include "support/test_main.h"
+
+#include <QFileInfo>
 
 using namespace vidarium;
 using namespace vidarium::test;
@@ -58,7 +61,8 @@ private slots:
         QVERIFY(store->folders.isEmpty() && store->strictFolders.isEmpty() && store->bookmarks.isEmpty());
         QVERIFY(store->tmdbKey.isEmpty());
         QVERIFY(!store->setupDone);
-        QVERIFY(store->matches.isEmpty() && store->pinned.isEmpty() && store->scores.isEmpty() && store->myRatings.isEmpty());
+        QVERIFY(store->matches.isEmpty() && store->pinned.isEmpty() && store->scores.isEmpty()
+            && store->myRatings.isEmpty());
         QVERIFY(fixture.files().isEmpty());
     }
 
@@ -83,8 +87,8 @@ private slots:
         QTest::newRow("bookmark value not text") << QByteArray(R"({"folders":["/m/a","/m/b"],"strictFolders":["/m/a"],
             "bookmarks":{"/m/a":1},"setupDone":true})")
                                                  << ab << QStringList{u"/m/a"_s} << QStringList() << false << false;
-        QTest::newRow("setupDone text") << QByteArray(R"({"folders":["/m/a","/m/b"],"setupDone":"yes"})")
-                                        << ab << QStringList() << QStringList() << false << false;
+        QTest::newRow("setupDone text") << QByteArray(R"({"folders":["/m/a","/m/b"],"setupDone":"yes"})") << ab
+                                        << QStringList() << QStringList() << false << false;
         QTest::newRow("nulls are defaults") << QByteArray(R"({"folders":null,"strictFolders":null,"bookmarks":null,
             "tmdbKey":null,"setupDone":null})")
                                             << QStringList() << QStringList() << QStringList() << false << true;
@@ -134,27 +138,27 @@ private slots:
         const QByteArray tail = R"("pinned":["movie|the matrix|1999"],"scores":{"movie|the matrix|1999":87.5,"x":100},
             "myRatings":{"tt0133093":8})";
         QTest::newRow("complete") << QByteArray("{\"matches\":{\"movie|the matrix|1999\":" + matrixJson
-                                                + ",\"series|breaking bad|\":" + breakingJson + ",\"movie|zz|\":null}," + tail + "}")
-                                  << QStringList{u"movie|the matrix|1999"_s, u"series|breaking bad|"_s, u"movie|zz| (none)"_s}
+            + ",\"series|breaking bad|\":" + breakingJson + ",\"movie|zz|\":null}," + tail
+            + "}") << QStringList{u"movie|the matrix|1999"_s, u"series|breaking bad|"_s, u"movie|zz| (none)"_s}
                                   << QStringList{u"movie|the matrix|1999"_s}
                                   << QStringList{u"movie|the matrix|1999=87.5"_s, u"x=100"_s}
                                   << QStringList{u"tt0133093=8"_s} << true;
-        QTest::newRow("kind tv in the middle")
-            << QByteArray("{\"matches\":{\"movie|the matrix|1999\":" + matrixJson
-                          + ",\"series|lost|\":{\"id\":\"tt1\",\"title\":\"Lost\",\"kind\":\"tv\"},\"series|breaking bad|\":"
-                          + breakingJson + "}," + tail + "}")
-            << QStringList{u"movie|the matrix|1999"_s} << QStringList() << QStringList() << QStringList() << false;
+        QTest::newRow("kind tv in the middle") << QByteArray("{\"matches\":{\"movie|the matrix|1999\":" + matrixJson
+            + ",\"series|lost|\":{\"id\":\"tt1\",\"title\":\"Lost\",\"kind\":\"tv\"},\"series|breaking bad|\":"
+            + breakingJson + "}," + tail + "}") << QStringList{u"movie|the matrix|1999"_s}
+                                               << QStringList() << QStringList() << QStringList() << false;
         QTest::newRow("personal rating with a fraction")
-            << QByteArray("{\"matches\":{\"movie|the matrix|1999\":" + matrixJson + R"(},"pinned":["movie|the matrix|1999"],
+            << QByteArray(
+                   "{\"matches\":{\"movie|the matrix|1999\":" + matrixJson + R"(},"pinned":["movie|the matrix|1999"],
                 "scores":{"movie|the matrix|1999":87.5},"myRatings":{"tt0133093":8.5,"tt2":7}})")
             << QStringList{u"movie|the matrix|1999"_s} << QStringList{u"movie|the matrix|1999"_s}
             << QStringList{u"movie|the matrix|1999=87.5"_s} << QStringList() << false;
         QTest::newRow("pinned entry not text")
             << QByteArray(R"({"matches":{},"pinned":["a","b",3,"c"],"scores":{"a":1}})") << QStringList()
             << QStringList{u"a"_s, u"b"_s} << QStringList() << QStringList() << false;
-        QTest::newRow("score as text")
-            << QByteArray(R"({"scores":{"a":50,"b":"60","c":70},"myRatings":{"tt1":3}})") << QStringList() << QStringList()
-            << QStringList{u"a=50"_s} << QStringList() << false;
+        QTest::newRow("score as text") << QByteArray(R"({"scores":{"a":50,"b":"60","c":70},"myRatings":{"tt1":3}})")
+                                       << QStringList() << QStringList() << QStringList{u"a=50"_s} << QStringList()
+                                       << false;
         QTest::newRow("matches not an object") << QByteArray(R"({"matches":[],"pinned":["a"]})") << QStringList()
                                                << QStringList() << QStringList() << QStringList() << false;
         QTest::newRow("not json") << QByteArray("{\"matches\":{") << QStringList() << QStringList() << QStringList()
@@ -187,6 +191,20 @@ private slots:
             QCOMPARE(fixture.read(u"library.json.bad"_s), json);
     }
 
+    // A file that exists but cannot be read at all (here a folder stands in its place) gives the
+    // defaults, and the first save still keeps what was there.
+    void unreadableFileIsKeptAside()
+    {
+        StoreFixture fixture;
+        QVERIFY(QDir(fixture.dir.path()).mkpath(u"library.json/inside"_s));
+        const auto store = fixture.open();
+        QVERIFY(store->matches.isEmpty());
+        store->scores.insert(u"k"_s, 50.0);
+        blockingWait(store->saveLibrary());
+        QVERIFY(QFileInfo(fixture.path(u"library.json.bad/inside"_s)).isDir());
+        QCOMPARE(fixture.open()->scores.value(u"k"_s), 50.0);
+    }
+
     void keptOriginalIsNotReplacedByLaterSaves()
     {
         StoreFixture fixture;
@@ -204,8 +222,8 @@ private slots:
     void matchesReadBackEqual()
     {
         StoreFixture fixture;
-        fixture.write(u"library.json"_s, "{\"matches\":{\"movie|the matrix|1999\":" + matrixJson
-                                             + ",\"movie|nothing|\":null}}");
+        fixture.write(
+            u"library.json"_s, "{\"matches\":{\"movie|the matrix|1999\":" + matrixJson + ",\"movie|nothing|\":null}}");
         const auto store = fixture.open();
         const MediaInfoPtr matrix = store->matches.value(u"movie|the matrix|1999"_s);
         QVERIFY(matrix);
@@ -231,6 +249,7 @@ private slots:
 
     void emptyOrMissingPlainKeyGivesNoKey()
     {
+        VIDARIUM_REQUIRE_PRIVATE_KEYRING();
         QFETCH(QByteArray, json);
         StoreFixture fixture;
         fixture.write(u"settings.json"_s, json);

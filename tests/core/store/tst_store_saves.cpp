@@ -1,9 +1,10 @@
 // Writing the two data files: their exact form, safe replacement, queued saves and the credential.
 #include "store_fixture.h"
+#include "support/keyring.h"
 #include "support/test_main.h"
 
-#include "json/json_writer.h"
 #include "models/errors.h"
+#include "json/json_writer.h"
 
 #include <boost/json/value.hpp>
 
@@ -24,9 +25,9 @@ private slots:
         store->setupDone = true;
         blockingWait(store->saveSettings());
         QCOMPARE(fixture.read(u"settings.json"_s),
-                 QByteArray("{\n \"folders\": [\n  \"/m/Movies\",\n  \"/m/TV \\\"Shows\\\"\"\n ],\n"
-                            " \"strictFolders\": [\n  \"/m/TV \\\"Shows\\\"\"\n ],\n \"bookmarks\": {},\n"
-                            " \"setupDone\": true\n}"));
+            QByteArray("{\n \"folders\": [\n  \"/m/Movies\",\n  \"/m/TV \\\"Shows\\\"\"\n ],\n"
+                       " \"strictFolders\": [\n  \"/m/TV \\\"Shows\\\"\"\n ],\n \"bookmarks\": {},\n"
+                       " \"setupDone\": true\n}"));
         QCOMPARE(fixture.files(), QStringList{u"settings.json"_s}); // no .tmp left behind
     }
 
@@ -46,13 +47,14 @@ private slots:
         store->myRatings.insert(u"tt0133093"_s, 9);
         blockingWait(store->saveLibrary());
         QCOMPARE(fixture.read(u"library.json"_s),
-                 QByteArray("{\n \"matches\": {\n  \"movie|the matrix|1999\": {\n   \"id\": \"tt0133093\",\n"
-                            "   \"imdbId\": null,\n   \"title\": \"The Matrix\",\n   \"year\": 1999,\n"
-                            "   \"kind\": \"movie\",\n   \"posterUrl\": null,\n   \"ratings\": {\n    \"IMDb\": 8.0,\n"
-                            "    \"TMDB\": 7.5\n   },\n   \"summary\": null,\n   \"genres\": [],\n   \"runtime\": null\n  },\n"
-                            "  \"movie|unknown|\": null\n },\n \"pinned\": [\n  \"movie|the matrix|1999\"\n ],\n"
-                            " \"scores\": {\n  \"movie|the matrix|1999\": 100.0\n },\n \"myRatings\": {\n"
-                            "  \"tt0133093\": 9\n }\n}"));
+            QByteArray(
+                "{\n \"matches\": {\n  \"movie|the matrix|1999\": {\n   \"id\": \"tt0133093\",\n"
+                "   \"imdbId\": null,\n   \"title\": \"The Matrix\",\n   \"year\": 1999,\n"
+                "   \"kind\": \"movie\",\n   \"posterUrl\": null,\n   \"ratings\": {\n    \"IMDb\": 8.0,\n"
+                "    \"TMDB\": 7.5\n   },\n   \"summary\": null,\n   \"genres\": [],\n   \"runtime\": null\n  },\n"
+                "  \"movie|unknown|\": null\n },\n \"pinned\": [\n  \"movie|the matrix|1999\"\n ],\n"
+                " \"scores\": {\n  \"movie|the matrix|1999\": 100.0\n },\n \"myRatings\": {\n"
+                "  \"tt0133093\": 9\n }\n}"));
         QCOMPARE(fixture.files(), QStringList{u"library.json"_s});
     }
 
@@ -92,7 +94,7 @@ private slots:
         expected.emplace("scores", std::move(scores));
         expected.emplace("myRatings", boost::json::object());
         QCOMPARE(fixture.read(u"library.json"_s),
-                 QByteArray::fromStdString(json::write(boost::json::value(std::move(expected)), json::Style::pretty)));
+            QByteArray::fromStdString(json::write(boost::json::value(std::move(expected)), json::Style::pretty)));
 
         const auto reloaded = fixture.open();
         QCOMPARE(reloaded->matches.keys(), store->matches.keys());
@@ -170,6 +172,7 @@ private slots:
 
     void plainKeyMovesToProtectedStorage()
     {
+        VIDARIUM_REQUIRE_PRIVATE_KEYRING();
         StoreFixture fixture;
         fixture.write(u"settings.json"_s, R"({"folders":["/m/a"],"tmdbKey":"  plain-secret-123 ","setupDone":true})");
         auto store = fixture.open();
@@ -193,6 +196,7 @@ private slots:
 
     void keyIsNeverWrittenInPlainText()
     {
+        VIDARIUM_REQUIRE_PRIVATE_KEYRING();
         StoreFixture fixture;
         auto store = fixture.open();
         store->tmdbKey = u"eyJhbGciOiJIUzI1NiJ9.secret-token"_s;
