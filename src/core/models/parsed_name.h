@@ -16,6 +16,12 @@ struct ParsedName {
     std::optional<int> season;
     std::optional<int> episode;
 
+    // "movie|the matrix|1999", "series|breaking bad|": the key every stored fact about the title is
+    // filed under. Only a movie's year enters it.
+    QString queryKey() const;
+    // "ParsedName(Breaking Bad, null, series, S1 E1)", for debugging.
+    QString toString() const;
+
     friend bool operator==(const ParsedName &, const ParsedName &) = default;
 };
 

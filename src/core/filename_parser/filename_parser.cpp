@@ -1,0 +1,269 @@
+#include "filename_parser/filename_parser.h"
+
+#include "clock/clock.h"
+#include "filename_parser/ecma_regex.h"
+#include "filename_parser/title_text.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <array>
+
+namespace vidarium {
+namespace {
+
+using namespace filename_detail;
+using namespace Qt::Literals::StringLiterals;
+
+// The named patterns, built at first use and shared from then on.
+
+const QRegularExpression &junk()
+{
+    static const QRegularExpression pattern = ecma::regex(
+        u"\\b(2160p|1080p|1080i|720p|576p|480p|4k|uhd|hdr|hdr10|dv|dolby|vision|bluray|blu ray|bdrip|brrip|bdremux|"
+        u"remux|web|webrip|web dl|webdl|hdtv|hdrip|dvdrip|dvdscr|dvd|dvd5|dvd9|xvid|divx|x264|x265|h264|h 264|h265|"
+        u"h 265|hevc|avc|10bit|8bit|aac|aac2|ac3|dts|dts hd|truehd|atmos|ddp|ddp5|dd5|eac3|flac|mp3|5 1|7 1|2 0|"
+        u"proper|repack|rerip|extended|unrated|uncut|remastered|directors cut|theatrical|limited|internal|complete|"
+        u"multi|multisubs|subbed|dubbed|nordic|swesub|nlsub|hc|cam|ts|tc|r5|imax|amzn|nf|dsnp|hmax|atvp|hulu)\\b",
+        true);
+    return pattern;
+}
+
+const std::array<QRegularExpression, 3> &seasonEpisode()
+{
+    static const std::array<QRegularExpression, 3> patterns{
+        ecma::regex(u"\\bs(\\d{1,2})[ ._-]?e(\\d{1,3})", true),
+        ecma::regex(u"\\b(\\d{1,2})x(\\d{1,3})\\b", true),
+        ecma::regex(u"\\bseason[ ._-]?(\\d{1,2})[ ._-]*episode[ ._-]?(\\d{1,3})", true),
+    };
+    return patterns;
+}
+
+const QRegularExpression &seasonOnly()
+{
+    static const QRegularExpression pattern = ecma::regex(u"\\b(?:s|season[ ._-]?)(\\d{1,2})\\b", true);
+    return pattern;
+}
+
+const QRegularExpression &genericName()
+{
+    static const QRegularExpression pattern =
+        ecma::regex(u"^(movie|film|video|main|feature|title\\d*|vts \\d+ \\d+|cd ?\\d|disc ?\\d|part ?\\d|\\d{1,3})$");
+    return pattern;
+}
+
+const QRegularExpression &leadingGroupTags()
+{
+    static const QRegularExpression pattern = ecma::regex(u"^(\\[[^\\]]*\\]\\s*)+");
+    return pattern;
+}
+
+const QRegularExpression &yearCandidates()
+{
+    static const QRegularExpression pattern = ecma::regex(u"\\b(19\\d{2}|20\\d{2})\\b");
+    return pattern;
+}
+
+const QRegularExpression &seasonFolder()
+{
+    static const QRegularExpression pattern = ecma::regex(u"^(season|series|s) ?\\d+$");
+    return pattern;
+}
+
+int number(QStringView digits)
+{
+    return digits.toInt(); // the patterns capture only 1 to 4 ASCII digits
+}
+
+ParsedName merged(const ParsedName &name, const ParsedName &folder)
+{
+    ParsedName result;
+    result.title = folder.title;
+    result.year = name.year ? name.year : folder.year;
+    result.kind = name.kind == MediaKind::series ? MediaKind::series : folder.kind;
+    result.season = name.season ? name.season : folder.season;
+    result.episode = name.episode ? name.episode : folder.episode;
+    return result;
+}
+
+bool usableTitle(const ParsedName &name)
+{
+    return !name.title.isEmpty() && !isGenericName(normalizeTitle(name.title));
+}
+
+} // namespace
+
+namespace filename_detail {
+
+std::optional<YearSplit> findYear(QStringView text)
+{
+    const int limit = clock::currentYear() + 1;
+    // The last plausible year with some text before it.
+    std::optional<YearSplit> found;
+    QRegularExpressionMatchIterator matches = yearCandidates().globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const int year = number(match.capturedView(1));
+        if (year > limit)
+            continue;
+        const QStringView prefix = text.left(match.capturedStart(0));
+        if (!ecma::trimmed(prefix).isEmpty())
+            found = YearSplit{prefix, year};
+    }
+    return found;
+}
+
+QString cleanTitle(QStringView text, bool stripJunk)
+{
+    if (stripJunk) {
+        const QRegularExpressionMatch match = junk().match(text);
+        if (match.hasMatch() && match.capturedStart(0) > 0)
+            text = text.left(match.capturedStart(0));
+    }
+    QString title = title_text::replaceBracketGroups(text);
+    title_text::replaceStrayBrackets(title);
+    title_text::removeTrailingDash(title);
+    title_text::collapseSpaces(title);
+    title_text::removeTrailingSeparators(title);
+    return title;
+}
+
+bool isGenericName(const QString &normalizedTitle)
+{
+    return genericName().match(normalizedTitle).hasMatch();
+}
+
+bool isSeasonFolder(const QString &normalizedTitle)
+{
+    return seasonFolder().match(normalizedTitle).hasMatch();
+}
+
+} // namespace filename_detail
+
+bool isVideoFile(QStringView path, PathStyle style)
+{
+    static const QSet<QString> extensions{
+        u".mkv"_s,
+        u".mp4"_s,
+        u".m4v"_s,
+        u".avi"_s,
+        u".mov"_s,
+        u".wmv"_s,
+        u".flv"_s,
+        u".webm"_s,
+        u".mpg"_s,
+        u".mpeg"_s,
+        u".ts"_s,
+        u".m2ts"_s,
+        u".mts"_s,
+        u".vob"_s,
+        u".iso"_s,
+        u".divx"_s,
+        u".ogm"_s,
+        u".ogv"_s,
+        u".3gp"_s,
+        u".rmvb"_s,
+        u".asf"_s,
+    };
+    const QStringView ext = extension(path, style);
+    return !ext.isEmpty() && extensions.contains(ext.toString().toLower());
+}
+
+bool hasReleaseTokens(QStringView name)
+{
+    return junk().match(title_text::dotsToSpaces(name)).hasMatch();
+}
+
+QString normalizeTitle(QStringView text)
+{
+    return title_text::normalize(text.toString().toLower());
+}
+
+ParsedName parseName(QStringView name)
+{
+    // Group tags at the start ("[Group] [Other] ") say nothing about the title.
+    QStringView rest = name;
+    if (const QRegularExpressionMatch tags = leadingGroupTags().match(name); tags.hasMatch())
+        rest = name.mid(tags.capturedEnd(0));
+    QString s = title_text::dotsToSpaces(rest);
+    if (junk().match(s).hasMatch())
+        title_text::removeReleaseGroupSuffix(s);
+
+    ParsedName parsed;
+    for (const QRegularExpression &pattern : seasonEpisode()) {
+        const QRegularExpressionMatch match = pattern.match(s);
+        if (!match.hasMatch())
+            continue;
+        const QStringView prefix = QStringView(s).left(match.capturedStart(0));
+        const std::optional<YearSplit> year = findYear(prefix);
+        parsed.title = cleanTitle(year ? year->prefix : prefix);
+        if (year)
+            parsed.year = year->year;
+        parsed.kind = MediaKind::series;
+        parsed.season = number(match.capturedView(1));
+        parsed.episode = number(match.capturedView(2));
+        return parsed;
+    }
+
+    if (name.startsWith(u'[')) {
+        if (const auto episode = title_text::bracketGroupEpisode(s)) {
+            parsed.title = cleanTitle(episode->title, true);
+            parsed.kind = MediaKind::series;
+            parsed.episode = number(episode->number);
+            return parsed;
+        }
+    }
+
+    if (const std::optional<YearSplit> year = findYear(s)) {
+        parsed.title = cleanTitle(year->prefix);
+        parsed.year = year->year;
+        return parsed;
+    }
+
+    if (const QRegularExpressionMatch season = seasonOnly().match(s);
+        season.hasMatch() && season.capturedStart(0) > 0) {
+        parsed.title = cleanTitle(QStringView(s).left(season.capturedStart(0)), true);
+        parsed.kind = MediaKind::series;
+        parsed.season = number(season.capturedView(1));
+        return parsed;
+    }
+
+    parsed.title = cleanTitle(s, true);
+    return parsed;
+}
+
+ParsedName parseFileName(QStringView path, PathStyle style)
+{
+    ParsedName name = parseName(stem(path, style));
+    if (usableTitle(name))
+        return name;
+    // The folders, innermost first, stand in for a stem that says too little.
+    const QStringList folders = folderNames(path, style);
+    for (auto folderName = folders.crbegin(); folderName != folders.crend(); ++folderName) {
+        const ParsedName folder = parseName(*folderName);
+        if (folder.title.isEmpty())
+            continue;
+        const QString normalized = normalizeTitle(folder.title);
+        if (isGenericName(normalized) || isSeasonFolder(normalized))
+            continue; // a "Season 2" folder gives nothing, not even its number
+        return merged(name, folder);
+    }
+    return name;
+}
+
+QString ParsedName::queryKey() const
+{
+    QString key = kindName(kind) + u'|' + normalizeTitle(title) + u'|';
+    if (kind == MediaKind::movie && year)
+        key += QString::number(*year);
+    return key;
+}
+
+QString ParsedName::toString() const
+{
+    const auto text = [](const std::optional<int> &value) { return value ? QString::number(*value) : u"null"_s; };
+    return u"ParsedName("_s + title + u", " + text(year) + u", " + kindName(kind) + u", S" + text(season) + u" E"
+        + text(episode) + u')';
+}
+
+} // namespace vidarium

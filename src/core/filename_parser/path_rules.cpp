@@ -1,0 +1,83 @@
+#include "filename_parser/path_rules.h"
+
+namespace vidarium {
+namespace {
+
+bool isSeparator(QChar c, PathStyle style)
+{
+    return c == u'/' || (style == PathStyle::windows && c == u'\\');
+}
+
+// Length of the root at the start of the path; 0 for a relative path.
+qsizetype rootLength(QStringView path, PathStyle style)
+{
+    if (style == PathStyle::posix)
+        return path.startsWith(u'/') ? 1 : 0;
+    const qsizetype n = path.size();
+    // A share: two separators, the server, a separator, the share name.
+    if (n >= 2 && isSeparator(path[0], style) && isSeparator(path[1], style)) {
+        qsizetype i = 2;
+        while (i < n && !isSeparator(path[i], style))
+            ++i;
+        if (i < n)
+            ++i;
+        while (i < n && !isSeparator(path[i], style))
+            ++i;
+        return i;
+    }
+    // A drive, with its separator when there is one.
+    if (n >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 128)
+        return n >= 3 && isSeparator(path[2], style) ? 3 : 2;
+    return isSeparator(path[0], style) ? 1 : 0;
+}
+
+} // namespace
+
+QStringView baseName(QStringView path, PathStyle style)
+{
+    const qsizetype root = rootLength(path, style);
+    qsizetype end = path.size();
+    while (end > root && isSeparator(path[end - 1], style))
+        --end; // a trailing separator does not end the name
+    qsizetype start = end;
+    while (start > root && !isSeparator(path[start - 1], style))
+        --start;
+    return path.mid(start, end - start);
+}
+
+QStringView extension(QStringView path, PathStyle style)
+{
+    const QStringView base = baseName(path, style);
+    const qsizetype dot = base.lastIndexOf(u'.');
+    if (dot <= 0)
+        return {};
+    return base.mid(dot);
+}
+
+QStringView stem(QStringView path, PathStyle style)
+{
+    const QStringView base = baseName(path, style);
+    return base.chopped(extension(base, style).size());
+}
+
+QStringList folderNames(QStringView path, PathStyle style)
+{
+    QStringList names;
+    const qsizetype root = rootLength(path, style);
+    if (root > 0)
+        names.append(path.left(root).toString());
+    const QStringView base = baseName(path, style);
+    // The folder part ends where the base name starts (base is a view into path).
+    const qsizetype folderEnd = base.isEmpty() ? root : base.data() - path.data();
+    qsizetype start = root;
+    for (qsizetype i = root; i <= folderEnd; ++i) {
+        if (i == folderEnd || isSeparator(path[i], style)) {
+            if (i > start)
+                names.append(path.mid(start, i - start).toString());
+            start = i + 1;
+        }
+    }
+    return names;
+}
+
+} // namespace vidarium

@@ -1,0 +1,250 @@
+#include "filename_parser/title_text.h"
+
+#include "filename_parser/ecma_regex.h"
+
+namespace vidarium::title_text {
+namespace {
+
+bool isOpening(QChar c)
+{
+    return c == u'[' || c == u'(' || c == u'{';
+}
+
+bool isClosing(QChar c)
+{
+    return c == u']' || c == u')' || c == u'}';
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isLineTerminator(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029';
+}
+
+// The ASCII form of the accented lower-case letters that fold, or nothing.
+const char *folded(char16_t c)
+{
+    switch (c) {
+        case u'à':
+        case u'á':
+        case u'â':
+        case u'ã':
+        case u'ä':
+        case u'å': return "a";
+        case u'æ': return "ae";
+        case u'ç': return "c";
+        case u'è':
+        case u'é':
+        case u'ê':
+        case u'ë': return "e";
+        case u'ì':
+        case u'í':
+        case u'î':
+        case u'ï': return "i";
+        case u'ñ': return "n";
+        case u'ò':
+        case u'ó':
+        case u'ô':
+        case u'õ':
+        case u'ö':
+        case u'ø': return "o";
+        case u'ù':
+        case u'ú':
+        case u'û':
+        case u'ü': return "u";
+        case u'ý':
+        case u'ÿ': return "y";
+        case u'ß': return "ss";
+        default: return nullptr;
+    }
+}
+
+} // namespace
+
+QString dotsToSpaces(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool inRun = false;
+    for (const QChar c : text) {
+        if (c == u'.' || c == u'_') {
+            if (!inRun)
+                out += u' ';
+            inRun = true;
+        } else {
+            out += c;
+            inRun = false;
+        }
+    }
+    return out;
+}
+
+void removeReleaseGroupSuffix(QString &text)
+{
+    // Only the last dash can be followed by nothing but letters and digits up to the end.
+    const qsizetype dash = text.lastIndexOf(u'-');
+    if (dash < 0 || dash + 1 == text.size())
+        return;
+    for (qsizetype i = dash + 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool alnum = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || isDigit(c);
+        if (!alnum)
+            return;
+    }
+    text.truncate(dash);
+}
+
+QString replaceBracketGroups(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype open = i;
+        while (open < text.size() && !isOpening(text[open]))
+            ++open;
+        qsizetype close = open + 1;
+        while (close < text.size() && !isClosing(text[close]))
+            ++close;
+        if (open >= text.size() || close >= text.size()) {
+            out += text.mid(i); // no complete group is left
+            break;
+        }
+        out += text.mid(i, open - i);
+        out += u' ';
+        i = close + 1;
+    }
+    return out;
+}
+
+void replaceStrayBrackets(QString &text)
+{
+    for (QChar &c : text) {
+        if (isOpening(c) || isClosing(c))
+            c = u' ';
+    }
+}
+
+void removeTrailingDash(QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && ecma::isSpace(text[end - 1]))
+        --end;
+    if (end == 0 || text[end - 1] != u'-')
+        return;
+    const qsizetype dash = end - 1;
+    qsizetype start = dash;
+    while (start > 0 && ecma::isSpace(text[start - 1]))
+        --start;
+    if (start < dash)
+        text.truncate(start);
+}
+
+void collapseSpaces(QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool pending = false;
+    for (const QChar c : text) {
+        if (ecma::isSpace(c)) {
+            pending = true;
+            continue;
+        }
+        if (pending && !out.isEmpty())
+            out += u' ';
+        pending = false;
+        out += c;
+    }
+    text = std::move(out);
+}
+
+void removeTrailingSeparators(QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0) {
+        const QChar c = text[end - 1];
+        if (!ecma::isSpace(c) && c != u'-' && c != u',' && c != u':')
+            break;
+        --end;
+    }
+    text.truncate(end);
+}
+
+QString normalize(QStringView lowered)
+{
+    QString out;
+    out.reserve(lowered.size());
+    bool pending = false; // a separator is owed before the next letter or digit
+    const auto append = [&](QChar c) {
+        if (pending && !out.isEmpty())
+            out += u' ';
+        pending = false;
+        out += c;
+    };
+    for (const QChar c : lowered) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')) {
+            append(c);
+        } else if (u == u'&') {
+            pending = true;
+            append(u'a');
+            append(u'n');
+            append(u'd');
+            pending = true;
+        } else if (u == u'\'' || u == u'\u2019') {
+            // removed, without leaving a gap
+        } else if (const char *ascii = folded(u)) {
+            for (; *ascii; ++ascii)
+                append(QChar(char16_t(*ascii)));
+        } else {
+            pending = true;
+        }
+    }
+    return out;
+}
+
+std::optional<BracketEpisode> bracketGroupEpisode(QStringView s)
+{
+    const qsizetype n = s.size();
+    qsizetype firstTerminator = 0;
+    while (firstTerminator < n && !isLineTerminator(s[firstTerminator]))
+        ++firstTerminator;
+    const auto endsNumber = [&](qsizetype at) {
+        return at == n || ecma::isSpace(s[at]) || s[at] == u'[' || s[at] == u'(';
+    };
+    // The lazy group 1 ends at the first dash, in order, around which the rest fits.
+    for (qsizetype dash = 1; dash < n; ++dash) {
+        if (s[dash] != u'-')
+            continue;
+        qsizetype runStart = dash;
+        while (runStart > 0 && ecma::isSpace(s[runStart - 1]))
+            --runStart;
+        const qsizetype titleEnd = std::max<qsizetype>(runStart, 1);
+        if (titleEnd >= dash)
+            continue; // no blank left between the title and the dash
+        if (titleEnd > firstTerminator)
+            return std::nullopt; // "." never crosses a line terminator, nor will any later dash
+        qsizetype digits = dash + 1;
+        while (digits < n && ecma::isSpace(s[digits]))
+            ++digits;
+        if (digits == dash + 1)
+            continue;
+        qsizetype end = digits;
+        while (end < n && isDigit(s[end]))
+            ++end;
+        const qsizetype length = end - digits;
+        if (length < 1 || length > 4)
+            continue;
+        const bool fits =
+            endsNumber(end) || (end + 1 < n && s[end] == u'v' && isDigit(s[end + 1]) && endsNumber(end + 2));
+        if (fits)
+            return BracketEpisode{s.left(titleEnd), s.mid(digits, length)};
+    }
+    return std::nullopt;
+}
+
+} // namespace vidarium::title_text

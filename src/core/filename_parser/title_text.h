@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The simple text rules of name parsing, written as single passes. Each does what its pattern
+// (given beside it, ECMAScript dialect) does with a global replace or a search, in linear time:
+// several of those patterns backtrack quadratically on long runs of blanks or brackets.
+namespace vidarium::title_text {
+
+// "[._]+" replaced by " ".
+QString dotsToSpaces(QStringView text);
+
+// "-[A-Za-z0-9]+$" removed (a release group at the end: "x264-GROUP").
+void removeReleaseGroupSuffix(QString &text);
+
+// "[\[\(\{][^\]\)\}]*[\]\)\}]" replaced by " ".
+QString replaceBracketGroups(QStringView text);
+
+// "[\[\]\(\)\{\}]" replaced by " ".
+void replaceStrayBrackets(QString &text);
+
+// "\s+-\s*$" removed.
+void removeTrailingDash(QString &text);
+
+// "\s+" replaced by " ", then trimmed.
+void collapseSpaces(QString &text);
+
+// "[\s\-,:]+$" removed.
+void removeTrailingSeparators(QString &text);
+
+// The comparison form of lower-cased text: "&" read as "and", accents folded, apostrophes dropped,
+// every other run of characters outside a-z and 0-9 made one space, trimmed.
+QString normalize(QStringView lowered);
+
+// "^(.+?)\s+-\s+(\d{1,4})(?:v\d)?(?:\s|$|\[|\()": group 1 and group 2.
+struct BracketEpisode {
+    QStringView title;
+    QStringView number;
+};
+std::optional<BracketEpisode> bracketGroupEpisode(QStringView text);
+
+} // namespace vidarium::title_text

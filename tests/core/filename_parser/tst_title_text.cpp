@@ -1,0 +1,94 @@
+// The single-pass text rules against the patterns they stand for: on many random texts made of
+// the characters that matter, each must give exactly what the ECMAScript pattern gives.
+#include "filename_parser/ecma_regex.h"
+#include "filename_parser/title_text.h"
+#include "support/test_main.h"
+
+#include <QRandomGenerator>
+
+using namespace vidarium;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString randomText(QRandomGenerator &random)
+{
+    static const QString alphabet = u"ab1 9-._[](){}v\u00A0\u3000\n\u2028,:'’&é"_s;
+    QString text;
+    const int length = static_cast<int>(random.bounded(14));
+    for (int i = 0; i < length; ++i)
+        text += alphabet[random.bounded(alphabet.size())];
+    return text;
+}
+
+QString replaced(const QString &text, const QString &pattern, const QString &with)
+{
+    QString copy = text;
+    return copy.replace(ecma::regex(pattern), with);
+}
+
+} // namespace
+
+class TestTitleText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void agreesWithThePatterns()
+    {
+        QRandomGenerator random(2025);
+        for (int round = 0; round < 20000; ++round) {
+            const QString text = randomText(random);
+            QCOMPARE(title_text::dotsToSpaces(text), replaced(text, u"[._]+"_s, u" "_s));
+
+            QString suffix = text;
+            title_text::removeReleaseGroupSuffix(suffix);
+            QCOMPARE(suffix, replaced(text, u"-[A-Za-z0-9]+$"_s, QString()));
+
+            QCOMPARE(
+                title_text::replaceBracketGroups(text), replaced(text, uR"([\[\(\{][^\]\)\}]*[\]\)\}])"_s, u" "_s));
+
+            QString stray = text;
+            title_text::replaceStrayBrackets(stray);
+            QCOMPARE(stray, replaced(text, uR"([\[\]\(\)\{\}])"_s, u" "_s));
+
+            QString dash = text;
+            title_text::removeTrailingDash(dash);
+            QCOMPARE(dash, replaced(text, uR"(\s+-\s*$)"_s, QString()));
+
+            QString spaces = text;
+            title_text::collapseSpaces(spaces);
+            QCOMPARE(spaces, ecma::trimmed(replaced(text, uR"(\s+)"_s, u" "_s)).toString());
+
+            QString separators = text;
+            title_text::removeTrailingSeparators(separators);
+            QCOMPARE(separators, replaced(text, uR"([\s\-,:]+$)"_s, QString()));
+
+            static const QRegularExpression episode = ecma::regex(uR"(^(.+?)\s+-\s+(\d{1,4})(?:v\d)?(?:\s|$|\[|\())"_s);
+            const QRegularExpressionMatch match = episode.match(text);
+            const auto found = title_text::bracketGroupEpisode(text);
+            QCOMPARE(found.has_value(), match.hasMatch());
+            if (found) {
+                QCOMPARE(found->title.toString(), match.captured(1));
+                QCOMPARE(found->number.toString(), match.captured(2));
+            }
+        }
+    }
+
+    void normalizeFollowsItsSteps()
+    {
+        // Lower-case, "&" as " and ", fold, drop apostrophes, then runs outside a-z0-9 as one blank.
+        QRandomGenerator random(7);
+        for (int round = 0; round < 20000; ++round) {
+            const QString lowered = randomText(random).toLower();
+            QString expected = lowered;
+            expected.replace(u'&', u" and "_s);
+            expected.replace(u'é', u'e');
+            expected.remove(ecma::regex(u"['’]"_s));
+            expected.replace(ecma::regex(u"[^a-z0-9]+"_s), u" "_s);
+            QCOMPARE(title_text::normalize(lowered), ecma::trimmed(expected).toString());
+        }
+    }
+};
+
+VIDARIUM_TEST_MAIN(TestTitleText)
+#include "tst_title_text.moc"
