@@ -1,5 +1,6 @@
 // vidarium-cli: the scriptable front end over the same core the application uses.
 #include "cli/cli_support.h"
+#include "cli/parse_command.h"
 #include "cli/store_command.h"
 
 #include "settings/settings.h"
@@ -23,6 +24,7 @@ struct Command {
 };
 
 const Command commands[] = {
+    {"parse", "read title, year, season and episode out of file paths", parseUsage, parseCommand},
     {"store", "show or rewrite the stored settings and library", storeUsage, storeCommand},
 };
 

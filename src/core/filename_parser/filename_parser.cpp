@@ -176,7 +176,7 @@ bool hasReleaseTokens(QStringView name)
 
 QString normalizeTitle(QStringView text)
 {
-    return title_text::normalize(text.toString().toLower());
+    return title_text::normalize(text);
 }
 
 ParsedName parseName(QStringView name)
@@ -238,7 +238,7 @@ ParsedName parseFileName(QStringView path, PathStyle style)
     if (usableTitle(name))
         return name;
     // The folders, innermost first, stand in for a stem that says too little.
-    const QStringList folders = folderNames(path, style);
+    const auto folders = folderNameViews(path, style);
     for (auto folderName = folders.crbegin(); folderName != folders.crend(); ++folderName) {
         const ParsedName folder = parseName(*folderName);
         if (folder.title.isEmpty())

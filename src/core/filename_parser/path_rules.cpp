@@ -60,12 +60,12 @@ QStringView stem(QStringView path, PathStyle style)
     return base.chopped(extension(base, style).size());
 }
 
-QStringList folderNames(QStringView path, PathStyle style)
+QVarLengthArray<QStringView, 16> folderNameViews(QStringView path, PathStyle style)
 {
-    QStringList names;
+    QVarLengthArray<QStringView, 16> names;
     const qsizetype root = rootLength(path, style);
     if (root > 0)
-        names.append(path.left(root).toString());
+        names.append(path.left(root));
     const QStringView base = baseName(path, style);
     // The folder part ends where the base name starts (base is a view into path).
     const qsizetype folderEnd = base.isEmpty() ? root : base.data() - path.data();
@@ -73,10 +73,18 @@ QStringList folderNames(QStringView path, PathStyle style)
     for (qsizetype i = root; i <= folderEnd; ++i) {
         if (i == folderEnd || isSeparator(path[i], style)) {
             if (i > start)
-                names.append(path.mid(start, i - start).toString());
+                names.append(path.mid(start, i - start));
             start = i + 1;
         }
     }
+    return names;
+}
+
+QStringList folderNames(QStringView path, PathStyle style)
+{
+    QStringList names;
+    for (const QStringView name : folderNameViews(path, style))
+        names.append(name.toString());
     return names;
 }
 

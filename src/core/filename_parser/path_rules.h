@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
 namespace vidarium {
 
@@ -31,5 +32,7 @@ QStringView extension(QStringView path, PathStyle style = nativePathStyle());
 QStringView stem(QStringView path, PathStyle style = nativePathStyle());
 // The components of the folder part, outermost first, the root (as written) first of all.
 QStringList folderNames(QStringView path, PathStyle style = nativePathStyle());
+// The same as views into the path, without copying.
+QVarLengthArray<QStringView, 16> folderNameViews(QStringView path, PathStyle style = nativePathStyle());
 
 } // namespace vidarium

@@ -174,35 +174,52 @@ void removeTrailingSeparators(QString &text)
     text.truncate(end);
 }
 
-QString normalize(QStringView lowered)
+QString normalize(QStringView text)
 {
     QString out;
-    out.reserve(lowered.size());
+    out.reserve(text.size());
     bool pending = false; // a separator is owed before the next letter or digit
-    const auto append = [&](QChar c) {
+    const auto append = [&](char16_t c) {
         if (pending && !out.isEmpty())
             out += u' ';
         pending = false;
-        out += c;
+        out += QChar(c);
     };
-    for (const QChar c : lowered) {
-        const char16_t u = c.unicode();
-        if ((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')) {
-            append(c);
-        } else if (u == u'&') {
+    // One lower-cased character: kept, folded, dropped (apostrophes) or a separator.
+    const auto take = [&](char32_t c) {
+        if ((c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9')) {
+            append(static_cast<char16_t>(c));
+        } else if (c == U'&') {
             pending = true;
             append(u'a');
             append(u'n');
             append(u'd');
             pending = true;
-        } else if (u == u'\'' || u == u'\u2019') {
+        } else if (c == U'\'' || c == U'\u2019') {
             // removed, without leaving a gap
-        } else if (const char *ascii = folded(u)) {
+        } else if (const char *ascii = c < 0x10000 ? folded(static_cast<char16_t>(c)) : nullptr) {
             for (; *ascii; ++ascii)
-                append(QChar(char16_t(*ascii)));
+                append(static_cast<char16_t>(*ascii));
         } else {
             pending = true;
         }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            take(u >= u'A' && u <= u'Z' ? char32_t(u + 32) : char32_t(u));
+            continue;
+        }
+        char32_t c = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(u, text[++i].unicode());
+        if (c == 0x130) {
+            // Full lower-casing: the one unconditional mapping to two characters (i and a dot above).
+            take(U'i');
+            take(0x307);
+            continue;
+        }
+        take(QChar::toLower(c));
     }
     return out;
 }

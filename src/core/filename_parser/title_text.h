@@ -31,9 +31,10 @@ void collapseSpaces(QString &text);
 // "[\s\-,:]+$" removed.
 void removeTrailingSeparators(QString &text);
 
-// The comparison form of lower-cased text: "&" read as "and", accents folded, apostrophes dropped,
-// every other run of characters outside a-z and 0-9 made one space, trimmed.
-QString normalize(QStringView lowered);
+// The comparison form of a title: fully lower-cased, "&" read as "and", accents folded, apostrophes
+// dropped, every other run of characters outside a-z and 0-9 made one space, trimmed. One pass,
+// without lower-casing the whole text first.
+QString normalize(QStringView text);
 
 // "^(.+?)\s+-\s+(\d{1,4})(?:v\d)?(?:\s|$|\[|\()": group 1 and group 2.
 struct BracketEpisode {

@@ -4,6 +4,10 @@
 #include "filename_parser/filename_parser.h"
 
 #include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <vector>
 
 namespace vidarium {
 namespace {
@@ -51,25 +55,6 @@ const QSet<QStringView> &learningWords()
     return words;
 }
 
-// With a blank on either side, so that only whole words match.
-const QStringList &personalPhrases()
-{
-    static const QStringList phrases{
-        u" camera roll "_s,
-        u" camera uploads "_s,
-        u" screen recording "_s,
-        u" screen recordings "_s,
-        u" final cut "_s,
-        u" linkedin learning "_s,
-        u" how to "_s,
-        u" iphone videos "_s,
-        u" phone videos "_s,
-        u" home video "_s,
-        u" home videos "_s,
-    };
-    return phrases;
-}
-
 const QSet<QStringView> &eventWords()
 {
     static const QSet<QStringView> words{
@@ -91,23 +76,50 @@ const QSet<QStringView> &eventWords()
     return words;
 }
 
-bool hasWordIn(QStringView normalized, const QSet<QStringView> &words)
+// The personal phrases, word by word.
+const std::vector<std::vector<QStringView>> &personalPhrases()
 {
-    for (const QStringView word : normalized.tokenize(u' ')) {
-        if (words.contains(word))
-            return true;
-    }
-    return false;
+    static const std::vector<std::vector<QStringView>> phrases{
+        {u"camera", u"roll"},
+        {u"camera", u"uploads"},
+        {u"screen", u"recording"},
+        {u"screen", u"recordings"},
+        {u"final", u"cut"},
+        {u"linkedin", u"learning"},
+        {u"how", u"to"},
+        {u"iphone", u"videos"},
+        {u"phone", u"videos"},
+        {u"home", u"video"},
+        {u"home", u"videos"},
+    };
+    return phrases;
 }
 
-bool speaksOfLearningOrRecording(const QString &normalized)
+// The words of a normalised text, which holds single blanks only.
+QVarLengthArray<QStringView, 16> wordsOf(QStringView normalized)
 {
-    if (hasWordIn(normalized, learningWords()))
+    QVarLengthArray<QStringView, 16> words;
+    for (const QStringView word : normalized.tokenize(u' ', Qt::SkipEmptyParts))
+        words.append(word);
+    return words;
+}
+
+bool hasWordIn(const QVarLengthArray<QStringView, 16> &words, const QSet<QStringView> &list)
+{
+    return std::any_of(words.begin(), words.end(), [&](QStringView word) { return list.contains(word); });
+}
+
+// A learning or recording word, or a personal phrase as whole words.
+bool speaksOfLearningOrRecording(QStringView normalized)
+{
+    const auto words = wordsOf(normalized);
+    if (hasWordIn(words, learningWords()))
         return true;
-    const QString padded = u' ' + normalized + u' ';
-    for (const QString &phrase : personalPhrases()) {
-        if (padded.contains(phrase))
-            return true;
+    for (const auto &phrase : personalPhrases()) {
+        for (qsizetype start = 0; start + static_cast<qsizetype>(phrase.size()) <= words.size(); ++start) {
+            if (std::equal(phrase.begin(), phrase.end(), words.begin() + start))
+                return true;
+        }
     }
     return false;
 }
@@ -122,17 +134,16 @@ bool looksPersonal(QStringView path, PathStyle style)
     if (deviceName().match(stemText.toString().toLower()).hasMatch() || deviceName().match(norm).hasMatch())
         return true;
 
-    for (const QString &folder : folderNames(path, style)) {
+    for (const QStringView folder : folderNameViews(path, style)) {
         if (speaksOfLearningOrRecording(normalizeTitle(folder)))
             return true;
     }
     if (speaksOfLearningOrRecording(norm))
         return true;
 
-    // Against evidence of a real release, event words do not count.
-    if (hasReleaseTokens(stemText) || parseFileName(path, style).episode)
-        return false;
-    return hasWordIn(norm, eventWords());
+    // Event words count only against no evidence of a real release (release tokens, an episode
+    // number); the cheap test goes first.
+    return hasWordIn(wordsOf(norm), eventWords()) && !hasReleaseTokens(stemText) && !parseFileName(path, style).episode;
 }
 
 bool isConfidentMatch(QStringView path, const ParsedName &parsed, double score, PathStyle style)

@@ -77,15 +77,25 @@ private slots:
     void normalizeFollowsItsSteps()
     {
         // Lower-case, "&" as " and ", fold, drop apostrophes, then runs outside a-z0-9 as one blank.
+        static const QStringList letters = {u"A"_s, u"z"_s, u"0"_s, u" "_s, u"&"_s, u"'"_s, u"’"_s, u"É"_s, u"À"_s,
+            u"Æ"_s, u"ß"_s, u"İ"_s, u"\u212A"_s, u"\u212B"_s, u"Σ"_s, u"\U00010400"_s, u"-"_s};
         QRandomGenerator random(7);
         for (int round = 0; round < 20000; ++round) {
-            const QString lowered = randomText(random).toLower();
-            QString expected = lowered;
+            QString text = randomText(random);
+            for (int i = 0, n = static_cast<int>(random.bounded(6)); i < n; ++i) {
+                qsizetype at = random.bounded(text.size() + 1);
+                if (at < text.size() && text[at].isLowSurrogate())
+                    ++at; // never between the halves of a pair
+                text.insert(at, letters.at(random.bounded(letters.size())));
+            }
+            QString expected = text.toLower();
             expected.replace(u'&', u" and "_s);
-            expected.replace(u'é', u'e');
+            for (const auto &[accented, plain] : {std::pair(u"é"_s, u"e"_s), std::pair(u"à"_s, u"a"_s),
+                     std::pair(u"æ"_s, u"ae"_s), std::pair(u"ß"_s, u"ss"_s), std::pair(u"å"_s, u"a"_s)})
+                expected.replace(accented, plain);
             expected.remove(ecma::regex(u"['’]"_s));
             expected.replace(ecma::regex(u"[^a-z0-9]+"_s), u" "_s);
-            QCOMPARE(title_text::normalize(lowered), ecma::trimmed(expected).toString());
+            QCOMPARE(title_text::normalize(text), ecma::trimmed(expected).toString());
         }
     }
 };
