@@ -7,10 +7,6 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   if(VIDARIUM_WERROR)
     target_compile_options(vidarium_options INTERFACE -Werror)
   endif()
-  if(VIDARIUM_FUZZ)
-    # Coverage for the fuzzers comes from instrumenting the code they reach, not only their own.
-    target_compile_options(vidarium_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
-  endif()
   if(VIDARIUM_SANITIZE)
     target_compile_options(vidarium_options INTERFACE
       -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
