@@ -3,26 +3,30 @@
 #include "build_settings.h"
 
 namespace vidarium::settings {
+namespace {
 
-QString companyName()
+QUrl serviceUrl(const char *variable, const char *builtIn)
 {
-    return QString::fromUtf8(build::companyName);
+    const QUrl configured(qEnvironmentVariable(variable), QUrl::StrictMode);
+    if (configured.isValid() && !configured.host().isEmpty()
+        && (configured.scheme() == u"http" || configured.scheme() == u"https"))
+        return configured.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    return QUrl(QString::fromUtf8(builtIn));
 }
-QString productName()
-{
-    return QString::fromUtf8(build::productName);
-}
-QString version()
-{
-    return QString::fromUtf8(build::version);
-}
-QString imdbWebUrl()
-{
-    return QString::fromUtf8(build::imdbWebUrl);
-}
-QString tmdbWebUrl()
-{
-    return QString::fromUtf8(build::tmdbWebUrl);
-}
+
+} // namespace
+
+QString companyName() { return QString::fromUtf8(build::companyName); }
+QString productName() { return QString::fromUtf8(build::productName); }
+QString version() { return QString::fromUtf8(build::version); }
+QString imdbWebUrl() { return QString::fromUtf8(build::imdbWebUrl); }
+QString tmdbWebUrl() { return QString::fromUtf8(build::tmdbWebUrl); }
+QString projectUrl() { return QString::fromUtf8(build::projectUrl); }
+
+QUrl imdbSuggestUrl() { return serviceUrl("VIDARIUM_IMDB_SUGGEST_URL", build::imdbSuggestUrl); }
+QUrl cinemetaUrl() { return serviceUrl("VIDARIUM_CINEMETA_URL", build::cinemetaUrl); }
+QUrl tvmazeUrl() { return serviceUrl("VIDARIUM_TVMAZE_URL", build::tvmazeUrl); }
+QUrl tmdbApiUrl() { return serviceUrl("VIDARIUM_TMDB_API_URL", build::tmdbApiUrl); }
+QUrl tmdbImageUrl() { return serviceUrl("VIDARIUM_TMDB_IMAGE_URL", build::tmdbImageUrl); }
 
 } // namespace vidarium::settings
