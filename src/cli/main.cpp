@@ -1,5 +1,6 @@
 // vidarium-cli: the scriptable front end over the same core the application uses.
 #include "cli/cli_support.h"
+#include "cli/identify_commands.h"
 #include "cli/parse_command.h"
 #include "cli/store_command.h"
 
@@ -24,7 +25,10 @@ struct Command {
 };
 
 const Command commands[] = {
+    {"identify", "identify a title online and print its details and score", identifyUsage, identifyCommand},
+    {"identify-file", "identify the title a file path names", identifyFileUsage, identifyFileCommand},
     {"parse", "read title, year, season and episode out of file paths", parseUsage, parseCommand},
+    {"search", "search the current metadata provider", searchUsage, searchCommand},
     {"store", "show or rewrite the stored settings and library", storeUsage, storeCommand},
 };
 
@@ -33,7 +37,7 @@ QString overview()
     QString text = u"Usage: vidarium-cli COMMAND [ARGS...]\n\nCommands:\n"_s;
     for (const Command &command : commands)
         text += QStringLiteral("  %1  %2\n")
-                    .arg(QString::fromUtf8(command.name), -8)
+                    .arg(QString::fromUtf8(command.name), -13)
                     .arg(QString::fromUtf8(command.summary));
     text += u"\nRun 'vidarium-cli COMMAND --help' for a command's usage.\n"_s;
     return text;

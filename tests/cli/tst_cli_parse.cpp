@@ -1,4 +1,5 @@
 // vidarium-cli parse: the real executable, paths as arguments and as lines of standard input.
+#include "cli_run.h"
 #include "support/test_main.h"
 
 #include <QProcess>
@@ -7,25 +8,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = vidarium::test::CliRun;
 
 Run cli(const QStringList &args, const QByteArray &input = {})
 {
-    QProcess process;
-    process.start(QStringLiteral(VIDARIUM_CLI_PATH), args);
-    process.write(input);
-    process.closeWriteChannel();
-    Run run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return vidarium::test::runCli(args, input);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // vidarium-cli store: the real executable against data folders made by the test.
+#include "async/blocking_wait.h"
+#include "cli_run.h"
+#include "store/credential_vault.h"
 #include "support/keyring.h"
 #include "support/test_main.h"
-#include "async/blocking_wait.h"
 #include "json/json_read.h"
-#include "store/credential_vault.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <boost/json/value.hpp>
@@ -16,23 +16,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = vidarium::test::CliRun;
 
 Run cli(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral(VIDARIUM_CLI_PATH), args);
-    Run run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return vidarium::test::runCli(args);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

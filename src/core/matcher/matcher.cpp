@@ -29,7 +29,9 @@ QStringList queriesFor(const ParsedName &name)
 
 } // namespace
 
-Matcher::Matcher(std::shared_ptr<MetadataProvider> provider) : m_provider(std::move(provider)) {}
+Matcher::Matcher(std::shared_ptr<MetadataProvider> provider) : m_provider(std::move(provider))
+{
+}
 
 QString Matcher::stripArticle(const QString &normalizedTitle)
 {
@@ -54,7 +56,8 @@ double Matcher::titleScore(const QString &a, const QString &b)
     const QStringList wordsB = nb.split(u' ');
     const QSet<QString> setA(wordsA.begin(), wordsA.end());
     const QSet<QString> setB(wordsB.begin(), wordsB.end());
-    const qsizetype shared = std::count_if(setA.begin(), setA.end(), [&](const QString &w) { return setB.contains(w); });
+    const qsizetype shared =
+        std::count_if(setA.begin(), setA.end(), [&](const QString &w) { return setB.contains(w); });
     const qsizetype either = setA.size() + setB.size() - shared;
     return static_cast<double>(shared * 40) / static_cast<double>(either);
 }
@@ -93,7 +96,7 @@ QCoro::Task<std::optional<ScoredCandidate>> Matcher::bestCandidate(ParsedName na
         }
         firstQuery = false;
         std::stable_sort(kept.begin(), kept.end(),
-                         [](const ScoredCandidate &a, const ScoredCandidate &b) { return a.score > b.score; });
+            [](const ScoredCandidate &a, const ScoredCandidate &b) { return a.score > b.score; });
         if (!kept.isEmpty() && kept.first().score >= acceptance)
             co_return kept.first();
     }

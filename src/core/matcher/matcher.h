@@ -31,8 +31,8 @@ class MetadataProvider {
 public:
     virtual ~MetadataProvider() = default;
     // Hits in the service's order, best first; throws when the service fails.
-    virtual QCoro::Task<QList<Candidate>> search(QString query, std::optional<int> year = std::nullopt,
-                                                 std::optional<MediaKind> kind = std::nullopt) = 0;
+    virtual QCoro::Task<QList<Candidate>> search(
+        QString query, std::optional<int> year = std::nullopt, std::optional<MediaKind> kind = std::nullopt) = 0;
     // The details of a hit this provider's search returned; throws when they cannot be had.
     virtual QCoro::Task<MediaInfo> details(Candidate candidate) = 0;
 };

@@ -1,7 +1,7 @@
 #include "net/net.h"
 
-#include "json/json_read.h"
 #include "settings/settings.h"
+#include "json/json_read.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>

@@ -16,17 +16,50 @@ QUrl serviceUrl(const char *variable, const char *builtIn)
 
 } // namespace
 
-QString companyName() { return QString::fromUtf8(build::companyName); }
-QString productName() { return QString::fromUtf8(build::productName); }
-QString version() { return QString::fromUtf8(build::version); }
-QString imdbWebUrl() { return QString::fromUtf8(build::imdbWebUrl); }
-QString tmdbWebUrl() { return QString::fromUtf8(build::tmdbWebUrl); }
-QString projectUrl() { return QString::fromUtf8(build::projectUrl); }
+QString companyName()
+{
+    return QString::fromUtf8(build::companyName);
+}
+QString productName()
+{
+    return QString::fromUtf8(build::productName);
+}
+QString version()
+{
+    return QString::fromUtf8(build::version);
+}
+QString imdbWebUrl()
+{
+    return QString::fromUtf8(build::imdbWebUrl);
+}
+QString tmdbWebUrl()
+{
+    return QString::fromUtf8(build::tmdbWebUrl);
+}
+QString projectUrl()
+{
+    return QString::fromUtf8(build::projectUrl);
+}
 
-QUrl imdbSuggestUrl() { return serviceUrl("VIDARIUM_IMDB_SUGGEST_URL", build::imdbSuggestUrl); }
-QUrl cinemetaUrl() { return serviceUrl("VIDARIUM_CINEMETA_URL", build::cinemetaUrl); }
-QUrl tvmazeUrl() { return serviceUrl("VIDARIUM_TVMAZE_URL", build::tvmazeUrl); }
-QUrl tmdbApiUrl() { return serviceUrl("VIDARIUM_TMDB_API_URL", build::tmdbApiUrl); }
-QUrl tmdbImageUrl() { return serviceUrl("VIDARIUM_TMDB_IMAGE_URL", build::tmdbImageUrl); }
+QUrl imdbSuggestUrl()
+{
+    return serviceUrl("VIDARIUM_IMDB_SUGGEST_URL", build::imdbSuggestUrl);
+}
+QUrl cinemetaUrl()
+{
+    return serviceUrl("VIDARIUM_CINEMETA_URL", build::cinemetaUrl);
+}
+QUrl tvmazeUrl()
+{
+    return serviceUrl("VIDARIUM_TVMAZE_URL", build::tvmazeUrl);
+}
+QUrl tmdbApiUrl()
+{
+    return serviceUrl("VIDARIUM_TMDB_API_URL", build::tmdbApiUrl);
+}
+QUrl tmdbImageUrl()
+{
+    return serviceUrl("VIDARIUM_TMDB_IMAGE_URL", build::tmdbImageUrl);
+}
 
 } // namespace vidarium::settings

@@ -86,12 +86,12 @@ private slots:
         QTest::newRow("article") << name(u"Matrix"_s, 1999) << hit(u"The Matrix"_s, 1999, movie, 200) << 85.40;
         QTest::newRow("series") << name(u"Breaking Bad"_s, none, series) << hit(u"Breaking Bad"_s, none, series, 50)
                                 << 76.60;
-        QTest::newRow("series name, movie hit") << name(u"Breaking Bad"_s, none, series)
-                                                << hit(u"Breaking Bad"_s, none, movie, 1) << 30.0;
+        QTest::newRow("series name, movie hit")
+            << name(u"Breaking Bad"_s, none, series) << hit(u"Breaking Bad"_s, none, movie, 1) << 30.0;
         QTest::newRow("one year apart") << name(u"Heat"_s, 1995) << hit(u"Heat"_s, 1996, movie, none) << 70.0;
         QTest::newRow("movie name, series hit") << name(u"Heat"_s, none) << hit(u"Heat"_s, none, series, none) << 50.0;
-        QTest::newRow("no bonus from rank 100000") << name(u"Heat"_s, none) << hit(u"Heat"_s, none, movie, 100000)
-                                                   << 55.0;
+        QTest::newRow("no bonus from rank 100000")
+            << name(u"Heat"_s, none) << hit(u"Heat"_s, none, movie, 100000) << 55.0;
         QTest::newRow("rank 0 is no rank") << name(u"Heat"_s, none) << hit(u"Heat"_s, none, movie, 0) << 55.0;
     }
 
@@ -130,7 +130,7 @@ private slots:
     {
         auto provider = std::make_shared<ScriptedProvider>();
         provider->hits[u"The Matrix"_s] = {hit(u"The Matrix Reloaded"_s, 2003, MediaKind::movie, 300, u"tt2"_s),
-                                           hit(u"The Matrix"_s, 1999, MediaKind::movie, 1, u"tt0133093"_s)};
+            hit(u"The Matrix"_s, 1999, MediaKind::movie, 1, u"tt0133093"_s)};
         Matcher matcher(provider);
         const Identification found = blockingWait(matcher.identifyScored(name(u"The Matrix"_s, 1999)));
         QVERIFY(found.info);
@@ -144,12 +144,11 @@ private slots:
     {
         auto provider = std::make_shared<ScriptedProvider>();
         Matcher matcher(provider);
-        const Identification found =
-            blockingWait(matcher.identifyScored(name(u"The Lord of Rings"_s, 2001)));
+        const Identification found = blockingWait(matcher.identifyScored(name(u"The Lord of Rings"_s, 2001)));
         QVERIFY(!found.info);
         QCOMPARE(found.score, 0.0);
-        QCOMPARE(provider->queries, (QStringList{u"The Lord of Rings"_s, u"The Lord of Rings 2001"_s,
-                                                 u"The Lord of"_s, u"The Lord"_s}));
+        QCOMPARE(provider->queries,
+            (QStringList{u"The Lord of Rings"_s, u"The Lord of Rings 2001"_s, u"The Lord of"_s, u"The Lord"_s}));
         QVERIFY(provider->detailsAsked.isEmpty());
     }
 
@@ -196,7 +195,7 @@ private slots:
     {
         auto provider = std::make_shared<ScriptedProvider>();
         provider->hits[u"Heat"_s] = {hit(u"Heat"_s, 1995, MediaKind::movie, none, u"tt-first"_s),
-                                     hit(u"Heat"_s, 1995, MediaKind::movie, none, u"tt-second"_s)};
+            hit(u"Heat"_s, 1995, MediaKind::movie, none, u"tt-second"_s)};
         Matcher matcher(provider);
         QCOMPARE(blockingWait(matcher.bestCandidate(name(u"Heat"_s, 1995)))->candidate.id, u"tt-first"_s);
     }

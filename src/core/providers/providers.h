@@ -1,0 +1,13 @@
+#pragma once
+
+#include "matcher/matcher.h"
+#include "net/net.h"
+
+#include <memory>
+
+namespace vidarium {
+
+// The provider in use: TMDB when the user has a credential, the keyless one otherwise.
+std::shared_ptr<MetadataProvider> providerFor(const QString &tmdbCredential, net::Timing timing = {});
+
+} // namespace vidarium

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "matcher/matcher.h"
+#include "net/net.h"
+
+#include <QMap>
+
+namespace vidarium {
+
+// Titles through TMDB with the user's credential; the IMDb rating still comes from Cinemeta.
+class TmdbProvider final : public MetadataProvider {
+public:
+    explicit TmdbProvider(QString credential, net::Timing timing = {});
+
+    // A series searches TV only; a movie searches movies, then TV when none were found; without a
+    // kind both, movies first. At most ten hits per catalogue.
+    QCoro::Task<QList<Candidate>> search(
+        QString query, std::optional<int> year = std::nullopt, std::optional<MediaKind> kind = std::nullopt) override;
+    QCoro::Task<MediaInfo> details(Candidate candidate) override;
+
+    // Nothing when TMDB accepts the credential, else what to tell the user. Never throws.
+    static QCoro::Task<std::optional<QString>> validate(QString credential, net::Timing timing = {});
+
+    // A read access token (sent as a Bearer header) rather than an API key (sent as "api_key").
+    bool isBearer() const;
+
+private:
+    using Parameters = QList<QPair<QString, QString>>;
+    QCoro::Task<std::optional<boost::json::value>> get(QString path, Parameters parameters = {});
+    QCoro::Task<QList<Candidate>> searchCatalogue(QString query, std::optional<int> year, MediaKind kind);
+
+    QString m_credential;
+    net::Timing m_timing;
+};
+
+} // namespace vidarium

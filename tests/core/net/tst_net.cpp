@@ -1,0 +1,164 @@
+// getJson against a real server on 127.0.0.1 with scripted answers; waits and limits shortened.
+#include "async/blocking_wait.h"
+#include "net/net.h"
+#include "support/local_http_server.h"
+#include "support/test_main.h"
+
+#include <QTcpServer>
+
+using namespace vidarium;
+using namespace vidarium::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const net::Timing fast{std::chrono::milliseconds(400), std::chrono::milliseconds(20), std::chrono::milliseconds(10)};
+
+struct Outcome {
+    std::optional<boost::json::value> value;
+    QString failure; // what() of the exception, when there was one
+    int httpStatus = 0; // of an HttpError
+};
+
+Outcome fetch(const QUrl &url, const net::Headers &headers = {})
+{
+    Outcome outcome;
+    try {
+        outcome.value = blockingWait(net::getJson(url, headers, fast));
+    } catch (const net::HttpError &error) {
+        outcome.failure = QString::fromUtf8(error.what());
+        outcome.httpStatus = error.statusCode();
+    } catch (const std::exception &error) {
+        outcome.failure = QString::fromUtf8(error.what());
+    }
+    return outcome;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<vidarium::test::ScriptedResponse>)
+
+class TestNet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void retries_data()
+    {
+        QTest::addColumn<QList<ScriptedResponse>>("script");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<int>("httpStatus"); // 0: no HttpError
+        QTest::addColumn<QString>("failure"); // start of the failure text; empty: success
+        const auto ok = ScriptedResponse::json(R"({"ok":true})");
+        QTest::newRow("busy twice, then the answer")
+            << QList{ScriptedResponse::status(503), ScriptedResponse::status(503), ok} << 3 << 0 << QString();
+        QTest::newRow("always too many requests")
+            << QList{ScriptedResponse::status(429)} << 3 << 429 << u"HTTP 429 for "_s;
+        QTest::newRow("unauthorised at once") << QList{ScriptedResponse::status(401)} << 1 << 401 << u"HTTP 401 for "_s;
+        QTest::newRow("created is no success") << QList{ScriptedResponse::json("{}", 201)} << 1 << 201 << u"HTTP 201"_s;
+        QTest::newRow("not JSON, retried once")
+            << QList{ScriptedResponse::json("<html>")} << 2 << 0 << u"The answer from "_s;
+        QTest::newRow("not JSON once") << QList{ScriptedResponse::json("<html>"), ok} << 2 << 0 << QString();
+        QTest::newRow("not UTF-8") << QList{ScriptedResponse::json("{\"t\":\"caf\xE9\"}")} << 2 << 0
+                                   << u"The answer from "_s;
+        QTest::newRow("busy, then a failure in a later attempt is final") << QList{ScriptedResponse::status(502),
+            ScriptedResponse::json("nope"), ok} << 2 << 0 << u"The answer from "_s;
+        auto stalled = ScriptedResponse::status(200);
+        stalled.stall = true;
+        QTest::newRow("stalls twice") << QList{stalled} << 2 << 0 << u"No complete answer within 0.4 s"_s;
+        QTest::newRow("stalls once") << QList{stalled, ok} << 2 << 0 << QString();
+    }
+
+    void retries()
+    {
+        QFETCH(QList<ScriptedResponse>, script);
+        QFETCH(int, requests);
+        QFETCH(int, httpStatus);
+        QFETCH(QString, failure);
+        LocalHttpServer server;
+        server.route(u"/doc.json"_s, script);
+        const Outcome outcome = fetch(server.baseUrl().resolved(QUrl(u"/doc.json"_s)));
+        QCOMPARE(server.requestsTo(u"/doc.json"_s).size(), requests);
+        QCOMPARE(outcome.httpStatus, httpStatus);
+        if (failure.isEmpty()) {
+            QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
+            QVERIFY(outcome.value && outcome.value->at("ok").as_bool());
+        } else {
+            QVERIFY2(outcome.failure.startsWith(failure), qPrintable(outcome.failure));
+        }
+    }
+
+    void notFoundIsNothing()
+    {
+        LocalHttpServer server;
+        const Outcome outcome = fetch(server.baseUrl().resolved(QUrl(u"/missing.json"_s)));
+        QVERIFY(outcome.failure.isEmpty());
+        QVERIFY(!outcome.value);
+        QCOMPARE(server.requests().size(), 1);
+    }
+
+    void followsRedirectsAndDecodesUtf8WhateverTheCharset()
+    {
+        LocalHttpServer server;
+        server.route(u"/old"_s, {ScriptedResponse::redirect(server.baseUrl().resolved(QUrl(u"/new"_s)).toEncoded())});
+        auto answer = ScriptedResponse::json("{\"title\":\"Am\xC3\xA9lie\"}");
+        answer.headers = {{"Content-Type", "application/json; charset=iso-8859-1"}};
+        server.route(u"/new"_s, {answer});
+        const Outcome outcome = fetch(server.baseUrl().resolved(QUrl(u"/old"_s)));
+        QVERIFY2(outcome.value, qPrintable(outcome.failure));
+        QCOMPARE(QString::fromUtf8(outcome.value->at("title").as_string().c_str()), u"Amélie"_s);
+    }
+
+    void sendsTheSystemsHeadersUnlessReplaced()
+    {
+        LocalHttpServer server;
+        server.setFallback(ScriptedResponse::json("{}"));
+        fetch(server.baseUrl().resolved(QUrl(u"/a"_s)));
+        fetch(server.baseUrl().resolved(QUrl(u"/b"_s)), {{"accept", "text/plain"}, {"X-Extra", "1"}});
+        const QList<RecordedRequest> requests = server.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].headers.value("user-agent"), net::userAgent());
+        QVERIFY(net::userAgent().startsWith("Vidarium/1.0 (+http"));
+        QCOMPARE(requests[0].headers.value("accept"), QByteArray("application/json"));
+        QCOMPARE(requests[1].headers.value("accept"), QByteArray("text/plain"));
+        QCOMPARE(requests[1].headers.value("x-extra"), QByteArray("1"));
+    }
+
+    void keysNeverShowInFailures()
+    {
+        LocalHttpServer server;
+        server.route(u"/3/movie/1"_s, {ScriptedResponse::status(500)});
+        const Outcome http = fetch(server.baseUrl().resolved(QUrl(u"/3/movie/1?api_key=secret123&x=1"_s)));
+        QCOMPARE(http.httpStatus, 500);
+        QVERIFY2(!http.failure.contains(u"secret123"_s) && http.failure.contains(u"x=1"_s), qPrintable(http.failure));
+
+        // A port nobody listens on: the platform's own failure text.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        const Outcome refused = fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/x?api_key=secret123").arg(port)));
+        QVERIFY(!refused.failure.isEmpty());
+        QVERIFY2(!refused.failure.contains(u"secret123"_s), qPrintable(refused.failure));
+    }
+
+    void stripHtml_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tags and ampersand")
+            << u"<p>A chemistry teacher &amp; his partner.</p>"_s << u"A chemistry teacher & his partner."_s;
+        QTest::newRow("quotes") << u"<b>&quot;Hi&quot;</b> it&#39;s"_s << u"\"Hi\" it's"_s;
+        QTest::newRow("escaped entity ends decoded") << u"&amp;quot;"_s << u"\""_s;
+        QTest::newRow("other entities stay") << u" &lt;x&gt; &nbsp; "_s << u"&lt;x&gt; &nbsp;"_s;
+    }
+
+    void stripHtml()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QCOMPARE(net::stripHtml(html), text);
+    }
+};
+
+VIDARIUM_TEST_MAIN(TestNet)
+#include "tst_net.moc"
