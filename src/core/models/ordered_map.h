@@ -161,6 +161,16 @@ public:
         return result;
     }
 
+    // The values in order, as a copy that later edits of the map leave alone.
+    QList<V> values() const
+    {
+        QList<V> result;
+        result.reserve(size());
+        for (const Entry &entry : *this)
+            result.append(entry.value);
+        return result;
+    }
+
     friend bool operator==(const OrderedMap &a, const OrderedMap &b)
     {
         if (a.size() != b.size())

@@ -1,0 +1,260 @@
+#include "library/library.h"
+
+#include "library/folder_listing.h"
+#include "media_filter/media_filter.h"
+#include "providers/providers.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace vidarium {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Files this small in a strict folder are clips, not films.
+constexpr qint64 strictMinimumSize = 30ll * 1024 * 1024;
+constexpr int workerCount = 4;
+constexpr int lookupsPerSave = 10;
+
+QString failureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return u"Unknown error"_s;
+    }
+}
+
+// A save nobody waits for: its failure must not escape an un-awaited task.
+QCoro::Task<> saveQuietly(std::shared_ptr<Store> store)
+{
+    try {
+        auto saving = store->saveLibrary();
+        co_await std::move(saving);
+    } catch (...) {
+        // the next save writes the same data again
+    }
+}
+
+} // namespace
+
+// What the workers of one scan share.
+struct Library::Run {
+    int number = 0;
+    std::deque<GroupPtr> queue;
+    std::shared_ptr<Matcher> matcher;
+    int lookupsSinceSave = 0;
+};
+
+Library::Library(std::shared_ptr<Store> store, QObject *parent) : QObject(parent), m_store(std::move(store))
+{
+    m_providerFactory = [](const QString &key) { return providerFor(key); };
+}
+
+void Library::notifyChanged()
+{
+    emit changed();
+}
+
+std::shared_ptr<MetadataProvider> Library::provider() const
+{
+    return m_providerFactory(m_store->tmdbKey);
+}
+
+void Library::startSave()
+{
+    saveQuietly(m_store);
+}
+
+void Library::applyStrict(const GroupPtr &group)
+{
+    const bool anyStrict =
+        std::any_of(group->files.begin(), group->files.end(), [](const MediaFile &f) { return f.strict; });
+    if (!anyStrict)
+        return;
+    group->files.removeIf([&](const MediaFile &file) {
+        return file.strict && (!group->info || !isConfidentMatch(file.path, file.parsed, group->score));
+    });
+    if (group->files.isEmpty()) {
+        // Only this very group: a replaced scan never removes the newer scan's group of a title.
+        if (const GroupPtr *current = m_groups.find(group->key); current && *current == group)
+            m_groups.remove(group->key);
+    }
+}
+
+QCoro::Task<> Library::scan(bool refresh)
+{
+    const QPointer<Library> self(this);
+    const int number = ++m_generation;
+    m_scanning = true;
+    m_done = 0;
+    m_total = 0;
+    m_message = u"Looking for video files…"_s;
+    notifyChanged();
+
+    // A copy: the folder list may change while this scan lists (that change starts a newer scan).
+    const QStringList folders = m_store->folders;
+    OrderedMap<MediaFile> collected;
+    for (const QString &folder : folders) {
+        const bool strict = m_store->strictFolders.contains(folder);
+        auto listing = QtConcurrent::run(listVideos, folder, strict);
+        const QList<MediaFile> files = co_await std::move(listing);
+        if (!self || m_generation != number)
+            co_return;
+        for (const MediaFile &file : files) {
+            const MediaFile *kept = collected.find(file.path);
+            if (!kept || (kept->strict && !file.strict))
+                collected.insert(file.path, file); // keeps its first place
+        }
+    }
+
+    const OrderedMap<GroupPtr> previous = m_groups;
+    m_groups.clear();
+    for (const auto &entry : collected) {
+        const MediaFile &file = entry.value;
+        if (file.strict && (file.size < strictMinimumSize || looksPersonal(file.path)))
+            continue;
+        const QString key = file.parsed.queryKey();
+        GroupPtr group = m_groups.value(key);
+        if (!group) {
+            group = std::make_shared<Group>();
+            group->key = key;
+            group->parsed = file.parsed;
+            m_groups.insert(key, group);
+        }
+        group->files.append(file);
+    }
+
+    // Reuse what the store knows.
+    for (const GroupPtr &group : m_groups.values()) {
+        const MediaInfoPtr stored = m_store->matches.value(group->key);
+        const bool pinned = m_store->pinned.contains(group->key);
+        if (!stored || (refresh && !pinned)) {
+            const GroupPtr *before = previous.find(group->key);
+            if (!refresh && before && (*before)->status == ItemStatus::unmatched)
+                group->status = ItemStatus::unmatched;
+            continue;
+        }
+        group->info = stored;
+        group->score = pinned ? 100 : m_store->scores.value(group->key, 100);
+        group->status = ItemStatus::matched;
+        applyStrict(group);
+    }
+
+    // A title looked up before without result and seen only in strict folders stays out of sight.
+    if (!refresh) {
+        for (const GroupPtr &group : m_groups.values()) {
+            const bool onlyStrict =
+                std::all_of(group->files.begin(), group->files.end(), [](const MediaFile &f) { return f.strict; });
+            if (!group->info && onlyStrict && m_store->scores.contains(group->key))
+                m_groups.remove(group->key);
+        }
+    }
+
+    auto run = std::make_shared<Run>();
+    run->number = number;
+    for (const GroupPtr &group : m_groups.values()) {
+        if (group->status == ItemStatus::pending)
+            run->queue.push_back(group);
+    }
+    m_total = static_cast<int>(run->queue.size());
+    m_message = run->queue.empty() ? std::nullopt : std::optional<QString>(u"Identifying titles…"_s);
+    notifyChanged();
+
+    run->matcher = std::make_shared<Matcher>(provider());
+    std::vector<QCoro::Task<>> workers;
+    workers.reserve(workerCount);
+    for (int i = 0; i < workerCount; ++i)
+        workers.push_back(worker(run));
+    for (QCoro::Task<> &task : workers)
+        co_await std::move(task);
+    if (!self || m_generation != number)
+        co_return;
+
+    std::exception_ptr saveFailure;
+    try {
+        auto saving = m_store->saveLibrary();
+        co_await std::move(saving);
+    } catch (...) {
+        saveFailure = std::current_exception();
+    }
+    if (!self || m_generation != number)
+        co_return;
+    m_scanning = false;
+    m_message.reset();
+    notifyChanged();
+    if (saveFailure)
+        std::rethrow_exception(saveFailure);
+}
+
+QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
+{
+    const QPointer<Library> self(this);
+    while (!run->queue.empty() && m_generation == run->number) {
+        const GroupPtr group = run->queue.front();
+        run->queue.pop_front();
+        if (group->status == ItemStatus::pending) {
+            std::exception_ptr failure;
+            Identification found;
+            try {
+                auto identifying = run->matcher->identifyScored(group->parsed);
+                found = co_await std::move(identifying);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (!self)
+                co_return;
+            // A match made by hand meanwhile wins over this lookup.
+            const bool fixedByHand = m_store->pinned.contains(group->key) || group->status != ItemStatus::pending;
+            if (failure) {
+                if (!fixedByHand) {
+                    group->status = ItemStatus::error;
+                    group->error = failureText(failure);
+                }
+            } else if (!fixedByHand) {
+                group->info = found.info;
+                group->score = found.score;
+                group->status = found.info ? ItemStatus::matched : ItemStatus::unmatched;
+                m_store->scores.insert(group->key, found.score);
+                if (found.info)
+                    m_store->matches.insert(group->key, found.info);
+                applyStrict(group);
+            }
+            if (m_generation != run->number)
+                co_return;
+        }
+        ++m_done;
+        if (++run->lookupsSinceSave >= lookupsPerSave) {
+            run->lookupsSinceSave = 0;
+            startSave();
+        }
+        notifyChanged();
+    }
+}
+
+QCoro::Task<Identification> Library::identifyCached(ParsedName name, Matcher &matcher)
+{
+    const QString key = name.queryKey();
+    const MediaInfoPtr stored = m_store->matches.value(key);
+    if (stored && m_store->pinned.contains(key))
+        co_return Identification{stored, 100};
+    if (const double *score = m_store->scores.find(key))
+        co_return Identification{stored, *score};
+    if (stored)
+        co_return Identification{stored, 100};
+    const QPointer<Library> self(this);
+    auto identifying = matcher.identifyScored(name);
+    Identification found = co_await std::move(identifying);
+    if (self) {
+        m_store->scores.insert(key, found.score);
+        if (found.info)
+            m_store->matches.insert(key, found.info);
+    }
+    co_return found;
+}
+
+} // namespace vidarium

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "matcher/matcher.h"
+#include "models/media_file.h"
+#include "models/ordered_map.h"
+#include "store/store.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vidarium {
+
+// One title of the current scan: the video files that share one query key.
+struct Group {
+    QString key;
+    ParsedName parsed; // of the first file that made the group
+    QList<MediaFile> files;
+    MediaInfoPtr info;
+    double score = 0;
+    ItemStatus status = ItemStatus::pending;
+    std::optional<QString> error;
+};
+
+using GroupPtr = std::shared_ptr<Group>;
+
+// The one observable model behind the screens: the titles found in the configured folders, kept
+// in step with the disk and with what identification has learned. Notifies (`changed`) after every
+// change a screen can see. Lives on the UI thread; everything asynchronous runs on its event loop.
+class Library : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Library(std::shared_ptr<Store> store, QObject *parent = nullptr);
+
+    Store &store() const { return *m_store; }
+    const std::shared_ptr<Store> &sharedStore() const { return m_store; }
+
+    // List, group, reuse what is stored and identify the rest with four concurrent lookups.
+    // Ends early when a newer scan starts. Throws when the final save fails (the scan has ended).
+    QCoro::Task<> scan(bool refresh = false);
+
+    // A new provider for the current key: TMDB with one, keyless without.
+    std::shared_ptr<MetadataProvider> provider() const;
+    // Tests put a scripted provider in place of the real ones.
+    using ProviderFactory = std::function<std::shared_ptr<MetadataProvider>(const QString &tmdbKey)>;
+    void setProviderFactory(ProviderFactory factory) { m_providerFactory = std::move(factory); }
+
+    // Identification through the store's caches; neither saves nor notifies.
+    QCoro::Task<Identification> identifyCached(ParsedName name, Matcher &matcher);
+
+    bool scanning() const { return m_scanning; }
+    int done() const { return m_done; }
+    int total() const { return m_total; }
+    std::optional<QString> message() const { return m_message; }
+    int generation() const { return m_generation; }
+    const OrderedMap<GroupPtr> &groups() const { return m_groups; }
+
+signals:
+    void changed();
+
+protected:
+    void notifyChanged();
+    // The strict rule: a strict folder's files stay only when confidently identified.
+    void applyStrict(const GroupPtr &group);
+    OrderedMap<GroupPtr> &mutableGroups() { return m_groups; }
+
+private:
+    struct Run;
+    QCoro::Task<> worker(std::shared_ptr<Run> run);
+    void startSave();
+
+    std::shared_ptr<Store> m_store;
+    ProviderFactory m_providerFactory;
+    OrderedMap<GroupPtr> m_groups;
+    int m_generation = 0;
+    bool m_scanning = false;
+    int m_done = 0;
+    int m_total = 0;
+    std::optional<QString> m_message;
+};
+
+} // namespace vidarium

@@ -1,0 +1,281 @@
+// The scan pipeline on folders made by the test, with a scripted provider in place of the services.
+#include "clock/clock.h"
+#include "library_fixture.h"
+#include "providers/keyless/keyless_provider.h"
+#include "providers/tmdb/tmdb_provider.h"
+#include "support/test_main.h"
+
+#include <QSignalSpy>
+
+using namespace vidarium;
+using namespace vidarium::test;
+using namespace Qt::Literals::StringLiterals;
+
+class TestLibraryScan : public QObject {
+    Q_OBJECT
+
+    std::optional<clock::ScopedYear> m_year;
+
+private slots:
+    void init() { m_year.emplace(2025); }
+    void cleanup() { m_year.reset(); }
+
+    void listingRules()
+    {
+        LibraryFixture f;
+        f.folder(u"Movies"_s);
+        f.file(u"Movies/The.Matrix.1999.mkv"_s);
+        f.file(u"Movies/.Hidden.Movie.2001.mkv"_s);
+        f.file(u"Movies/notes.txt"_s);
+        f.file(u"Movies/Heat.1995.Sample.mkv"_s, 100 * MiB); // a sample clip
+        f.file(u"Movies/Alien.1979.Sample.mkv"_s, 500 * MiB); // too big for one
+        f.file(u"Movies/Samples/Up.2009.mkv"_s, 10 * MiB); // "samples" is another word
+        f.file(u"Movies/.cache/Ran.1985.mkv"_s); // only the file's own name counts
+        const QString elsewhere = f.file(u"Elsewhere/Jaws.1975.mkv"_s);
+        QVERIFY(QFile::link(elsewhere, f.path(u"Movies/Jaws.1975.mkv"_s)));
+        QVERIFY(QFile::link(f.path(u"Elsewhere"_s), f.path(u"Movies/Linked"_s)));
+
+        f.scan();
+        QStringList found = f.keys();
+        found.sort();
+        QCOMPARE(found,
+            (QStringList{u"movie|alien|1979"_s, u"movie|ran|1985"_s, u"movie|the matrix|1999"_s, u"movie|up|2009"_s}));
+        const GroupPtr matrix = f.group(u"movie|the matrix|1999"_s);
+        QCOMPARE(matrix->files.size(), 1);
+        QCOMPARE(matrix->files.first().size, 700 * MiB);
+        QVERIFY(!matrix->files.first().strict);
+    }
+
+    void strictFolderRules()
+    {
+        LibraryFixture f;
+        f.folder(u"Library"_s);
+        f.folder(u"Library/Phone"_s, true);
+        f.folder(u"Strict"_s, true);
+        f.file(u"Library/Phone/Heat.1995.mkv"_s); // reachable through both folders
+        f.file(u"Strict/Small.Movie.2010.mkv"_s, 25 * MiB);
+        f.file(u"Library/Small.Show.2011.mkv"_s, 25 * MiB);
+        f.file(u"Strict/IMG_1234.mov"_s);
+        f.scan();
+        const GroupPtr heat = f.group(u"movie|heat|1995"_s);
+        QVERIFY(heat);
+        QCOMPARE(heat->files.size(), 1);
+        QVERIFY(!heat->files.first().strict); // counted once, and as not strict
+        QVERIFY(!f.group(u"movie|small movie|2010"_s)); // under 30 MiB in a strict folder
+        QVERIFY(f.group(u"movie|small show|2011"_s)); // the same size elsewhere is a title
+        QVERIFY(!f.group(u"movie|img 1234|"_s)); // a phone clip in a strict folder
+        QCOMPARE(f.provider->searchesFor(u"Small Show"_s), 1);
+    }
+
+    void oneLookupPerTitle()
+    {
+        LibraryFixture f;
+        f.folder(u"TV"_s);
+        for (int e = 1; e <= 10; ++e)
+            f.file(u"TV/Breaking.Bad.S01E%1.mkv"_s.arg(e, 2, 10, QLatin1Char('0')));
+        f.provider->titles[u"Breaking Bad"_s] = title(u"tt0903747"_s, u"Breaking Bad"_s, 2008, MediaKind::series);
+        QSignalSpy changed(f.library.get(), &Library::changed);
+        f.scan();
+        QCOMPARE(f.keys(), QStringList{u"series|breaking bad|"_s});
+        QCOMPARE(f.group(u"series|breaking bad|"_s)->files.size(), 10);
+        QCOMPARE(f.provider->searches, QStringList{u"Breaking Bad"_s});
+        QCOMPARE(f.library->done(), 1);
+        QCOMPARE(f.library->total(), 1);
+        QVERIFY(!f.library->scanning());
+        QVERIFY(!f.library->message());
+        QVERIFY(changed.size() >= 3); // listing, queue, lookup, end
+        // Recorded in the store and saved.
+        QCOMPARE(f.store->matches.value(u"series|breaking bad|"_s)->id, u"tt0903747"_s);
+        QVERIFY(f.store->scores.contains(u"series|breaking bad|"_s));
+        QVERIFY(QFile::exists(f.store->libraryFile()));
+    }
+
+    void rescanReusesWhatIsKnown()
+    {
+        LibraryFixture f;
+        f.folder(u"Movies"_s);
+        f.file(u"Movies/Found.Movie.1999.mkv"_s);
+        f.file(u"Movies/Nothing.Here.2001.mkv"_s);
+        f.file(u"Movies/Broken.Title.2002.mkv"_s);
+        f.provider->titles[u"Found Movie"_s] = title(u"tt1"_s, u"Found Movie"_s, 1999);
+        f.provider->failing << u"Broken Title"_s;
+        f.scan();
+        QCOMPARE(f.group(u"movie|found movie|1999"_s)->status, ItemStatus::matched);
+        QCOMPARE(f.group(u"movie|nothing here|2001"_s)->status, ItemStatus::unmatched);
+        const GroupPtr broken = f.group(u"movie|broken title|2002"_s);
+        QCOMPARE(broken->status, ItemStatus::error);
+        QCOMPARE(broken->error, std::optional<QString>(u"HTTP 503 for the search of Broken Title"_s));
+        QVERIFY(!f.store->scores.contains(u"movie|broken title|2002"_s)); // a failure records nothing
+
+        f.provider->searches.clear();
+        f.scan();
+        // Only the failed title is asked again (all four of its queries).
+        QCOMPARE(f.provider->searchesFor(u"Broken Title"_s), 1);
+        QCOMPARE(f.provider->searchesFor(u"Found Movie"_s), 0);
+        QCOMPARE(f.provider->searchesFor(u"Nothing Here"_s), 0);
+        QCOMPARE(f.group(u"movie|nothing here|2001"_s)->status, ItemStatus::unmatched);
+        QCOMPARE(f.group(u"movie|found movie|1999"_s)->score, f.store->scores.value(u"movie|found movie|1999"_s));
+
+        // A refresh looks everything up again.
+        f.provider->searches.clear();
+        f.scan(true);
+        QCOMPARE(f.provider->searchesFor(u"Found Movie"_s), 1);
+        QCOMPARE(f.provider->searchesFor(u"Nothing Here"_s), 1);
+    }
+
+    void afterARestart()
+    {
+        LibraryFixture f;
+        f.folder(u"Normal"_s);
+        f.folder(u"Strict"_s, true);
+        f.file(u"Normal/Lost.Cause.2003.mkv"_s);
+        f.file(u"Strict/Hidden.Gem.2004.mkv"_s);
+        f.scan();
+        // Unrecognised, the strict folder's title is not shown; its score is kept.
+        QCOMPARE(f.keys(), QStringList{u"movie|lost cause|2003"_s});
+        QVERIFY(f.store->scores.contains(u"movie|hidden gem|2004"_s));
+        f.library = f.makeLibrary();
+        f.provider->searches.clear();
+        f.scan();
+        QCOMPARE(f.provider->searchesFor(u"Lost Cause"_s), 1); // has files outside strict folders
+        QCOMPARE(f.provider->searchesFor(u"Hidden Gem"_s), 0);
+        QCOMPARE(f.keys(), QStringList{u"movie|lost cause|2003"_s});
+    }
+
+    void storedScoresAndPinsInStrictFolders_data()
+    {
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("low stored score hides") << false << false;
+        QTest::newRow("pinned shows") << true << true;
+    }
+
+    void storedScoresAndPinsInStrictFolders()
+    {
+        QFETCH(bool, pinned);
+        QFETCH(bool, shown);
+        LibraryFixture f;
+        f.folder(u"Strict"_s, true);
+        f.file(u"Strict/Some Title.mkv"_s);
+        const QString key = u"movie|some title|"_s;
+        f.store->matches.insert(key, std::make_shared<const MediaInfo>(title(u"tt9"_s, u"Some Title"_s)));
+        f.store->scores.insert(key, 30);
+        if (pinned)
+            f.store->pinned.insert(key);
+        f.scan();
+        QCOMPARE(bool(f.group(key)), shown);
+        QVERIFY(f.provider->searches.isEmpty());
+    }
+
+    void noFoldersEmptiesAndSaves()
+    {
+        LibraryFixture f;
+        f.folder(u"Movies"_s);
+        f.file(u"Movies/Heat.1995.mkv"_s);
+        f.scan();
+        QCOMPARE(f.library->groups().size(), 1);
+        f.store->folders.clear();
+        QFile::remove(f.store->libraryFile());
+        f.scan();
+        QVERIFY(f.library->groups().isEmpty());
+        QVERIFY(QFile::exists(f.store->libraryFile()));
+        QVERIFY(!f.library->scanning());
+    }
+
+    void aNewerScanTakesOver()
+    {
+        LibraryFixture f;
+        f.folder(u"Movies"_s);
+        for (int i = 0; i < 12; ++i)
+            f.file(u"Movies/Title Number %1 (1999).mkv"_s.arg(i));
+        f.provider->delayMs = 40;
+        auto first = f.library->scan();
+        // Let the first scan reach its lookups, then start the second.
+        QTRY_COMPARE_WITH_TIMEOUT(f.library->message().value_or(QString()), u"Identifying titles…"_s, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.provider->searches.isEmpty(), 10000);
+        const int firstSearches = static_cast<int>(f.provider->searches.size());
+        QVERIFY(firstSearches <= 4);
+        auto second = f.library->scan();
+        blockingWait(std::move(first));
+        QVERIFY(f.library->scanning()); // the older scan leaves the newer one's fields alone
+        blockingWait(std::move(second));
+        QVERIFY(!f.library->scanning());
+        QCOMPARE(f.library->done(), f.library->total());
+        // What the first scan looked up stayed in the store and was not looked up again.
+        QVERIFY(f.library->total() <= 12 - firstSearches + 4);
+        QCOMPARE(f.library->groups().size(), 12);
+    }
+
+    void failingFinalSaveStillEndsTheScan()
+    {
+        LibraryFixture f;
+        f.folder(u"Movies"_s);
+        f.file(u"Movies/Heat.1995.mkv"_s);
+        QVERIFY(QDir().mkpath(f.store->libraryFile() + u".tmp/blocker"_s));
+        QSignalSpy changed(f.library.get(), &Library::changed);
+        bool failed = false;
+        try {
+            f.scan();
+        } catch (const FileSystemError &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QVERIFY(!f.library->scanning());
+        QVERIFY(!f.library->message());
+        QVERIFY(!changed.isEmpty());
+    }
+
+    void providerFollowsTheKey()
+    {
+        LibraryFixture f;
+        Library library(f.store); // the real providers, read anew at every use
+        QVERIFY(dynamic_cast<KeylessProvider *>(library.provider().get()));
+        f.store->tmdbKey = u"0123456789abcdef0123456789abcdef"_s;
+        QVERIFY(dynamic_cast<TmdbProvider *>(library.provider().get()));
+    }
+
+    void identifyCached_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<double>("storedScore"); // -1: none
+        QTest::addColumn<double>("score");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("pinned match") << true << true << 20.0 << 100.0 << false;
+        QTest::newRow("stored score") << true << false << 40.0 << 40.0 << false;
+        QTest::newRow("score without match") << false << false << 12.5 << 12.5 << false;
+        QTest::newRow("match without score") << true << false << -1.0 << 100.0 << false;
+        QTest::newRow("nothing known") << false << false << -1.0 << 95.0 << true;
+    }
+
+    void identifyCached()
+    {
+        QFETCH(bool, stored);
+        QFETCH(bool, pinned);
+        QFETCH(double, storedScore);
+        QFETCH(double, score);
+        QFETCH(bool, online);
+        LibraryFixture f;
+        ParsedName name;
+        name.title = u"The Matrix"_s;
+        name.year = 1999;
+        const QString key = name.queryKey();
+        if (stored)
+            f.store->matches.insert(
+                key, std::make_shared<const MediaInfo>(title(u"tt0133093"_s, u"The Matrix"_s, 1999)));
+        if (pinned)
+            f.store->pinned.insert(key);
+        if (storedScore >= 0)
+            f.store->scores.insert(key, storedScore);
+        f.provider->titles[u"The Matrix"_s] = title(u"tt0133093"_s, u"The Matrix"_s, 1999);
+        Matcher matcher(f.provider);
+        const Identification found = blockingWait(f.library->identifyCached(name, matcher));
+        QCOMPARE(found.score, score);
+        QCOMPARE(f.provider->searches.isEmpty(), !online);
+        if (online)
+            QCOMPARE(f.store->scores.value(key), 95.0);
+    }
+};
+
+VIDARIUM_TEST_MAIN(TestLibraryScan)
+#include "tst_library_scan.moc"
