@@ -33,6 +33,24 @@ qsizetype rootLength(QStringView path, PathStyle style)
 
 } // namespace
 
+bool liesInside(QStringView inner, QStringView outer, PathStyle style)
+{
+    const auto normalized = [style](QStringView path) {
+        QString text = path.toString();
+        if (style == PathStyle::windows)
+            text.replace(u'\\', u'/');
+        while (text.size() > 1 && text.endsWith(u'/'))
+            text.chop(1);
+        return text;
+    };
+    const QString in = normalized(inner);
+    const QString out = normalized(outer);
+    const Qt::CaseSensitivity cs = style == PathStyle::windows ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (in.size() <= out.size() || !in.startsWith(out, cs))
+        return false;
+    return out.endsWith(u'/') || in[out.size()] == u'/';
+}
+
 QStringView baseName(QStringView path, PathStyle style)
 {
     const qsizetype root = rootLength(path, style);

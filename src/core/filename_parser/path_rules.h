@@ -30,6 +30,10 @@ QStringView baseName(QStringView path, PathStyle style = nativePathStyle());
 QStringView extension(QStringView path, PathStyle style = nativePathStyle());
 // The base name without its extension.
 QStringView stem(QStringView path, PathStyle style = nativePathStyle());
+// Whether `inner` lies below `outer` (never the folder itself). Windows rules compare letters
+// without regard to case and take both separators as one.
+bool liesInside(QStringView inner, QStringView outer, PathStyle style = nativePathStyle());
+
 // The components of the folder part, outermost first, the root (as written) first of all.
 QStringList folderNames(QStringView path, PathStyle style = nativePathStyle());
 // The same as views into the path, without copying.

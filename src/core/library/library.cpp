@@ -57,6 +57,7 @@ Library::Library(std::shared_ptr<Store> store, QObject *parent) : QObject(parent
 
 void Library::notifyChanged()
 {
+    m_items.reset();
     emit changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "matcher/matcher.h"
+#include "models/library_item.h"
 #include "models/media_file.h"
 #include "models/ordered_map.h"
 #include "store/store.h"
@@ -54,6 +55,32 @@ public:
     // Identification through the store's caches; neither saves nor notifies.
     QCoro::Task<Identification> identifyCached(ParsedName name, Matcher &matcher);
 
+    // The titles as the screens show them: unidentified ones first, then one item per identified
+    // title however many keys and files it has. Built on demand, kept until the next notification.
+    const QList<LibraryItem> &items();
+
+    // Edits: each changes the store, saves the file it touched, and notifies or scans.
+    QCoro::Task<> fixMatch(LibraryItem item, Candidate candidate);
+    QCoro::Task<QList<Candidate>> search(QString query);
+    std::optional<int> myRating(const QString &id) const;
+    QCoro::Task<> setMyRating(QString id, std::optional<int> rating);
+    // Path to failure text for the files that could not be moved, in the order given.
+    QCoro::Task<OrderedMap<QString>> trashFiles(QList<MediaFile> files);
+    QCoro::Task<> addFolder(QString path);
+    struct ProposedFolder {
+        QString path;
+        bool strict = false;
+    };
+    QCoro::Task<> addFolders(QList<ProposedFolder> folders);
+    QCoro::Task<> removeFolder(QString path);
+    QCoro::Task<> setFolderStrict(QString path, bool strict);
+    QCoro::Task<> setTmdbKey(QString key);
+    QCoro::Task<> completeSetup(std::optional<QString> tmdbKey = std::nullopt);
+    QCoro::Task<> grantAccess(QString path);
+
+    // Files of one item: by season, then episode (absent counts as 0), then path.
+    static bool episodeOrder(const MediaFile &a, const MediaFile &b);
+
     bool scanning() const { return m_scanning; }
     int done() const { return m_done; }
     int total() const { return m_total; }
@@ -83,6 +110,7 @@ private:
     int m_done = 0;
     int m_total = 0;
     std::optional<QString> m_message;
+    std::optional<QList<LibraryItem>> m_items;
 };
 
 } // namespace vidarium

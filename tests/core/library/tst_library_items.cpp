@@ -1,0 +1,312 @@
+// The item list and the user's edits, on folders made by the test and a scripted provider.
+#include "clock/clock.h"
+#include "filename_parser/path_rules.h"
+#include "library_fixture.h"
+#include "providers/keyless/keyless_provider.h"
+#include "providers/tmdb/tmdb_provider.h"
+#include "support/test_main.h"
+
+#include <QSignalSpy>
+
+using namespace vidarium;
+using namespace vidarium::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+Candidate candidateFor(const MediaInfo &info)
+{
+    Candidate candidate;
+    candidate.id = info.id;
+    candidate.title = info.title;
+    candidate.year = info.year;
+    candidate.kind = info.kind;
+    return candidate;
+}
+
+QStringList fileNames(const LibraryItem &item)
+{
+    QStringList names;
+    for (const MediaFile &file : item.files)
+        names << QFileInfo(file.path).fileName();
+    return names;
+}
+
+} // namespace
+
+class TestLibraryItems : public QObject {
+    Q_OBJECT
+
+    std::optional<clock::ScopedYear> m_year;
+
+private slots:
+    void init() { m_year.emplace(2025); }
+    void cleanup() { m_year.reset(); }
+
+    void itemsMergeByIdAndOrderEpisodes()
+    {
+        LibraryFixture f;
+        f.folder(u"Media"_s);
+        f.file(u"Media/Heat.1995.mkv"_s);
+        f.file(u"Media/Heat (1996).avi"_s);
+        for (const QString &name :
+            {u"Show.S02E01.mkv"_s, u"Show.S01E10.mkv"_s, u"Show.S01E02.mkv"_s, u"Show.S01E01.mkv"_s})
+            f.file(u"Media/Show/"_s + name);
+        f.file(u"Media/Unknown Thing.mkv"_s);
+        const MediaInfo heat = title(u"tt0113277"_s, u"Heat"_s, 1995);
+        f.provider->titles[u"Heat"_s] = heat;
+        f.provider->titles[u"Show"_s] = title(u"tt1"_s, u"Show"_s, std::nullopt, MediaKind::series);
+        f.scan();
+
+        const QList<LibraryItem> &items = f.library->items();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0].status, ItemStatus::unmatched); // unidentified first
+        QCOMPARE(items[0].title(), u"Unknown Thing"_s);
+        const LibraryItem &film = items[1].info->id == heat.id ? items[1] : items[2];
+        const LibraryItem &show = items[1].info->id == heat.id ? items[2] : items[1];
+        QCOMPARE(film.keys, (QStringList{u"movie|heat|1995"_s, u"movie|heat|1996"_s}));
+        QCOMPARE(film.files.size(), 2);
+        QCOMPARE(fileNames(show),
+            (QStringList{u"Show.S01E01.mkv"_s, u"Show.S01E02.mkv"_s, u"Show.S01E10.mkv"_s, u"Show.S02E01.mkv"_s}));
+        QCOMPARE(&f.library->items(), &items); // cached until the next notification
+    }
+
+    void episodeOrder_data()
+    {
+        QTest::addColumn<int>("seasonA");
+        QTest::addColumn<int>("episodeA");
+        QTest::addColumn<int>("seasonB");
+        QTest::addColumn<int>("episodeB");
+        QTest::addColumn<bool>("before");
+        QTest::newRow("season first") << 1 << 10 << 2 << 1 << true;
+        QTest::newRow("then episode") << 1 << 2 << 1 << 10 << true;
+        QTest::newRow("no episode before numbered") << 1 << -1 << 1 << 1 << true;
+        QTest::newRow("no season counts as 0") << -1 << -1 << 1 << 1 << true;
+        QTest::newRow("equal numbers: path decides") << 1 << 1 << 1 << 1 << true;
+    }
+
+    void episodeOrder()
+    {
+        QFETCH(int, seasonA);
+        QFETCH(int, episodeA);
+        QFETCH(int, seasonB);
+        QFETCH(int, episodeB);
+        QFETCH(bool, before);
+        const auto file = [](const QString &path, int season, int episode) {
+            MediaFile made;
+            made.path = path;
+            if (season >= 0)
+                made.parsed.season = season;
+            if (episode >= 0)
+                made.parsed.episode = episode;
+            return made;
+        };
+        const MediaFile a = file(u"/a/1.mkv"_s, seasonA, episodeA);
+        const MediaFile b = file(u"/a/2.mkv"_s, seasonB, episodeB);
+        QCOMPARE(Library::episodeOrder(a, b), before);
+        QCOMPARE(Library::episodeOrder(b, a), !before);
+    }
+
+    void pendingStrictTitlesStayHidden()
+    {
+        LibraryFixture f;
+        f.folder(u"Strict"_s, true);
+        f.file(u"Strict/The.Matrix.1999.1080p.mkv"_s);
+        f.provider->titles[u"The Matrix"_s] = title(u"tt0133093"_s, u"The Matrix"_s, 1999);
+        f.provider->delayMs = 800; // long enough to look while the lookup is in flight
+        auto scanning = f.library->scan();
+        QTRY_COMPARE_WITH_TIMEOUT(f.library->total(), 1, 10000);
+        QVERIFY(f.library->items().isEmpty()); // pending, strict only
+        blockingWait(std::move(scanning));
+        QCOMPARE(f.library->items().size(), 1); // identified with a confident score
+    }
+
+    void fixMatchPinsEveryKey()
+    {
+        LibraryFixture f;
+        f.folder(u"Media"_s);
+        f.file(u"Media/Heat.1995.mkv"_s);
+        f.file(u"Media/Heat (1996).avi"_s);
+        f.scan(); // nothing found: two unidentified items
+        QCOMPARE(f.library->items().size(), 2);
+        const MediaInfo heat = title(u"tt0113277"_s, u"Heat"_s, 1995);
+        f.provider->titles[u"Heat"_s] = heat;
+        // Fix one, then the other: the second joins the first item.
+        blockingWait(f.library->fixMatch(f.library->items()[0], candidateFor(heat)));
+        blockingWait(f.library->fixMatch(f.library->items()[0], candidateFor(heat)));
+        QCOMPARE(f.library->items().size(), 1);
+        const LibraryItem item = f.library->items().first();
+        QCOMPARE(item.keys.size(), 2);
+        for (const QString &key : item.keys) {
+            QVERIFY(f.store->pinned.contains(key));
+            QCOMPARE(f.store->scores.value(key), 100.0);
+        }
+        const auto reloaded = blockingWait(Store::at(f.data.path(), std::make_shared<MemoryVault>()));
+        QCOMPARE(reloaded->pinned.size(), 2); // saved
+
+        f.provider->searches.clear();
+        f.scan(true);
+        QVERIFY(f.provider->searches.isEmpty()); // pinned titles are never looked up
+    }
+
+    void aHandMadeMatchSurvivesTheQueuedLookup()
+    {
+        LibraryFixture f;
+        f.folder(u"Media"_s);
+        for (int i = 0; i < 8; ++i)
+            f.file(u"Media/Title Number %1 (1999).mkv"_s.arg(i));
+        f.provider->delayMs = 60;
+        auto scanning = f.library->scan();
+        QTRY_COMPARE_WITH_TIMEOUT(f.library->total(), 8, 10000);
+        // The last title still waits in the queue; the user fixes it by hand.
+        const LibraryItem waiting = [&] {
+            for (const LibraryItem &item : f.library->items()) {
+                if (item.keys.first() == u"movie|title number 7|1999")
+                    return item;
+            }
+            return LibraryItem();
+        }();
+        QVERIFY(!waiting.keys.isEmpty());
+        const MediaInfo picked = title(u"tt7"_s, u"The Right One"_s, 1999);
+        f.provider->titles[u"The Right One"_s] = picked;
+        blockingWait(f.library->fixMatch(waiting, candidateFor(picked)));
+        blockingWait(std::move(scanning));
+        const QString key = u"movie|title number 7|1999"_s;
+        QCOMPARE(f.store->matches.value(key)->id, u"tt7"_s);
+        QCOMPARE(f.store->scores.value(key), 100.0);
+        QCOMPARE(f.group(key)->info->id, u"tt7"_s);
+        QCOMPARE(f.group(key)->status, ItemStatus::matched);
+    }
+
+    void personalRatings()
+    {
+        LibraryFixture f;
+        QSignalSpy changed(f.library.get(), &Library::changed);
+        blockingWait(f.library->setMyRating(u"tt1"_s, 7));
+        QCOMPARE(f.library->myRating(u"tt1"_s), 7);
+        QCOMPARE(changed.size(), 1);
+        const auto restarted = blockingWait(Store::at(f.data.path(), std::make_shared<MemoryVault>()));
+        QCOMPARE(restarted->myRatings.value(u"tt1"_s), 7);
+        blockingWait(f.library->setMyRating(u"tt1"_s, 0));
+        QVERIFY(!f.library->myRating(u"tt1"_s));
+        blockingWait(f.library->setMyRating(u"tt2"_s, 3));
+        blockingWait(f.library->setMyRating(u"tt2"_s, std::nullopt));
+        QVERIFY(!f.library->myRating(u"tt2"_s));
+    }
+
+    void trashFilesOneByOne()
+    {
+        LibraryFixture f;
+        f.folder(u"Media"_s);
+        const QString first = f.file(u"Media/Heat.1995.mkv"_s, MiB);
+        const QString second = f.file(u"Media/Ran.1985.mkv"_s, MiB);
+        const QString third = f.file(u"Media/Up.2009.mkv"_s, MiB);
+        f.scan();
+        QList<MediaFile> files;
+        for (const QString &key : {u"movie|heat|1995"_s, u"movie|ran|1985"_s, u"movie|up|2009"_s})
+            files << f.group(key)->files.first();
+        QVERIFY(QFile::remove(second)); // it cannot be moved any more
+        QSignalSpy changed(f.library.get(), &Library::changed);
+        const OrderedMap<QString> failures = blockingWait(f.library->trashFiles(files));
+        QCOMPARE(failures.keys(), QStringList{second});
+        QVERIFY(failures.value(second).contains(second));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(f.keys(), QStringList{u"movie|ran|1985"_s});
+        QVERIFY(!QFile::exists(first) && !QFile::exists(third));
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + u"/Trash/files/"_s;
+        QVERIFY(QFile::exists(trash + u"Heat.1995.mkv"_s) && QFile::exists(trash + u"Up.2009.mkv"_s));
+
+        // When every file fails, nothing changes and nobody is told.
+        changed.clear();
+        const OrderedMap<QString> all = blockingWait(f.library->trashFiles({files[1]}));
+        QCOMPARE(all.size(), 1);
+        QVERIFY(changed.isEmpty());
+        QCOMPARE(f.keys(), QStringList{u"movie|ran|1985"_s});
+    }
+
+    void folderEdits()
+    {
+        LibraryFixture f;
+        const QString media = f.path(u"Media"_s);
+        QDir().mkpath(media + u"/Films"_s);
+        QDir().mkpath(media + u"/TV"_s);
+        f.file(u"Media/Films/Heat.1995.mkv"_s);
+        QSignalSpy changed(f.library.get(), &Library::changed);
+
+        blockingWait(f.library->addFolder(media + u"/Films"_s));
+        QCOMPARE(f.store->folders, QStringList{media + u"/Films"_s});
+        QCOMPARE(f.keys(), QStringList{u"movie|heat|1995"_s}); // scanned
+        QVERIFY(QFile::exists(f.store->settingsFile()));
+
+        // The same folder again: no save, no scan.
+        QFile::remove(f.store->settingsFile());
+        changed.clear();
+        blockingWait(f.library->addFolder(media + u"/Films"_s));
+        QVERIFY(changed.isEmpty());
+        QVERIFY(!QFile::exists(f.store->settingsFile()));
+
+        f.store->folders.append(media + u"/TV"_s);
+        f.store->strictFolders.insert(media + u"/TV"_s);
+        f.store->bookmarks.insert(media, u"bookmark"_s);
+        blockingWait(f.library->addFolders({{media, false}}));
+        QCOMPARE(f.store->folders, QStringList{media}); // the folders inside it are replaced
+        QVERIFY(f.store->strictFolders.isEmpty());
+
+        blockingWait(f.library->setFolderStrict(media, true));
+        QVERIFY(f.store->strictFolders.contains(media));
+
+        // A bookmark stays while a folder below it still needs it.
+        f.store->folders.append(media + u"/Films"_s);
+        blockingWait(f.library->removeFolder(media));
+        QCOMPARE(f.store->folders, QStringList{media + u"/Films"_s});
+        QVERIFY(f.store->bookmarks.contains(media));
+        QVERIFY(!f.store->strictFolders.contains(media));
+        blockingWait(f.library->removeFolder(media + u"/Films"_s));
+        QVERIFY(f.store->folders.isEmpty());
+        QVERIFY(f.library->groups().isEmpty());
+    }
+
+    void liesInside_data()
+    {
+        QTest::addColumn<QString>("inner");
+        QTest::addColumn<QString>("outer");
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("below") << u"/m/Media/Films"_s << u"/m/Media"_s << false << true;
+        QTest::newRow("itself") << u"/m/Media"_s << u"/m/Media"_s << false << false;
+        QTest::newRow("a longer name is no child") << u"/m/MediaX"_s << u"/m/Media"_s << false << false;
+        QTest::newRow("case counts on POSIX") << u"/m/media/tv"_s << u"/m/Media"_s << false << false;
+        QTest::newRow("case and separators do not on Windows") << uR"(d:\media\tv)"_s << u"D:/Media"_s << true << true;
+        QTest::newRow("drive root") << uR"(D:\Films)"_s << uR"(D:\)"_s << true << true;
+    }
+
+    void liesInside()
+    {
+        QFETCH(QString, inner);
+        QFETCH(QString, outer);
+        QFETCH(bool, windows);
+        QFETCH(bool, inside);
+        QCOMPARE(vidarium::liesInside(inner, outer, windows ? PathStyle::windows : PathStyle::posix), inside);
+    }
+
+    void keyAndSetup()
+    {
+        LibraryFixture f;
+        Library library(f.store);
+        QSignalSpy changed(&library, &Library::changed);
+        blockingWait(library.setTmdbKey(u"  0123456789abcdef0123456789abcdef "_s));
+        QCOMPARE(f.store->tmdbKey, u"0123456789abcdef0123456789abcdef"_s);
+        QVERIFY(dynamic_cast<TmdbProvider *>(library.provider().get()));
+        blockingWait(library.completeSetup());
+        QCOMPARE(f.store->tmdbKey, u"0123456789abcdef0123456789abcdef"_s); // kept without a new one
+        QVERIFY(f.store->setupDone);
+        blockingWait(library.setTmdbKey(u"   "_s));
+        QVERIFY(f.store->tmdbKey.isEmpty());
+        QVERIFY(dynamic_cast<KeylessProvider *>(library.provider().get()));
+        QCOMPARE(changed.size(), 3);
+        QVERIFY(!library.scanning()); // none of these scans
+    }
+};
+
+VIDARIUM_TEST_MAIN(TestLibraryItems)
+#include "tst_library_items.moc"
