@@ -1,6 +1,9 @@
 #include "main.h"
 
-#include "store/store.h"
+#include "platform_access/platform_access.h"
+#include "startup/startup.h"
+
+#include <QDesktopServices>
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -19,14 +22,14 @@ namespace {
 // Keeps what start-up opened alive for as long as the view that shows it.
 class StartupState final : public QObject {
 public:
-    StartupState(std::shared_ptr<Store> store, QObject *parent) : QObject(parent), m_store(std::move(store)) {}
+    StartupState(std::shared_ptr<Library> library, QObject *parent) : QObject(parent), m_library(std::move(library)) {}
 
 private:
-    std::shared_ptr<Store> m_store;
+    std::shared_ptr<Library> m_library;
 };
 
 struct OpenedStore {
-    std::shared_ptr<Store> store;
+    std::shared_ptr<Library> library;
     QString failure; // what the user is told when there is no store
 };
 
@@ -34,9 +37,9 @@ QCoro::Task<OpenedStore> openStore()
 {
     try {
         // Awaited in a statement of its own: g++ 12 mishandles temporaries beside co_await.
-        auto opening = Store::open();
-        std::shared_ptr<Store> store = co_await std::move(opening);
-        co_return OpenedStore{std::move(store), {}};
+        auto starting = startLibrary();
+        std::shared_ptr<Library> library = co_await std::move(starting);
+        co_return OpenedStore{std::move(library), {}};
     } catch (const std::exception &error) {
         co_return OpenedStore{nullptr, QString::fromUtf8(error.what())};
     } catch (...) {
@@ -49,11 +52,13 @@ QCoro::Task<OpenedStore> openStore()
 QCoro::Task<bool> startApplication(QQuickView *view)
 {
     const QPointer<QQuickView> guard(view);
+    // Files, folders and web pages open with the desktop's own handlers.
+    platform_access::setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
     OpenedStore opened = co_await openStore();
     if (!guard)
         co_return false;
-    if (opened.store)
-        new StartupState(std::move(opened.store), view);
+    if (opened.library)
+        new StartupState(std::move(opened.library), view);
 
     view->engine()->addImportPath(u"qrc:/qt/qml"_s);
     // The shell is made with everything it shows; the library joins these properties once it exists.

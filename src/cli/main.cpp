@@ -1,6 +1,7 @@
 // vidarium-cli: the scriptable front end over the same core the application uses.
 #include "cli/cli_support.h"
 #include "cli/identify_commands.h"
+#include "cli/library_commands.h"
 #include "cli/parse_command.h"
 #include "cli/store_command.h"
 
@@ -25,11 +26,16 @@ struct Command {
 };
 
 const Command commands[] = {
+    {"fix", "match a title by hand to a search hit and pin it", fixUsage, fixCommand},
+    {"folders", "list or edit the library folders", foldersUsage, foldersCommand},
     {"identify", "identify a title online and print its details and score", identifyUsage, identifyCommand},
     {"identify-file", "identify the title a file path names", identifyFileUsage, identifyFileCommand},
     {"parse", "read title, year, season and episode out of file paths", parseUsage, parseCommand},
+    {"rate", "set or clear a title's personal rating", rateUsage, rateCommand},
+    {"scan", "scan the library folders and print the titles", scanUsage, scanCommand},
     {"search", "search the current metadata provider", searchUsage, searchCommand},
     {"store", "show or rewrite the stored settings and library", storeUsage, storeCommand},
+    {"trash", "move files of the library to the trash", trashUsage, trashCommand},
 };
 
 QString overview()

@@ -77,6 +77,8 @@ public:
     QCoro::Task<> setTmdbKey(QString key);
     QCoro::Task<> completeSetup(std::optional<QString> tmdbKey = std::nullopt);
     QCoro::Task<> grantAccess(QString path);
+    // At start-up: looks at every stored folder bookmark (a no-op where none are given).
+    QCoro::Task<> restoreAccess();
 
     // Files of one item: by season, then episode (absent counts as 0), then path.
     static bool episodeOrder(const MediaFile &a, const MediaFile &b);

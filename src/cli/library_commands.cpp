@@ -1,0 +1,255 @@
+#include "cli/library_commands.h"
+
+#include "async/blocking_wait.h"
+#include "cli/cli_support.h"
+#include "startup/startup.h"
+#include "json/json_writer.h"
+#include "models/errors.h"
+
+#include <QObject>
+
+namespace vidarium::cli {
+
+using namespace Qt::Literals::StringLiterals;
+
+#define VIDARIUM_DATA_DIR_NOTE "\n  --data-dir DIR   use DIR instead of this user's data folder.\n"
+
+const char scanUsage[] =
+    "Usage: vidarium-cli scan [--refresh] [--data-dir DIR]\n\n"
+    "  Scans the configured folders once, whatever the setup flag says, showing progress on standard\n"
+    "  error, then prints every title as one JSON line: \"keys\", \"title\", \"kind\", \"status\",\n"
+    "  \"error\", \"id\", \"year\", \"files\". --refresh looks up every title that is not "
+    "pinned.\n" VIDARIUM_DATA_DIR_NOTE;
+const char foldersUsage[] =
+    "Usage: vidarium-cli folders [--data-dir DIR] list | add PATH | remove PATH | strict PATH on|off\n\n"
+    "  Lists or edits the library folders; every edit saves and scans as the screens do.\n" VIDARIUM_DATA_DIR_NOTE;
+const char trashUsage[] =
+    "Usage: vidarium-cli trash [--data-dir DIR] PATH...\n\n"
+    "  Scans, then moves these files of the library to the trash. Prints the files that could not be\n"
+    "  moved as one JSON object of path to failure; exit status 1 when there is any.\n" VIDARIUM_DATA_DIR_NOTE;
+const char rateUsage[] = "Usage: vidarium-cli rate [--data-dir DIR] ID 1-10|none\n\n"
+                         "  Sets or clears the personal rating of the title with this id.\n" VIDARIUM_DATA_DIR_NOTE;
+const char fixUsage[] =
+    "Usage: vidarium-cli fix [--data-dir DIR] KEY CANDIDATE-ID\n\n"
+    "  Scans, then matches the title filed under KEY by hand to the search hit CANDIDATE-ID of a search\n"
+    "  for its title, and pins it.\n" VIDARIUM_DATA_DIR_NOTE;
+
+namespace {
+
+std::shared_ptr<Library> openLibrary(QStringList &args)
+{
+    StartupOptions options;
+    options.dataDirectory = takeOption(args, u"--data-dir"_s);
+    options.firstScan = false; // each command scans when it needs to
+    return blockingWait(startLibrary(options));
+}
+
+// The progress line as the screens show it, each new state once.
+void reportProgress(Library &library)
+{
+    auto last = std::make_shared<QString>();
+    QObject::connect(&library, &Library::changed, &library, [&library, last] {
+        if (!library.scanning() || !library.message())
+            return;
+        QString line = *library.message();
+        if (library.total() > 0)
+            line += u" %1/%2"_s.arg(library.done()).arg(library.total());
+        if (line != *last) {
+            *last = line;
+            printErr(line + u'\n');
+        }
+    });
+}
+
+void printItems(Library &library)
+{
+    QString out;
+    for (const LibraryItem &item : library.items()) {
+        json::Writer writer(json::Style::compact);
+        writer.beginObject();
+        writer.key("keys");
+        writer.beginArray();
+        for (const QString &key : item.keys)
+            writer.value(key);
+        writer.endArray();
+        writer.key("title");
+        writer.value(item.title());
+        writer.key("kind");
+        writer.value(kindName(item.kind()));
+        writer.key("status");
+        writer.value(statusName(item.status));
+        writer.key("error");
+        writer.optional(item.error);
+        writer.key("id");
+        if (item.info)
+            writer.value(item.info->id);
+        else
+            writer.null();
+        writer.key("year");
+        writer.optional(item.info ? item.info->year : item.parsed.year);
+        writer.key("files");
+        writer.beginArray();
+        for (const MediaFile &file : item.files)
+            writer.value(file.path);
+        writer.endArray();
+        writer.endObject();
+        out += QString::fromStdString(writer.text()) + u'\n';
+    }
+    printOut(out);
+}
+
+void expectCount(const QStringList &args, qsizetype count, const char *what)
+{
+    if (args.size() < count)
+        throw UsageError(u"missing "_s + QString::fromUtf8(what));
+    if (args.size() > count)
+        throw UsageError(u"unexpected argument: "_s + args.at(count));
+}
+
+} // namespace
+
+int scanCommand(QStringList args)
+{
+    if (wantsHelp(args)) {
+        printOut(QString::fromUtf8(scanUsage));
+        return exitOk;
+    }
+    const bool refresh = args.removeAll(u"--refresh"_s) > 0;
+    const auto library = openLibrary(args);
+    expectNoMore(args);
+    reportProgress(*library);
+    blockingWait(library->scan(refresh));
+    printItems(*library);
+    return exitOk;
+}
+
+int foldersCommand(QStringList args)
+{
+    if (wantsHelp(args)) {
+        printOut(QString::fromUtf8(foldersUsage));
+        return exitOk;
+    }
+    const auto library = openLibrary(args);
+    if (args.isEmpty())
+        throw UsageError(u"folders needs list, add, remove or strict"_s);
+    const QString action = args.takeFirst();
+    if (action == u"list") {
+        expectCount(args, 0, "");
+        QString out;
+        for (const QString &folder : library->store().folders) {
+            json::Writer writer(json::Style::compact);
+            writer.beginObject();
+            writer.key("path");
+            writer.value(folder);
+            writer.key("strict");
+            writer.value(library->store().strictFolders.contains(folder));
+            writer.endObject();
+            out += QString::fromStdString(writer.text()) + u'\n';
+        }
+        printOut(out);
+        return exitOk;
+    }
+    reportProgress(*library);
+    if (action == u"add") {
+        expectCount(args, 1, "PATH");
+        blockingWait(library->addFolder(args.first()));
+    } else if (action == u"remove") {
+        expectCount(args, 1, "PATH");
+        blockingWait(library->removeFolder(args.first()));
+    } else if (action == u"strict") {
+        expectCount(args, 2, "PATH and on or off");
+        if (args[1] != u"on" && args[1] != u"off")
+            throw UsageError(u"strict takes on or off"_s);
+        blockingWait(library->setFolderStrict(args[0], args[1] == u"on"));
+    } else {
+        throw UsageError(u"unknown folders action: "_s + action);
+    }
+    return exitOk;
+}
+
+int trashCommand(QStringList args)
+{
+    if (wantsHelp(args)) {
+        printOut(QString::fromUtf8(trashUsage));
+        return exitOk;
+    }
+    const auto library = openLibrary(args);
+    if (args.isEmpty())
+        throw UsageError(u"missing PATH"_s);
+    blockingWait(library->scan());
+    QList<MediaFile> files;
+    OrderedMap<QString> failures;
+    for (const QString &path : args) {
+        bool found = false;
+        for (const LibraryItem &item : library->items()) {
+            for (const MediaFile &file : item.files) {
+                if (file.path == path) {
+                    files.append(file);
+                    found = true;
+                }
+            }
+        }
+        if (!found)
+            failures.insert(path, u"Not a file of the library: "_s + path);
+    }
+    const OrderedMap<QString> trashFailures = blockingWait(library->trashFiles(files));
+    for (const auto &entry : trashFailures)
+        failures.insert(entry.key, entry.value);
+    json::Writer writer(json::Style::compact);
+    writer.beginObject();
+    for (const auto &entry : failures) {
+        writer.key(entry.key);
+        writer.value(entry.value);
+    }
+    writer.endObject();
+    printOut(QString::fromStdString(writer.text()) + u'\n');
+    return failures.isEmpty() ? exitOk : exitFailure;
+}
+
+int rateCommand(QStringList args)
+{
+    if (wantsHelp(args)) {
+        printOut(QString::fromUtf8(rateUsage));
+        return exitOk;
+    }
+    const auto library = openLibrary(args);
+    expectCount(args, 2, "ID and a rating");
+    std::optional<int> rating;
+    if (args[1] != u"none") {
+        bool ok = false;
+        rating = args[1].toInt(&ok);
+        if (!ok || *rating < 1 || *rating > 10)
+            throw UsageError(u"the rating is 1 to 10, or none"_s);
+    }
+    blockingWait(library->setMyRating(args[0], rating));
+    return exitOk;
+}
+
+int fixCommand(QStringList args)
+{
+    if (wantsHelp(args)) {
+        printOut(QString::fromUtf8(fixUsage));
+        return exitOk;
+    }
+    const auto library = openLibrary(args);
+    expectCount(args, 2, "KEY and CANDIDATE-ID");
+    blockingWait(library->scan());
+    const LibraryItem *item = nullptr;
+    for (const LibraryItem &candidateItem : library->items()) {
+        if (candidateItem.keys.contains(args[0]))
+            item = &candidateItem;
+    }
+    if (!item)
+        throw Error(u"No title of the library is filed under "_s + args[0]);
+    const LibraryItem chosen = *item;
+    const QList<Candidate> hits = blockingWait(library->search(chosen.parsed.title));
+    for (const Candidate &hit : hits) {
+        if (hit.id == args[1]) {
+            blockingWait(library->fixMatch(chosen, hit));
+            return exitOk;
+        }
+    }
+    throw Error(u"No search hit with the id %1 for \"%2\""_s.arg(args[1], chosen.parsed.title));
+}
+
+} // namespace vidarium::cli

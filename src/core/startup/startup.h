@@ -1,0 +1,23 @@
+#pragma once
+
+#include "library/library.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace vidarium {
+
+struct StartupOptions {
+    std::optional<QString> dataDirectory; // the user's data folder when absent
+    bool firstScan = true; // start a scan when setup is done and folders exist
+};
+
+// Opens the store, creates the one Library on it, restores folder access and, when setup is done
+// and folders are configured, starts the first scan without waiting for it (it is listing when
+// this returns). Throws when the data folder cannot be found or created.
+QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options = {});
+
+} // namespace vidarium

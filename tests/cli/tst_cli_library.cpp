@@ -1,0 +1,117 @@
+// vidarium-cli scan, folders, rate, fix and trash: the real Library end to end, with the services
+// played by a local server named through the environment.
+#include "cli_run.h"
+#include "support/local_http_server.h"
+#include "support/test_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vidarium::test;
+using namespace Qt::Literals::StringLiterals;
+
+class TestCliLibrary : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<LocalHttpServer> m_server;
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<QTemporaryDir> m_media;
+
+    CliRun cli(QStringList args)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL"})
+            environment.insert(QString::fromLatin1(name), m_server->baseUrl().toString());
+        environment.remove(u"VIDARIUM_TMDB_KEY"_s);
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vidarium-test-no-bus"_s);
+        args << u"--data-dir"_s << m_data->path();
+        return runCli(args, {}, environment);
+    }
+
+    QString media(const QString &name) const { return m_media->filePath(name); }
+
+private slots:
+    void init()
+    {
+        m_server = std::make_unique<LocalHttpServer>();
+        m_server->route(u"/suggestion/t/the matrix.json"_s,
+            {ScriptedResponse::json(R"({"d":[{"id":"tt0133093","l":"The Matrix","qid":"movie","rank":1,"y":1999}]})")});
+        m_server->route(u"/meta/movie/tt0133093.json"_s,
+            {ScriptedResponse::json(R"({"meta":{"name":"The Matrix","imdbRating":"8.7"}})")});
+        m_server->route(u"/suggestion/u/unknown thing.json"_s,
+            {ScriptedResponse::json(R"({"d":[{"id":"tt0000777","l":"Something Else","qid":"movie","y":1950}]})")});
+        m_data = std::make_unique<QTemporaryDir>();
+        m_media = std::make_unique<QTemporaryDir>();
+        for (const QString &name : {u"The.Matrix.1999.mkv"_s, u"Unknown.Thing.2001.mkv"_s}) {
+            QFile file(media(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.resize(50 * 1024 * 1024);
+        }
+    }
+
+    void scanPrintsTheTitles()
+    {
+        QCOMPARE(cli({u"folders"_s, u"add"_s, m_media->path()}).exitCode, 0);
+        const CliRun folders = cli({u"folders"_s, u"list"_s});
+        QCOMPARE(folders.out, QByteArray("{\"path\":\"" + m_media->path().toUtf8() + "\",\"strict\":false}\n"));
+
+        const CliRun scan = cli({u"scan"_s});
+        QCOMPARE(scan.exitCode, 0);
+        // Adding the folder scanned already: the match is reused, only the unknown title is asked again.
+        QCOMPARE(scan.err, QByteArray("Looking for video files…\nIdentifying titles… 0/1\nIdentifying titles… 1/1\n"));
+        const QList<QByteArray> lines = scan.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0],
+            QByteArray(R"({"keys":["movie|unknown thing|2001"],"title":"Unknown Thing","kind":"movie",)"
+                       R"("status":"unmatched","error":null,"id":null,"year":2001,"files":[")")
+                + media(u"Unknown.Thing.2001.mkv"_s).toUtf8() + "\"]}");
+        QVERIFY(lines[1].startsWith(R"({"keys":["movie|the matrix|1999"],"title":"The Matrix","kind":"movie",)"
+                                    R"("status":"matched","error":null,"id":"tt0133093","year":1999,)"));
+
+        // A second scan reuses the match: no lookup of the matrix, the unknown title is asked again.
+        m_server->clearRequests();
+        QCOMPARE(cli({u"scan"_s}).exitCode, 0);
+        QVERIFY(m_server->requestsTo(u"/suggestion/t/the matrix.json"_s).isEmpty());
+    }
+
+    void fixRateAndTrash()
+    {
+        QCOMPARE(cli({u"folders"_s, u"add"_s, m_media->path()}).exitCode, 0);
+        QCOMPARE(cli({u"fix"_s, u"movie|unknown thing|2001"_s, u"tt0000777"_s}).exitCode, 0);
+        QCOMPARE(cli({u"rate"_s, u"tt0000777"_s, u"8"_s}).exitCode, 0);
+        const CliRun dump = cli({u"store"_s, u"dump"_s});
+        QVERIFY(dump.out.contains(R"("movie|unknown thing|2001")"));
+        QVERIFY(dump.out.contains("\"pinned\": [\n  \"movie|unknown thing|2001\"\n ]"));
+        QVERIFY(dump.out.contains("\"tt0000777\": 8"));
+
+        const QString gone = media(u"The.Matrix.1999.mkv"_s);
+        const QString stranger = media(u"not-in-the-library.txt"_s);
+        const CliRun trash = cli({u"trash"_s, gone, stranger});
+        QCOMPARE(trash.exitCode, 1);
+        QCOMPARE(trash.out,
+            QByteArray("{\"" + stranger.toUtf8() + "\":\"Not a file of the library: " + stranger.toUtf8() + "\"}\n"));
+        QVERIFY(!QFile::exists(gone));
+        QVERIFY(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + u"/Trash/files/The.Matrix.1999.mkv"_s));
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("folders without action") << QStringList{u"folders"_s};
+        QTest::newRow("strict without on or off") << QStringList{u"folders"_s, u"strict"_s, u"/x"_s, u"yes"_s};
+        QTest::newRow("rating out of range") << QStringList{u"rate"_s, u"tt1"_s, u"11"_s};
+        QTest::newRow("fix without candidate") << QStringList{u"fix"_s, u"movie|x|"_s};
+    }
+
+    void usage()
+    {
+        QFETCH(QStringList, args);
+        const CliRun run = cli(args);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.err.contains("Usage: vidarium-cli"));
+    }
+};
+
+VIDARIUM_TEST_MAIN(TestCliLibrary)
+#include "tst_cli_library.moc"
