@@ -1,5 +1,6 @@
 #include "library/folder_listing.h"
 
+#include "async/parallel.h"
 #include "filename_parser/ecma_regex.h"
 #include "filename_parser/filename_parser.h"
 
@@ -25,14 +26,20 @@ QList<MediaFile> listVideos(const QString &folder, bool strict)
         const QFileInfo entry = entries.fileInfo();
         if (entry.fileName().startsWith(u'.') || !isVideoFile(path))
             continue;
-        QFileInfo details(path); // size and time only for the few files that are videos
-        if (!details.exists() || details.isSymLink() || !details.isFile())
-            continue;
-        const qint64 size = details.size();
+        // Size and time are asked for only now, for the few files that are videos.
+        const qint64 size = entry.size();
+        const QDateTime modified = entry.lastModified();
+        if (!modified.isValid())
+            continue; // its details cannot be read
         if (size < sampleSizeLimit && namesSample(path))
             continue;
-        files.append(MediaFile{path, size, details.lastModified(), parseFileName(path), strict});
+        files.append(MediaFile{path, size, modified, {}, strict});
     }
+    // Reading the names is the costly part: on all cores.
+    parallelChunks(files.size(), 512, [&files](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            files[i].parsed = parseFileName(files[i].path);
+    });
     return files;
 }
 

@@ -1,5 +1,6 @@
 #include "library/library.h"
 
+#include "async/parallel.h"
 #include "library/folder_listing.h"
 #include "media_filter/media_filter.h"
 #include "providers/providers.h"
@@ -38,6 +39,49 @@ QCoro::Task<> saveQuietly(std::shared_ptr<Store> store)
     } catch (...) {
         // the next save writes the same data again
     }
+}
+
+// Files by path (a strict folder's copy gives way to another folder's), then the candidates
+// grouped by query key in order of their first file. A pure function for a pool thread.
+OrderedMap<GroupPtr> groupFiles(const QList<QList<MediaFile>> &listed)
+{
+    OrderedMap<MediaFile> collected;
+    for (const QList<MediaFile> &files : listed) {
+        for (const MediaFile &file : files) {
+            const MediaFile *kept = collected.find(file.path);
+            if (!kept || (kept->strict && !file.strict))
+                collected.insert(file.path, file); // keeps its first place
+        }
+    }
+    QList<const MediaFile *> candidates;
+    candidates.reserve(collected.size());
+    for (const auto &entry : collected)
+        candidates.append(&entry.value);
+    // The keys (and the personal-video test of strict folders) on all cores, the grouping in order.
+    std::vector<QString> keys(static_cast<std::size_t>(candidates.size()));
+    parallelChunks(candidates.size(), 1024, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            const MediaFile &file = *candidates[i];
+            if (!(file.strict && (file.size < strictMinimumSize || looksPersonal(file.path))))
+                keys[static_cast<std::size_t>(i)] = file.parsed.queryKey();
+        }
+    });
+    OrderedMap<GroupPtr> groups;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const MediaFile &file = *candidates[i];
+        const QString &key = keys[static_cast<std::size_t>(i)];
+        if (key.isNull())
+            continue; // not a candidate
+        GroupPtr group = groups.value(key);
+        if (!group) {
+            group = std::make_shared<Group>();
+            group->key = key;
+            group->parsed = file.parsed;
+            groups.insert(key, group);
+        }
+        group->files.append(file);
+    }
+    return groups;
 }
 
 } // namespace
@@ -99,36 +143,22 @@ QCoro::Task<> Library::scan(bool refresh)
 
     // A copy: the folder list may change while this scan lists (that change starts a newer scan).
     const QStringList folders = m_store->folders;
-    OrderedMap<MediaFile> collected;
+    QList<QList<MediaFile>> listed;
     for (const QString &folder : folders) {
         const bool strict = m_store->strictFolders.contains(folder);
         auto listing = QtConcurrent::run(listVideos, folder, strict);
-        const QList<MediaFile> files = co_await std::move(listing);
+        listed.append(co_await std::move(listing));
         if (!self || m_generation != number)
             co_return;
-        for (const MediaFile &file : files) {
-            const MediaFile *kept = collected.find(file.path);
-            if (!kept || (kept->strict && !file.strict))
-                collected.insert(file.path, file); // keeps its first place
-        }
     }
+    // Merging, filtering and grouping touch every file: done on the pool, off the event loop.
+    auto grouping = QtConcurrent::run(groupFiles, listed);
+    OrderedMap<GroupPtr> grouped = co_await std::move(grouping);
+    if (!self || m_generation != number)
+        co_return;
 
     const OrderedMap<GroupPtr> previous = m_groups;
-    m_groups.clear();
-    for (const auto &entry : collected) {
-        const MediaFile &file = entry.value;
-        if (file.strict && (file.size < strictMinimumSize || looksPersonal(file.path)))
-            continue;
-        const QString key = file.parsed.queryKey();
-        GroupPtr group = m_groups.value(key);
-        if (!group) {
-            group = std::make_shared<Group>();
-            group->key = key;
-            group->parsed = file.parsed;
-            m_groups.insert(key, group);
-        }
-        group->files.append(file);
-    }
+    m_groups = std::move(grouped);
 
     // Reuse what the store knows.
     for (const GroupPtr &group : m_groups.values()) {

@@ -1,0 +1,117 @@
+// A normal scan of 100,000 video files in 5,000 folders whose titles are all stored (list, stat,
+// parse, group, reuse, save), against `find DIR -type f -printf '%s %T@\n'` on the same warm tree,
+// median of 5 runs each; and the longest the event loop had to wait during the scans.
+#include "async/blocking_wait.h"
+#include "filename_parser/filename_parser.h"
+#include "library/library.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace vidarium;
+
+namespace {
+
+class NoVault final : public CredentialVault {
+public:
+    QCoro::Task<std::optional<QString>> read() override { co_return std::nullopt; }
+    QCoro::Task<> write(QString) override { co_return; }
+    QCoro::Task<> remove() override { co_return; }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    constexpr int folders = 5000;
+    constexpr int perFolder = 20;
+    QTemporaryDir media;
+    QTemporaryDir data;
+    const QString root = media.path();
+
+    auto store = blockingWait(Store::at(data.path(), std::make_shared<NoVault>()));
+    store->folders = {root};
+    store->setupDone = true;
+    for (int f = 0; f < folders; ++f) {
+        // Letters, not numbers, so that no title reads as a year.
+        QString letters;
+        for (int n = f; n > 0 || letters.isEmpty(); n /= 26)
+            letters.prepend(QChar(u'a' + n % 26));
+        const QString show = QStringLiteral("Show Title ") + letters;
+        const QString folder = root + u'/' + show;
+        QDir().mkpath(folder);
+        for (int e = 1; e <= perFolder; ++e) {
+            QFile file(folder
+                + QStringLiteral("/Show.Title.%1.S01E%2.1080p.WEB-DL.mkv")
+                      .arg(letters)
+                      .arg(e, 2, 10, QLatin1Char('0')));
+            file.open(QIODevice::WriteOnly);
+        }
+        const ParsedName parsed =
+            parseFileName(QString(folder + QStringLiteral("/Show.Title.%1.S01E01.mkv").arg(letters)));
+        MediaInfo info;
+        info.id = QStringLiteral("tt%1").arg(1000000 + f);
+        info.title = parsed.title;
+        info.kind = MediaKind::series;
+        store->matches.insert(parsed.queryKey(), std::make_shared<const MediaInfo>(info));
+        store->scores.insert(parsed.queryKey(), 90);
+    }
+    blockingWait(store->saveLibrary());
+
+    const auto find = [&] {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        process.start(QStringLiteral("find"),
+            {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-printf"),
+                QStringLiteral("%s %T@\n")});
+        process.waitForFinished(-1);
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    };
+    find(); // warm the cache
+
+    Library library(store);
+    qint64 longestWait = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestWait = std::max(longestWait, sinceTick.elapsed());
+        sinceTick.restart();
+    });
+
+    std::vector<double> scans, finds;
+    for (int round = 0; round < 5; ++round) {
+        finds.push_back(find());
+        QElapsedTimer timer;
+        timer.start();
+        sinceTick.start();
+        ticker.start();
+        blockingWait(library.scan());
+        ticker.stop();
+        scans.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    const qsizetype files = library.groups().size() * perFolder;
+    std::printf("normal scan of %lld files in %d folders, %lld titles all stored, median of 5\n",
+        static_cast<long long>(files), folders, static_cast<long long>(library.groups().size()));
+    std::printf("  scan %.0f ms, find %.0f ms, x%.2f; longest event-loop wait %lld ms\n", median(scans), median(finds),
+        median(scans) / median(finds), static_cast<long long>(longestWait));
+    return 0;
+}
