@@ -90,6 +90,22 @@ private slots:
         QVERIFY(QFile::exists(f.store->libraryFile()));
     }
 
+    void savesEveryTenLookupsWithoutWaiting()
+    {
+        LibraryFixture f;
+        f.folder(u"Movies"_s);
+        for (int i = 0; i < 24; ++i)
+            f.file(u"Movies/Film Number %1 (1999).mkv"_s.arg(i), MiB);
+        f.provider->delayMs = 30;
+        auto scanning = f.library->scan();
+        // Written while the scan still identifies: after the first ten lookups.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(f.store->libraryFile()), 20000);
+        QVERIFY(f.library->scanning());
+        QVERIFY(f.library->done() >= 10);
+        blockingWait(std::move(scanning));
+        QCOMPARE(f.library->done(), 24);
+    }
+
     void rescanReusesWhatIsKnown()
     {
         LibraryFixture f;

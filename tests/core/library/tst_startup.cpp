@@ -1,0 +1,66 @@
+// Start-up without screens: which stored states start the first scan.
+#include "library_fixture.h"
+#include "startup/startup.h"
+#include "support/test_main.h"
+
+using namespace vidarium;
+using namespace vidarium::test;
+using namespace Qt::Literals::StringLiterals;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstScan_data()
+    {
+        QTest::addColumn<QByteArray>("settings"); // empty: a fresh data folder
+        QTest::addColumn<bool>("scans");
+        QTest::newRow("fresh data folder") << QByteArray() << false;
+        QTest::newRow("setup done, no folders") << QByteArray(R"({"folders":[],"setupDone":true})") << false;
+        QTest::newRow("folders, setup not done") << QByteArray(R"({"folders":["MEDIA"],"setupDone":false})") << false;
+        QTest::newRow("setup done, folders")
+            << QByteArray(R"({"folders":["MEDIA","MEDIA/x"],"setupDone":true})") << true;
+    }
+
+    void firstScan()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, scans);
+        QTemporaryDir data;
+        QTemporaryDir media;
+        if (!settings.isEmpty()) {
+            QFile file(data.filePath(u"settings.json"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(settings.replace("MEDIA", media.path().toUtf8()));
+        }
+        StartupOptions options;
+        options.dataDirectory = data.path();
+        const auto library = blockingWait(startLibrary(options));
+        // A first scan has already entered its listing when start-up returns.
+        QCOMPARE(library->scanning(), scans);
+        if (scans)
+            QCOMPARE(library->message(), std::optional<QString>(u"Looking for video files…"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!library->scanning(), 10000);
+        QCOMPARE(QFile::exists(data.filePath(u"library.json"_s)), scans); // only a scan saves
+    }
+
+    void unreachableDataFolderFails()
+    {
+        QTemporaryDir home;
+        QFile blocker(home.filePath(u"file"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(blocker.fileName() + u"/below"_s));
+        bool failed = false;
+        try {
+            blockingWait(startLibrary());
+        } catch (const FileSystemError &) {
+            failed = true;
+        }
+        qputenv("XDG_DATA_HOME", saved);
+        QVERIFY(failed);
+    }
+};
+
+VIDARIUM_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
