@@ -3,6 +3,7 @@
 #include "async/parallel.h"
 #include "filename_parser/ecma_regex.h"
 #include "filename_parser/filename_parser.h"
+#include "platform/platform.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -17,29 +18,34 @@ bool namesSample(const QString &path)
 
 QList<MediaFile> listVideos(const QString &folder, bool strict)
 {
-    QList<MediaFile> files;
+    QStringList paths;
     // NoSymLinks keeps links out of the listing, and without FollowSymlinks none is entered.
     QDirIterator entries(
         folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString path = entries.next();
-        const QFileInfo entry = entries.fileInfo();
-        if (entry.fileName().startsWith(u'.') || !isVideoFile(path))
-            continue;
-        // Size and time are asked for only now, for the few files that are videos.
-        const qint64 size = entry.size();
-        const QDateTime modified = entry.lastModified();
-        if (!modified.isValid())
-            continue; // its details cannot be read
-        if (size < sampleSizeLimit && namesSample(path))
-            continue;
-        files.append(MediaFile{path, size, modified, {}, strict});
+        if (!entries.fileName().startsWith(u'.') && isVideoFile(path))
+            paths.append(path);
     }
-    // Reading the names is the costly part: on all cores.
-    parallelChunks(files.size(), 512, [&files](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i)
-            files[i].parsed = parseFileName(files[i].path);
+    // Details only for the videos, all asked at once; reading the names is the costly part: on all
+    // cores, keeping the listing's order.
+    std::vector<std::optional<MediaFile>> found(static_cast<std::size_t>(paths.size()));
+    parallelChunks(paths.size(), 256, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            const QString &path = paths.at(i);
+            const std::optional<platform::FileDetails> details = platform::fileDetails(path);
+            if (!details || (details->size < sampleSizeLimit && namesSample(path)))
+                continue; // unreadable, or a sample clip
+            found[static_cast<std::size_t>(i)] = MediaFile{path, details->size,
+                QDateTime::fromMSecsSinceEpoch(details->modifiedMs, Qt::UTC), parseFileName(path), strict};
+        }
     });
+    QList<MediaFile> files;
+    files.reserve(paths.size());
+    for (std::optional<MediaFile> &file : found) {
+        if (file)
+            files.append(std::move(*file));
+    }
     return files;
 }
 

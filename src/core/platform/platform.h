@@ -22,6 +22,14 @@ ProgramNames programNames();
 // The running program's file name without its extension.
 QString programBaseName();
 
+// Size and last modification of a plain file, without following a link; nothing when the path
+// is no plain file or cannot be read.
+struct FileDetails {
+    qint64 size = 0;
+    qint64 modifiedMs = 0; // since the epoch, UTC
+};
+std::optional<FileDetails> fileDetails(const QString &path);
+
 // Pushes a written file's data to the disk before it replaces another.
 bool syncFile(QFile &file);
 

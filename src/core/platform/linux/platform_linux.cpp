@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vidarium::platform {
@@ -38,6 +39,15 @@ QString programBaseName()
 {
     const QString path = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
     return QFileInfo(path).completeBaseName();
+}
+
+std::optional<FileDetails> fileDetails(const QString &path)
+{
+    struct stat details {};
+    if (::lstat(QFile::encodeName(path).constData(), &details) != 0 || !S_ISREG(details.st_mode))
+        return std::nullopt;
+    return FileDetails{static_cast<qint64>(details.st_size),
+        static_cast<qint64>(details.st_mtim.tv_sec) * 1000 + details.st_mtim.tv_nsec / 1000000};
 }
 
 bool syncFile(QFile &file)

@@ -77,6 +77,20 @@ QString programBaseName()
     return QFileInfo(modulePath()).completeBaseName();
 }
 
+std::optional<FileDetails> fileDetails(const QString &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    if (!GetFileAttributesExW(native.c_str(), GetFileExInfoStandard, &data)
+        || (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        return std::nullopt;
+    const qint64 size = (static_cast<qint64>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    // FILETIME counts 100 ns steps since 1601.
+    const qint64 ticks =
+        (static_cast<qint64>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return FileDetails{size, ticks / 10000 - 11644473600000ll};
+}
+
 bool syncFile(QFile &file)
 {
     if (!file.flush())
