@@ -102,6 +102,8 @@ protected:
 private:
     struct Run;
     QCoro::Task<> worker(std::shared_ptr<Run> run);
+    // Folder edits end this way: their settings saved, then a normal scan waited for.
+    QCoro::Task<> saveSettingsThenScan();
     void startSave();
 
     std::shared_ptr<Store> m_store;

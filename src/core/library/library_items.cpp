@@ -182,6 +182,17 @@ QCoro::Task<> Library::addFolder(QString path)
     co_await std::move(scanning);
 }
 
+QCoro::Task<> Library::saveSettingsThenScan()
+{
+    const QPointer<Library> self(this);
+    auto saving = m_store->saveSettings();
+    co_await std::move(saving);
+    if (!self)
+        co_return;
+    auto scanning = scan();
+    co_await std::move(scanning);
+}
+
 QCoro::Task<> Library::addFolders(QList<ProposedFolder> folders)
 {
     for (const ProposedFolder &folder : folders) {
@@ -201,13 +212,8 @@ QCoro::Task<> Library::addFolders(QList<ProposedFolder> folders)
         if (folder.strict)
             m_store->strictFolders.insert(folder.path);
     }
-    const QPointer<Library> self(this);
-    auto saving = m_store->saveSettings();
-    co_await std::move(saving);
-    if (!self)
-        co_return;
-    auto scanning = scan();
-    co_await std::move(scanning);
+    auto rest = saveSettingsThenScan();
+    co_await std::move(rest);
 }
 
 QCoro::Task<> Library::removeFolder(QString path)
@@ -219,13 +225,8 @@ QCoro::Task<> Library::removeFolder(QString path)
         [&](const QString &folder) { return liesInside(folder, path); });
     if (!stillNeeded)
         m_store->bookmarks.remove(path);
-    const QPointer<Library> self(this);
-    auto saving = m_store->saveSettings();
-    co_await std::move(saving);
-    if (!self)
-        co_return;
-    auto scanning = scan();
-    co_await std::move(scanning);
+    auto rest = saveSettingsThenScan();
+    co_await std::move(rest);
 }
 
 QCoro::Task<> Library::setFolderStrict(QString path, bool strict)
@@ -234,13 +235,8 @@ QCoro::Task<> Library::setFolderStrict(QString path, bool strict)
         m_store->strictFolders.insert(path);
     else
         m_store->strictFolders.remove(path);
-    const QPointer<Library> self(this);
-    auto saving = m_store->saveSettings();
-    co_await std::move(saving);
-    if (!self)
-        co_return;
-    auto scanning = scan();
-    co_await std::move(scanning);
+    auto rest = saveSettingsThenScan();
+    co_await std::move(rest);
 }
 
 QCoro::Task<> Library::setTmdbKey(QString key)

@@ -222,6 +222,20 @@ private slots:
         QCOMPARE(f.library->groups().size(), 12);
     }
 
+    void survivesItsFolderListChanging()
+    {
+        LibraryFixture f;
+        f.folder(u"A"_s);
+        f.folder(u"B"_s);
+        f.file(u"A/Heat.1995.mkv"_s);
+        f.file(u"B/Ran.1985.mkv"_s);
+        auto scanning = f.library->scan(); // now listing the first folder
+        f.store->folders.clear(); // as an edit would, before it starts its own scan
+        blockingWait(std::move(scanning));
+        QCOMPARE(f.library->groups().size(), 2); // the scan worked on the list it started with
+        QVERIFY(!f.library->scanning());
+    }
+
     void failingFinalSaveStillEndsTheScan()
     {
         LibraryFixture f;
