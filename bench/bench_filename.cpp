@@ -3,6 +3,7 @@
 //    that only lower-cases each path's stem;
 //  - the whole `vidarium-cli parse` process over the same paths as lines, against `wc -l`;
 //  - growth on adversarial names of 10,000 and 100,000 characters (linear time shows as x10).
+#include "bench_support.h"
 #include "filename_parser/filename_parser.h"
 #include "media_filter/media_filter.h"
 #include "path_corpus.h"
@@ -24,12 +25,6 @@ namespace {
 
 constexpr int rounds = 5;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Median seconds of `work`.
 double timed(const std::function<void()> &work)
 {
@@ -40,7 +35,7 @@ double timed(const std::function<void()> &work)
         work();
         seconds.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     }
-    return median(seconds);
+    return bench::median(seconds);
 }
 
 double processSeconds(const QString &program, const QStringList &args, const QString &input)

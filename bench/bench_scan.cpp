@@ -2,6 +2,7 @@
 // parse, group, reuse, save), against `find DIR -type f -printf '%s %T@\n'` on the same warm tree,
 // median of 5 runs each; and the longest the event loop had to wait during the scans.
 #include "async/blocking_wait.h"
+#include "bench_support.h"
 #include "filename_parser/filename_parser.h"
 #include "library/library.h"
 
@@ -21,19 +22,6 @@ using namespace vidarium;
 
 namespace {
 
-class NoVault final : public CredentialVault {
-public:
-    QCoro::Task<std::optional<QString>> read() override { co_return std::nullopt; }
-    QCoro::Task<> write(QString) override { co_return; }
-    QCoro::Task<> remove() override { co_return; }
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -45,7 +33,7 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     const QString root = media.path();
 
-    auto store = blockingWait(Store::at(data.path(), std::make_shared<NoVault>()));
+    auto store = blockingWait(Store::at(data.path(), std::make_shared<bench::NoVault>()));
     store->folders = {root};
     store->setupDone = true;
     for (int f = 0; f < folders; ++f) {
@@ -111,7 +99,7 @@ int main(int argc, char *argv[])
     const qsizetype files = library.groups().size() * perFolder;
     std::printf("normal scan of %lld files in %d folders, %lld titles all stored, median of 5\n",
         static_cast<long long>(files), folders, static_cast<long long>(library.groups().size()));
-    std::printf("  scan %.0f ms, find %.0f ms, x%.2f; longest event-loop wait %lld ms\n", median(scans), median(finds),
-        median(scans) / median(finds), static_cast<long long>(longestWait));
+    std::printf("  scan %.0f ms, find %.0f ms, x%.2f; longest event-loop wait %lld ms\n", bench::median(scans),
+        bench::median(finds), bench::median(scans) / bench::median(finds), static_cast<long long>(longestWait));
     return 0;
 }

@@ -1,6 +1,7 @@
 // Loading and saving a large library.json, against a plain parse and a plain write of the same bytes.
 // Usage: bench_store [ENTRIES...]   (default: 50000 200000)
 #include "async/blocking_wait.h"
+#include "bench_support.h"
 #include "store/store.h"
 #include "json/json_read.h"
 
@@ -17,14 +18,6 @@
 using namespace vidarium;
 
 namespace {
-
-// No keyring is involved in what is measured.
-class NoVault final : public CredentialVault {
-public:
-    QCoro::Task<std::optional<QString>> read() override { co_return std::nullopt; }
-    QCoro::Task<> write(QString) override { co_return; }
-    QCoro::Task<> remove() override { co_return; }
-};
 
 const char *const words[] = {"the", "dark", "night", "matrix", "breaking", "bad", "lord", "rings", "star", "wars",
     "return", "king", "lost", "city", "blade", "runner", "alien", "love", "story", "north"};
@@ -72,12 +65,6 @@ void fill(Store &store, int entries)
     }
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double millis(QElapsedTimer &timer)
 {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
@@ -87,7 +74,7 @@ void run(int entries)
 {
     constexpr int rounds = 5;
     QTemporaryDir dir;
-    auto vault = std::make_shared<NoVault>();
+    auto vault = std::make_shared<bench::NoVault>();
     {
         auto store = blockingWait(Store::at(dir.path(), vault));
         fill(*store, entries);
@@ -130,8 +117,9 @@ void run(int entries)
         std::fprintf(stderr, "loaded %lld of %d entries\n", static_cast<long long>(store->matches.size()), entries);
     std::printf("%7d entries, %6.1f MB: load %7.1f ms (parse alone %6.1f ms, x%.2f)  save %7.1f ms (plain write %6.1f "
                 "ms, x%.2f)\n",
-        entries, static_cast<double>(bytes.size()) / 1e6, median(load), median(parse), median(load) / median(parse),
-        median(save), median(write), median(save) / median(write));
+        entries, static_cast<double>(bytes.size()) / 1e6, bench::median(load), bench::median(parse),
+        bench::median(load) / bench::median(parse), bench::median(save), bench::median(write),
+        bench::median(save) / bench::median(write));
 }
 
 } // namespace
