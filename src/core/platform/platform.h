@@ -30,6 +30,11 @@ struct FileDetails {
 };
 std::optional<FileDetails> fileDetails(const QString &path);
 
+// The other volumes a user would call drives, where discovery looks besides the home folder:
+// drive letters D: to Z: on Windows; the folders directly under /media/<user>, /run/media/<user>
+// and /mnt elsewhere. Throws FileSystemError("Exists failed") when a probe fails outright.
+QStringList otherVolumes();
+
 // Pushes a written file's data to the disk before it replaces another.
 bool syncFile(QFile &file);
 

@@ -50,6 +50,21 @@ std::optional<FileDetails> fileDetails(const QString &path)
         static_cast<qint64>(details.st_mtim.tv_sec) * 1000 + details.st_mtim.tv_nsec / 1000000};
 }
 
+QStringList otherVolumes()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = QFileInfo(QDir::homePath()).fileName();
+    QStringList volumes;
+    for (const QString &base : {QString(QStringLiteral("/media/") + user),
+             QString(QStringLiteral("/run/media/") + user), QStringLiteral("/mnt")}) {
+        QStringList names = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &name : names)
+            volumes.append(base + u'/' + name);
+    }
+    return volumes;
+}
+
 bool syncFile(QFile &file)
 {
     if (!file.flush())

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "models/errors.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -89,6 +91,32 @@ std::optional<FileDetails> fileDetails(const QString &path)
     const qint64 ticks =
         (static_cast<qint64>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
     return FileDetails{size, ticks / 10000 - 11644473600000ll};
+}
+
+QStringList otherVolumes()
+{
+    QStringList volumes;
+    for (wchar_t letter = L'D'; letter <= L'Z'; ++letter) {
+        const wchar_t root[] = {letter, L':', L'\\', 0};
+        const DWORD attributes = GetFileAttributesW(root);
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            switch (GetLastError()) {
+                case ERROR_FILE_NOT_FOUND:
+                case ERROR_PATH_NOT_FOUND:
+                case ERROR_NOT_READY:
+                case ERROR_INVALID_DRIVE:
+                case ERROR_BAD_NETPATH:
+                case ERROR_BAD_NET_NAME:
+                case ERROR_INVALID_NAME: continue; // no such drive, or no medium in it
+                default:
+                    throw FileSystemError(
+                        QStringLiteral("Exists failed, path = '%1'").arg(QString::fromWCharArray(root)));
+            }
+        }
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            volumes.append(QString::fromWCharArray(root));
+    }
+    return volumes;
 }
 
 bool syncFile(QFile &file)

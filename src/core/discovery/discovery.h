@@ -1,0 +1,81 @@
+#pragma once
+
+#include "library/library.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+namespace vidarium {
+
+struct DiscoveryProgress {
+    QString phase; // "Starting…", "Searching folders…" or "Checking titles…"
+    int foldersSearched = 0;
+    int videosFound = 0;
+    int titlesChecked = 0;
+    int titlesTotal = 0;
+
+    friend bool operator==(const DiscoveryProgress &, const DiscoveryProgress &) = default;
+};
+
+// One proposed library folder.
+struct DiscoveredFolder {
+    QString path;
+    bool strict = false; // hide the videos that are not recognised movies or episodes
+    int mediaCount = 0;
+    int otherCount = 0;
+    QStringList titles; // distinct, in code-unit order
+    bool inLibrary = false; // equals or lies inside a configured folder
+};
+
+// A video file the search found.
+struct FoundVideo {
+    QString path;
+    QString root; // the starting folder it was found under
+    qint64 size = 0;
+    bool recognised = false;
+    std::optional<QString> title;
+};
+
+// Searches the computer for folders with movies or TV episodes and proposes them, each with a
+// strict flag. One run per engine; it never changes the configured folders itself.
+class Discovery : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Discovery(Library &library, QObject *parent = nullptr);
+
+    // Search, check the titles, propose. An empty list when cancelled.
+    QCoro::Task<QList<DiscoveredFolder>> run();
+    void cancel();
+    const DiscoveryProgress &progress() const { return m_progress; }
+
+    // Where a run starts unless told otherwise: the home folder, the public folder, the other drives.
+    static QStringList defaultRoots();
+    // Start from these folders instead (a share, one disk; tests).
+    void setRoots(QStringList roots) { m_roots = std::move(roots); }
+
+    // The search, the title grouping and the choice of folders are pure: on a pool thread.
+    static QList<FoundVideo> findVideos(const QStringList &roots, const std::shared_ptr<std::atomic<bool>> &cancelled,
+        const std::function<void(int folders, int videos)> &report);
+    static QList<DiscoveredFolder> propose(const QStringList &roots, const QList<FoundVideo> &videos,
+        const QString &home, const QStringList &libraryFolders);
+
+signals:
+    void progressChanged();
+
+private:
+    QCoro::Task<> classify(QList<FoundVideo> &videos);
+    void publish(DiscoveryProgress progress);
+
+    QPointer<Library> m_library;
+    std::optional<QStringList> m_roots;
+    DiscoveryProgress m_progress{QStringLiteral("Starting…")};
+    std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
+};
+
+} // namespace vidarium
