@@ -2,9 +2,9 @@
 
 #include "async/blocking_wait.h"
 #include "cli/cli_support.h"
+#include "models/errors.h"
 #include "startup/startup.h"
 #include "json/json_writer.h"
-#include "models/errors.h"
 
 #include <QObject>
 

@@ -1,5 +1,6 @@
 // vidarium-cli: the scriptable front end over the same core the application uses.
 #include "cli/cli_support.h"
+#include "cli/discover_command.h"
 #include "cli/identify_commands.h"
 #include "cli/library_commands.h"
 #include "cli/parse_command.h"
@@ -26,6 +27,7 @@ struct Command {
 };
 
 const Command commands[] = {
+    {"discover", "find folders with movies or TV episodes", discoverUsage, discoverCommand},
     {"fix", "match a title by hand to a search hit and pin it", fixUsage, fixCommand},
     {"folders", "list or edit the library folders", foldersUsage, foldersCommand},
     {"identify", "identify a title online and print its details and score", identifyUsage, identifyCommand},

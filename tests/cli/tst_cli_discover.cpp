@@ -1,0 +1,51 @@
+// vidarium-cli discover below a folder made by the test, with the services played by a local server.
+#include "cli_run.h"
+#include "support/local_http_server.h"
+#include "support/test_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vidarium::test;
+using namespace Qt::Literals::StringLiterals;
+
+class TestCliDiscover : public QObject {
+    Q_OBJECT
+
+private slots:
+    void proposesTheFilmFolder()
+    {
+        LocalHttpServer server;
+        server.route(u"/suggestion/h/heat.json"_s,
+            {ScriptedResponse::json(R"({"d":[{"id":"tt0113277","l":"Heat","qid":"movie","rank":5,"y":1995}]})")});
+        server.route(u"/suggestion/r/ran.json"_s,
+            {ScriptedResponse::json(R"({"d":[{"id":"tt0089881","l":"Ran","qid":"movie","rank":9,"y":1985}]})")});
+        QTemporaryDir data;
+        QTemporaryDir media;
+        QDir().mkpath(media.filePath(u"Films"_s));
+        for (const QString &name : {u"Films/Heat.1995.mkv"_s, u"Films/Ran.1985.mkv"_s, u"Films/tiny.1999.mkv"_s}) {
+            QFile file(media.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.resize(name.contains(u"tiny") ? 1024 : 64 * 1024 * 1024);
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL"})
+            environment.insert(QString::fromLatin1(name), server.baseUrl().toString());
+        environment.remove(u"VIDARIUM_TMDB_KEY"_s);
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vidarium-test-no-bus"_s);
+        const CliRun run =
+            runCli({u"discover"_s, u"--data-dir"_s, data.path(), u"--root"_s, media.path()}, {}, environment);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out,
+            QByteArray("{\"path\":\"" + media.filePath(u"Films"_s).toUtf8()
+                + "\",\"strict\":true,\"mediaCount\":2,\"otherCount\":1,\"titles\":[\"Heat\",\"Ran\"],"
+                  "\"inLibrary\":false}\n"));
+        QVERIFY2(
+            run.err.contains("Checking titles… 2 of 2 possible titles checked (3 videos found)"), run.err.constData());
+        QVERIFY(QFile::exists(data.filePath(u"library.json"_s))); // what was learned is kept
+    }
+};
+
+VIDARIUM_TEST_MAIN(TestCliDiscover)
+#include "tst_cli_discover.moc"
