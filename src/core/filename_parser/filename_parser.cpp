@@ -142,31 +142,41 @@ bool isSeasonFolder(const QString &normalizedTitle)
 
 bool isVideoFile(QStringView path, PathStyle style)
 {
-    static const QSet<QString> extensions{
-        u".mkv"_s,
-        u".mp4"_s,
-        u".m4v"_s,
-        u".avi"_s,
-        u".mov"_s,
-        u".wmv"_s,
-        u".flv"_s,
-        u".webm"_s,
-        u".mpg"_s,
-        u".mpeg"_s,
-        u".ts"_s,
-        u".m2ts"_s,
-        u".mts"_s,
-        u".vob"_s,
-        u".iso"_s,
-        u".divx"_s,
-        u".ogm"_s,
-        u".ogv"_s,
-        u".3gp"_s,
-        u".rmvb"_s,
-        u".asf"_s,
+    static const QSet<QStringView> extensions{
+        u".mkv",
+        u".mp4",
+        u".m4v",
+        u".avi",
+        u".mov",
+        u".wmv",
+        u".flv",
+        u".webm",
+        u".mpg",
+        u".mpeg",
+        u".ts",
+        u".m2ts",
+        u".mts",
+        u".vob",
+        u".iso",
+        u".divx",
+        u".ogm",
+        u".ogv",
+        u".3gp",
+        u".rmvb",
+        u".asf",
     };
     const QStringView ext = extension(path, style);
-    return !ext.isEmpty() && extensions.contains(ext.toString().toLower());
+    // Lower-casing never shortens a text, so nothing longer than ".mpeg" can be one of them.
+    if (ext.isEmpty() || ext.size() > 5)
+        return false;
+    char16_t lowered[5];
+    for (qsizetype i = 0; i < ext.size(); ++i) {
+        const char16_t c = ext[i].unicode();
+        if (c >= 0x80) // rare: full Unicode lower-casing
+            return extensions.contains(ext.toString().toLower());
+        lowered[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    }
+    return extensions.contains(QStringView(lowered, ext.size()));
 }
 
 bool hasReleaseTokens(QStringView name)
