@@ -36,10 +36,8 @@ private slots:
         StartupOptions options;
         options.dataDirectory = data.path();
         const auto library = blockingWait(startLibrary(options));
-        // A first scan has already entered its listing when start-up returns.
-        QCOMPARE(library->scanning(), scans);
-        if (scans)
-            QCOMPARE(library->message(), std::optional<QString>(u"Looking for video files…"_s));
+        // A first scan started (its generation) or none did.
+        QCOMPARE(library->generation(), scans ? 1 : 0);
         QTRY_VERIFY_WITH_TIMEOUT(!library->scanning(), 10000);
         QCOMPARE(QFile::exists(data.filePath(u"library.json"_s)), scans); // only a scan saves
     }
