@@ -40,7 +40,6 @@ public:
     explicit Library(std::shared_ptr<Store> store, QObject *parent = nullptr);
 
     Store &store() const { return *m_store; }
-    const std::shared_ptr<Store> &sharedStore() const { return m_store; }
 
     // List, group, reuse what is stored and identify the rest with four concurrent lookups.
     // Ends early when a newer scan starts. Throws when the final save fails (the scan has ended).
@@ -97,7 +96,6 @@ protected:
     void notifyChanged();
     // The strict rule: a strict folder's files stay only when confidently identified.
     void applyStrict(const GroupPtr &group);
-    OrderedMap<GroupPtr> &mutableGroups() { return m_groups; }
 
 private:
     struct Run;

@@ -23,8 +23,6 @@ public:
 
     QCoro::Task<> request(Write write);
 
-    bool busy() const { return m_busy; }
-
 private:
     struct Outcome {
         unsigned long long upTo = 0; // the last request this write covered
