@@ -51,39 +51,26 @@ int main(int argc, char *argv[])
         }
     }
     const auto find = [&] {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        process.start(QStringLiteral("find"), {home.path(), QStringLiteral("-type"), QStringLiteral("f")});
-        process.waitForFinished(-1);
-        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        return bench::commandMs(QStringLiteral("find"), {home.path(), QStringLiteral("-type"), QStringLiteral("f")});
     };
     find();
 
-    qint64 longestWait = 0;
-    QElapsedTimer sinceTick;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestWait = std::max(longestWait, sinceTick.elapsed());
-        sinceTick.restart();
-    });
+    bench::LoopWatch watch;
     std::vector<double> searches, finds;
     qsizetype videos = 0;
     for (int round = 0; round < 5; ++round) {
         finds.push_back(find());
         QElapsedTimer timer;
         timer.start();
-        sinceTick.start();
-        ticker.start();
+        watch.start();
         videos = blockingWait(search(home.path()));
-        ticker.stop();
+        watch.stop();
         searches.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("discovery search of %d files in %d folders (%lld videos), median of 5\n", folders * perFolder, folders,
         static_cast<long long>(videos));
     std::printf("  search %.0f ms, find %.0f ms, x%.2f; longest event-loop wait %lld ms\n", bench::median(searches),
-        bench::median(finds), bench::median(searches) / bench::median(finds), static_cast<long long>(longestWait));
+        bench::median(finds), bench::median(searches) / bench::median(finds),
+        static_cast<long long>(watch.longestMs()));
     return 0;
 }

@@ -63,43 +63,29 @@ int main(int argc, char *argv[])
     blockingWait(store->saveLibrary());
 
     const auto find = [&] {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        process.start(QStringLiteral("find"),
+        return bench::commandMs(QStringLiteral("find"),
             {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-printf"),
                 QStringLiteral("%s %T@\n")});
-        process.waitForFinished(-1);
-        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
     };
     find(); // warm the cache
 
     Library library(store);
-    qint64 longestWait = 0;
-    QElapsedTimer sinceTick;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestWait = std::max(longestWait, sinceTick.elapsed());
-        sinceTick.restart();
-    });
+    bench::LoopWatch watch;
 
     std::vector<double> scans, finds;
     for (int round = 0; round < 5; ++round) {
         finds.push_back(find());
         QElapsedTimer timer;
         timer.start();
-        sinceTick.start();
-        ticker.start();
+        watch.start();
         blockingWait(library.scan());
-        ticker.stop();
+        watch.stop();
         scans.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     const qsizetype files = library.groups().size() * perFolder;
     std::printf("normal scan of %lld files in %d folders, %lld titles all stored, median of 5\n",
         static_cast<long long>(files), folders, static_cast<long long>(library.groups().size()));
     std::printf("  scan %.0f ms, find %.0f ms, x%.2f; longest event-loop wait %lld ms\n", bench::median(scans),
-        bench::median(finds), bench::median(scans) / bench::median(finds), static_cast<long long>(longestWait));
+        bench::median(finds), bench::median(scans) / bench::median(finds), static_cast<long long>(watch.longestMs()));
     return 0;
 }
