@@ -1,9 +1,9 @@
 #include "cli/discover_command.h"
 
 #include "async/blocking_wait.h"
+#include "cli/cli_library.h"
 #include "cli/cli_support.h"
 #include "discovery/discovery.h"
-#include "startup/startup.h"
 #include "json/json_writer.h"
 
 #include <QTimer>
@@ -40,15 +40,12 @@ int discoverCommand(QStringList args)
         printOut(QString::fromUtf8(discoverUsage));
         return exitOk;
     }
-    StartupOptions options;
-    options.dataDirectory = takeOption(args, u"--data-dir"_s);
-    options.firstScan = false;
+    const auto library = openLibrary(args);
     QStringList roots;
     while (const auto root = takeOption(args, u"--root"_s))
         roots.append(*root);
     expectNoMore(args);
 
-    const auto library = blockingWait(startLibrary(options));
     Discovery discovery(*library);
     if (!roots.isEmpty())
         discovery.setRoots(roots);

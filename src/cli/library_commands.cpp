@@ -1,25 +1,15 @@
 #include "cli/library_commands.h"
 
 #include "async/blocking_wait.h"
+#include "cli/cli_library.h"
 #include "cli/cli_support.h"
 #include "models/errors.h"
-#include "startup/startup.h"
 #include "json/json_writer.h"
-
-#include <QObject>
 
 namespace vidarium::cli {
 
 using namespace Qt::Literals::StringLiterals;
 
-#define VIDARIUM_DATA_DIR_NOTE "\n  --data-dir DIR   use DIR instead of this user's data folder.\n"
-
-const char scanUsage[] =
-    "Usage: vidarium-cli scan [--refresh] [--data-dir DIR]\n\n"
-    "  Scans the configured folders once, whatever the setup flag says, showing progress on standard\n"
-    "  error, then prints every title as one JSON line: \"keys\", \"title\", \"kind\", \"status\",\n"
-    "  \"error\", \"id\", \"year\", \"files\". --refresh looks up every title that is not "
-    "pinned.\n" VIDARIUM_DATA_DIR_NOTE;
 const char foldersUsage[] =
     "Usage: vidarium-cli folders [--data-dir DIR] list | add PATH | remove PATH | strict PATH on|off\n\n"
     "  Lists or edits the library folders; every edit saves and scans as the screens do.\n" VIDARIUM_DATA_DIR_NOTE;
@@ -36,68 +26,6 @@ const char fixUsage[] =
 
 namespace {
 
-std::shared_ptr<Library> openLibrary(QStringList &args)
-{
-    StartupOptions options;
-    options.dataDirectory = takeOption(args, u"--data-dir"_s);
-    options.firstScan = false; // each command scans when it needs to
-    return blockingWait(startLibrary(options));
-}
-
-// The progress line as the screens show it, each new state once.
-void reportProgress(Library &library)
-{
-    auto last = std::make_shared<QString>();
-    QObject::connect(&library, &Library::changed, &library, [&library, last] {
-        if (!library.scanning() || !library.message())
-            return;
-        QString line = *library.message();
-        if (library.total() > 0)
-            line += u" %1/%2"_s.arg(library.done()).arg(library.total());
-        if (line != *last) {
-            *last = line;
-            printErr(line + u'\n');
-        }
-    });
-}
-
-void printItems(Library &library)
-{
-    QString out;
-    for (const LibraryItem &item : library.items()) {
-        json::Writer writer(json::Style::compact);
-        writer.beginObject();
-        writer.key("keys");
-        writer.beginArray();
-        for (const QString &key : item.keys)
-            writer.value(key);
-        writer.endArray();
-        writer.key("title");
-        writer.value(item.title());
-        writer.key("kind");
-        writer.value(kindName(item.kind()));
-        writer.key("status");
-        writer.value(statusName(item.status));
-        writer.key("error");
-        writer.optional(item.error);
-        writer.key("id");
-        if (item.info)
-            writer.value(item.info->id);
-        else
-            writer.null();
-        writer.key("year");
-        writer.optional(item.info ? item.info->year : item.parsed.year);
-        writer.key("files");
-        writer.beginArray();
-        for (const MediaFile &file : item.files)
-            writer.value(file.path);
-        writer.endArray();
-        writer.endObject();
-        out += QString::fromStdString(writer.text()) + u'\n';
-    }
-    printOut(out);
-}
-
 void expectCount(const QStringList &args, qsizetype count, const char *what)
 {
     if (args.size() < count)
@@ -107,21 +35,6 @@ void expectCount(const QStringList &args, qsizetype count, const char *what)
 }
 
 } // namespace
-
-int scanCommand(QStringList args)
-{
-    if (wantsHelp(args)) {
-        printOut(QString::fromUtf8(scanUsage));
-        return exitOk;
-    }
-    const bool refresh = args.removeAll(u"--refresh"_s) > 0;
-    const auto library = openLibrary(args);
-    expectNoMore(args);
-    reportProgress(*library);
-    blockingWait(library->scan(refresh));
-    printItems(*library);
-    return exitOk;
-}
 
 int foldersCommand(QStringList args)
 {

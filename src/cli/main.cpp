@@ -4,6 +4,7 @@
 #include "cli/identify_commands.h"
 #include "cli/library_commands.h"
 #include "cli/parse_command.h"
+#include "cli/scan_command.h"
 #include "cli/store_command.h"
 
 #include "settings/settings.h"

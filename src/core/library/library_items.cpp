@@ -89,7 +89,9 @@ const QList<LibraryItem> &Library::items()
 QCoro::Task<> Library::fixMatch(LibraryItem item, Candidate candidate)
 {
     const QPointer<Library> self(this);
-    auto fetching = provider()->details(candidate);
+    // Held for the whole task: the request it makes lives inside it.
+    const std::shared_ptr<MetadataProvider> source = provider();
+    auto fetching = source->details(candidate);
     const MediaInfoPtr info = std::make_shared<const MediaInfo>(co_await std::move(fetching));
     if (!self)
         co_return;
@@ -111,7 +113,8 @@ QCoro::Task<> Library::fixMatch(LibraryItem item, Candidate candidate)
 
 QCoro::Task<QList<Candidate>> Library::search(QString query)
 {
-    auto searching = provider()->search(query);
+    const std::shared_ptr<MetadataProvider> source = provider(); // alive until the search ends
+    auto searching = source->search(query);
     co_return co_await std::move(searching);
 }
 

@@ -1,0 +1,41 @@
+#include "cli/cli_library.h"
+
+#include "async/blocking_wait.h"
+#include "cli/cli_support.h"
+#include "providers/providers.h"
+#include "startup/startup.h"
+
+#include <QObject>
+
+namespace vidarium::cli {
+
+using namespace Qt::Literals::StringLiterals;
+
+std::shared_ptr<Library> openLibrary(QStringList &args)
+{
+    StartupOptions options;
+    options.dataDirectory = takeOption(args, u"--data-dir"_s);
+    options.firstScan = false;
+    auto library = blockingWait(startLibrary(options));
+    if (const QString key = qEnvironmentVariable("VIDARIUM_TMDB_KEY").trimmed(); !key.isEmpty())
+        library->setProviderFactory([key](const QString &) { return providerFor(key); });
+    return library;
+}
+
+void reportProgress(Library &library)
+{
+    auto last = std::make_shared<QString>();
+    QObject::connect(&library, &Library::changed, &library, [&library, last] {
+        if (!library.scanning() || !library.message())
+            return;
+        QString line = *library.message();
+        if (library.total() > 0)
+            line += u" %1/%2"_s.arg(library.done()).arg(library.total());
+        if (line != *last) {
+            *last = line;
+            printErr(line + u'\n');
+        }
+    });
+}
+
+} // namespace vidarium::cli
