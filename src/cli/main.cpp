@@ -65,6 +65,10 @@ int main(int argc, char *argv[])
         printErr(overview());
         return exitUsage;
     }
+    if (args.first() == u"--version") {
+        printOut(settings::productName() + u' ' + settings::version() + u'\n');
+        return exitOk;
+    }
     if (args.first() == u"--help" || args.first() == u"-h" || args.first() == u"help") {
         printOut(overview());
         return exitOk;

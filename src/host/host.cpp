@@ -8,10 +8,40 @@
 #include <QQuickView>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Other arguments are accepted and ignored; these two answer on standard output and end.
+std::optional<int> answerInformationalArguments(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            const QByteArray line = (vidarium::settings::productName() + u' ' + vidarium::settings::version()).toUtf8();
+            std::printf("%s\n", line.constData());
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf(
+                "Usage: vidarium [--version] [--help]\n\n"
+                "  Opens the Vidarium window: the poster wall of the movies and series in your library folders.\n"
+                "  Every other argument is ignored. vidarium-cli drives the same library from the command line.\n");
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = answerInformationalArguments(argc, argv))
+        return *answered;
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(vidarium::settings::productName());
     QGuiApplication::setOrganizationName(vidarium::settings::companyName());
