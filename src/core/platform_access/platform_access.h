@@ -36,8 +36,13 @@ struct ResolvedBookmark {
 // user's programs. Stateless but for the URL opener; everything runs on the UI thread's event loop.
 namespace platform_access {
 
-// Moves one file to the trash of its volume (the recycle bin on Windows). Throws TrashError.
+// Moves one file to the trash of its volume (the Recycle Bin on Windows). Throws TrashError, whose
+// message is the system's own account of the failure.
 QCoro::Task<> trash(QString path);
+
+// The trash as the desktop calls it, for every text that names it: "Trash" on Linux, "Recycle Bin"
+// on Windows.
+QString trashName();
 
 // The user's home folder as the environment names it; empty when it names none.
 QString home();

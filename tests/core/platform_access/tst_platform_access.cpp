@@ -17,6 +17,7 @@
 #include <QDBusConnectionInterface>
 #endif
 
+#include <cctype>
 #include <cerrno>
 
 using namespace vidarium;
@@ -49,6 +50,26 @@ QString moviesFolder()
 QString trashFolder()
 {
     return qEnvironmentVariable("XDG_DATA_HOME") + u"/Trash"_s;
+}
+
+// A URI path as the trash record must hold it: ASCII, anything outside the unreserved and
+// sub-delimiting characters escaped, every "%" starting an escape.
+bool isUriEscaped(const QByteArray &text)
+{
+    static const QByteArray plain = "-_.!~*'()/;:@&=+$,";
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '%') {
+            if (i + 2 >= text.size() || !isxdigit(static_cast<unsigned char>(text.at(i + 1)))
+                || !isxdigit(static_cast<unsigned char>(text.at(i + 2))))
+                return false;
+            i += 2;
+        } else if (!(isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80)
+            && !plain.contains(c)) {
+            return false;
+        }
+    }
+    return !text.isEmpty();
 }
 
 // Writes down every URL it is asked to open; the default opener is back when it goes.
@@ -186,6 +207,15 @@ private slots:
         QCOMPARE(platform_access::home(), QString());
     }
 
+    void trashIsNamedAsTheDesktopNamesIt()
+    {
+#ifdef Q_OS_WIN
+        QCOMPARE(platform_access::trashName(), u"Recycle Bin"_s);
+#else
+        QCOMPARE(platform_access::trashName(), u"Trash"_s);
+#endif
+    }
+
     void launchesGoThroughTheInstalledOpener()
     {
         RecordingOpener opener;
@@ -245,23 +275,32 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("blank") << u"The Iron Giant.mkv"_s;
+        // Written unescaped, "%41" would read back as "A" and "%" alone is no escape at all.
+        QTest::newRow("percent") << u"100% sure %41%2F.mkv"_s;
         QTest::newRow("apostrophe") << u"Ocean's Eleven.mkv"_s;
         QTest::newRow("dollar sign") << u"$9.99 $HOME.mkv"_s;
-        QTest::newRow("non-Latin") << u"Стальной гигант.mkv"_s;
-        QTest::newRow("all of them") << u"It's $5 — 東京 story.mkv"_s;
+        QTest::newRow("Cyrillic") << u"Стальной гигант.mkv"_s;
+        QTest::newRow("all of them") << u"It's $5 — 100% Стальной 東京 story.mkv"_s;
     }
 
     void trashMovesIntoTheHomeTrash()
     {
         QFETCH(QString, name);
+        // Only ever the throwaway home's trash.
+        const QString trash = trashFolder();
+        QVERIFY(trash.startsWith(QDir::homePath() + u'/'));
+        QVERIFY(trash.startsWith(QDir::tempPath() + u'/'));
         const QString path = moviesFolder() + u'/' + name;
-        QVERIFY(writeFile(path, name.toUtf8()));
+        const QByteArray content = name.toUtf8() + QByteArray("\0\xff\n", 3);
+        QVERIFY(writeFile(path, content));
 
         blockingWait(platform_access::trash(path));
 
         QVERIFY(!QFileInfo::exists(path));
-        QCOMPARE(readFile(trashFolder() + u"/files/"_s + name), name.toUtf8());
-        const QList<QByteArray> lines = readFile(trashFolder() + u"/info/"_s + name + u".trashinfo"_s).split('\n');
+        const QString trashed = trash + u"/files/"_s + name;
+        QCOMPARE(readFile(trashed), content);
+        const QString infoPath = trash + u"/info/"_s + name + u".trashinfo"_s;
+        const QList<QByteArray> lines = readFile(infoPath).split('\n');
         QCOMPARE(lines.value(0), "[Trash Info]");
         QByteArray recordedPath;
         QByteArray deletionDate;
@@ -271,29 +310,57 @@ private slots:
             else if (line.startsWith("DeletionDate="))
                 deletionDate = line.mid(13);
         }
-        QCOMPARE(QUrl::fromPercentEncoding(recordedPath), path);
+        QVERIFY2(isUriEscaped(recordedPath), recordedPath.constData());
+        const QString original = QUrl::fromPercentEncoding(recordedPath);
+        QCOMPARE(original, path);
         QVERIFY(QDateTime::fromString(QString::fromLatin1(deletionDate), Qt::ISODate).isValid());
+
+        // Restored as a file manager does it, by the record alone.
+        QVERIFY(QFile::rename(trashed, original));
+        QVERIFY(QFile::remove(infoPath));
+        QCOMPARE(readFile(path), content);
     }
 
-    void trashOfAMissingFileFails()
+    void trashFailsWithAClearText_data()
     {
-        const QString path = moviesFolder() + u"/it's never there.mkv"_s;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("messageHas");
+        QTest::newRow("missing file") << moviesFolder() + u"/it's never there.mkv"_s << qt_error_string(ENOENT);
+        // Never taken for the working folder, and said plainly.
+        QTest::newRow("empty path") << QString() << u"no file given"_s;
+    }
+
+    void trashFailsWithAClearText()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, messageHas);
+        const QString work = QDir::homePath() + u"/working folder"_s;
+        QVERIFY(QDir().mkpath(work));
+        QVERIFY(writeFile(work + u"/kept.mkv"_s, "kept"));
+        const QString previousFolder = QDir::currentPath();
+        const auto restore = qScopeGuard([&] {
+            QDir::setCurrent(previousFolder);
+            QDir(work).removeRecursively();
+        });
+        QVERIFY(QDir::setCurrent(work));
+
         try {
             blockingWait(platform_access::trash(path));
-            QFAIL("a missing file was trashed");
+            QFAIL("trashed what is not a file");
         } catch (const FileSystemError &error) {
             const auto *trashError = dynamic_cast<const TrashError *>(&error);
             QVERIFY(trashError);
             QCOMPARE(trashError->path(), path);
-            QCOMPARE(trashError->message(), qt_error_string(ENOENT));
-            QCOMPARE(error.text(), u"FileSystemError: %1, path = '%2'"_s.arg(qt_error_string(ENOENT), path));
+            QVERIFY2(trashError->message().contains(messageHas), qPrintable(trashError->message()));
+            QCOMPARE(error.text(), u"FileSystemError: %1, path = '%2'"_s.arg(trashError->message(), path));
         }
+        QCOMPARE(readFile(work + u"/kept.mkv"_s), "kept");
     }
 
     void trashWithoutAHomeTrashLeavesTheFileInPlace()
     {
-        // Qt 6.4, when it cannot make the home trash, moves the file under the working folder and
-        // calls that success. A plain file where the trash folder belongs is such a case.
+        // A plain file where the home trash belongs: the film stays, and nothing of a trash appears
+        // in the working folder (where Qt 6.4's own trash puts one).
         const QString trash = trashFolder();
         const QString aside = trash + u".aside"_s;
         const QString work = QDir::homePath() + u"/work"_s;

@@ -7,45 +7,46 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace vidarium::platform_access {
 namespace {
 
-// Puts back a file that Qt "trashed" into the working folder and takes away the record it wrote
-// there. Gives the failure's message.
-QString undoStrayTrash(const QString &moved, const QString &original)
-{
-    const QFileInfo movedInfo(moved);
-    const QString filesFolder = movedInfo.path();
-    const QString infoFolder = QFileInfo(filesFolder).path() + u"/info"_s;
-    QFile::remove(infoFolder + u'/' + movedInfo.fileName() + u".trashinfo"_s);
-    const bool restored = QFile::rename(moved, original);
-    // rmdir takes only empty folders, so nothing that was there before goes.
-    QDir().rmdir(filesFolder);
-    QDir().rmdir(infoFolder);
-    if (!restored)
-        return u"no trash folder could be made, and the file is now at %1"_s.arg(movedInfo.absoluteFilePath());
-    return u"no trash folder could be made"_s;
-}
+struct GObjectRelease {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+struct GErrorRelease {
+    void operator()(GError *error) const { g_error_free(error); }
+};
 
-// Nothing on success, else why not. Runs in the thread pool; the QFile is its own.
+// Nothing on success, else GIO's own words for the failure. Runs in the thread pool on a plain
+// path; GIO's local files may be used from any thread.
 std::optional<QString> moveToTrashNow(const QString &path)
 {
-    QFile file(path);
-    if (!file.moveToTrash())
-        return file.errorString().trimmed();
-    // When Qt 6.4 cannot make the home trash it moves the file into files/ under the working folder
-    // and reports success with that relative name.
-    if (QDir::isRelativePath(file.fileName()))
-        return undoStrayTrash(file.fileName(), path);
-    return std::nullopt;
+    // GIO makes no local file of an empty path and would answer only "Trash not supported".
+    if (path.isEmpty())
+        return u"no file given"_s;
+    const std::unique_ptr<GFile, GObjectRelease> file(g_file_new_for_path(QFile::encodeName(path).constData()));
+    GError *rawError = nullptr;
+    if (g_file_trash(file.get(), nullptr, &rawError))
+        return std::nullopt;
+    const std::unique_ptr<GError, GErrorRelease> error(rawError);
+    if (!error)
+        return QString();
+    return QString::fromUtf8(error->message).trimmed();
 }
 
 } // namespace
@@ -56,6 +57,11 @@ QCoro::Task<> trash(QString path)
     const std::optional<QString> error = co_await std::move(moving);
     if (error)
         throw TrashError(*error, path);
+}
+
+QString trashName()
+{
+    return u"Trash"_s;
 }
 
 QString home()

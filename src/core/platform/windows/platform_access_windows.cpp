@@ -31,6 +31,11 @@ QCoro::Task<> trash(QString path)
     }
 }
 
+QString trashName()
+{
+    return u"Recycle Bin"_s;
+}
+
 QString home()
 {
     return qEnvironmentVariable("USERPROFILE");
