@@ -10,8 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <boost/json/value.hpp>
 
@@ -164,16 +164,19 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QStringList>("expected"); // %1 is the data folder
-        const QString library = u"vidarium-cli: warning: could not read %1/library.json whole (not valid JSON at byte 2: "
-                                u"unexpected data after the document's value); "_s;
+        const QString library =
+            u"vidarium-cli: warning: could not read %1/library.json whole (not valid JSON at byte 2: "
+            u"unexpected data after the document's value); "_s;
         QTest::newRow("dump, library broken")
             << u"dump"_s << QByteArray(R"({"setupDone":true})")
-            << QStringList{library + u"the original stays in place and is kept as %1/library.json.bad by the next save"_s};
+            << QStringList{
+                   library + u"the original stays in place and is kept as %1/library.json.bad by the next save"_s};
         QTest::newRow("resave, both broken")
             << u"resave"_s << QByteArray(R"({"setupDone":"yes"})")
-            << QStringList{u"vidarium-cli: warning: could not read %1/settings.json whole (the value of \"setupDone\" has "
-                           u"the wrong type); the original stays in place and is kept as %1/settings.json.bad by the "
-                           u"next save"_s,
+            << QStringList{
+                   u"vidarium-cli: warning: could not read %1/settings.json whole (the value of \"setupDone\" has "
+                   u"the wrong type); the original stays in place and is kept as %1/settings.json.bad by the "
+                   u"next save"_s,
                    library + u"the original stays in place and is kept as %1/library.json.bad by the next save"_s};
     }
 

@@ -1,6 +1,5 @@
 #include "startup/instance_channel.h"
 
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>

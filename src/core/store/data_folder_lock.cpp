@@ -9,8 +9,8 @@ namespace vidarium {
 
 DataFolderInUse::DataFolderInUse(qint64 holder)
     : FileSystemError(holder > 0
-              ? QStringLiteral("The data folder is in use by another Vidarium (process %1).").arg(holder)
-              : QStringLiteral("The data folder is in use by another Vidarium.")),
+            ? QStringLiteral("The data folder is in use by another Vidarium (process %1).").arg(holder)
+            : QStringLiteral("The data folder is in use by another Vidarium.")),
       m_holder(holder)
 {
 }
@@ -28,8 +28,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::tryAcquire(const QString &folder
         case platform::FileLock::State::locked: break;
         case platform::FileLock::State::busy: return nullptr;
         case platform::FileLock::State::failed:
-            throw FileSystemError(QStringLiteral("Could not lock the data folder %1: %2")
-                    .arg(QDir::toNativeSeparators(folder), error));
+            throw FileSystemError(
+                QStringLiteral("Could not lock the data folder %1: %2").arg(QDir::toNativeSeparators(folder), error));
     }
     lock->m_lock.write(QByteArray::number(platform::processId()) + '\n');
     return lock;

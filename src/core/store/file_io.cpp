@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
+
+#include <optional>
 
 namespace vidarium::fileio {
 namespace {
@@ -34,15 +38,39 @@ QString temporaryName(const QString &target)
     return target + u'.' + QString::number(unique, 16).rightJustified(16, u'0') + u".tmp";
 }
 
-void removeStaleTemporaries(const QString &target, const QString &ours)
+// Temporary files being written right now in this process. Another process cannot write into the
+// same data folder (it holds the folder's lock), but two saves here may overlap.
+QMutex inFlightMutex;
+QSet<QString> inFlight;
+
+struct InFlight
+{
+    explicit InFlight(QString file) : path(std::move(file))
+    {
+        const QMutexLocker lock(&inFlightMutex);
+        inFlight.insert(path);
+    }
+    ~InFlight()
+    {
+        const QMutexLocker lock(&inFlightMutex);
+        inFlight.remove(path);
+    }
+    InFlight(const InFlight &) = delete;
+    InFlight &operator=(const InFlight &) = delete;
+    const QString path;
+};
+
+void removeStaleTemporaries(const QString &target)
 {
     const QFileInfo info(target);
     const QString name = info.fileName();
     const QDir folder = info.absoluteDir();
     const QStringList candidates = folder.entryList({name + u"*.tmp"}, QDir::Files | QDir::Hidden | QDir::System);
+    const QMutexLocker lock(&inFlightMutex);
     for (const QString &candidate : candidates) {
-        if (candidate != QFileInfo(ours).fileName() && isTemporaryOf(candidate, name))
-            QFile::remove(folder.filePath(candidate));
+        const QString path = folder.filePath(candidate);
+        if (isTemporaryOf(candidate, name) && !inFlight.contains(path))
+            QFile::remove(path);
     }
 }
 
@@ -98,13 +126,16 @@ WriteResult writeReplacing(const WriteRequest &request)
 {
     QString temporary;
     QFile file;
+    std::optional<InFlight> writing;
     for (int attempt = 0;; ++attempt) {
         temporary = temporaryName(request.target);
         file.setFileName(temporary);
+        writing.emplace(QFileInfo(temporary).absoluteFilePath());
         bool taken = false;
         const QString error = platform::createPrivateFile(file, &taken);
         if (error.isEmpty())
             break;
+        writing.reset();
         if (!taken || attempt >= 8)
             return {error, {}};
     }
@@ -128,7 +159,8 @@ WriteResult writeReplacing(const WriteRequest &request)
         return {error, result.keptAs};
     }
     platform::syncFolder(QFileInfo(request.target).absolutePath());
-    removeStaleTemporaries(request.target, temporary);
+    writing.reset();
+    removeStaleTemporaries(request.target);
     return result;
 }
 

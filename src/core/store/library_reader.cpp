@@ -206,7 +206,8 @@ private:
     void failEntry(Section section, std::string_view key)
     {
         fail(section,
-            std::string("the entry \"") + std::string(key) + "\" of \"" + sectionName(section) + "\" has the wrong type");
+            std::string("the entry \"") + std::string(key) + "\" of \"" + sectionName(section)
+                + "\" has the wrong type");
     }
     void failPinned()
     {

@@ -1,9 +1,9 @@
 #include "store/store.h"
 
 #include "models/errors.h"
+#include "platform/platform.h"
 #include "store/data_folder.h"
 #include "store/file_io.h"
-#include "platform/platform.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -50,8 +50,7 @@ QCoro::Task<QString> writeDocument(QString target, std::function<QByteArray()> m
     };
     const fileio::WriteResult result = co_await QtConcurrent::run(std::move(write));
     if (!result.error.isEmpty())
-        throw FileSystemError(
-            QStringLiteral("Could not save %1: %2").arg(QFileInfo(target).fileName(), result.error));
+        throw FileSystemError(QStringLiteral("Could not save %1: %2").arg(QFileInfo(target).fileName(), result.error));
     co_return result.keptAs;
 }
 
@@ -64,7 +63,8 @@ Store::Store(Private, QString directory, std::shared_ptr<CredentialVault> vault)
 
 QCoro::Task<std::shared_ptr<Store>> Store::open(StoreOpening opening)
 {
-    const QString folder = opening.directory ? QDir::cleanPath(QDir(*opening.directory).absolutePath()) : dataFolderPath();
+    const QString folder =
+        opening.directory ? QDir::cleanPath(QDir(*opening.directory).absolutePath()) : dataFolderPath();
     if (folder.isEmpty())
         throw FileSystemError(QStringLiteral("Could not find the folder for Vidarium's data."));
     const QString shown = QDir::toNativeSeparators(folder);

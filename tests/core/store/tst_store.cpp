@@ -178,9 +178,8 @@ private slots:
             << QStringList() << false;
         QTest::newRow("a second document") << QByteArray(R"({"pinned":["a"]} {"pinned":["b"]})") << QStringList()
                                            << QStringList() << QStringList() << QStringList() << false;
-        QTest::newRow("white space after the object") << QByteArray("{\"pinned\":[\"a\"]}\n \t\r\n")
-                                                      << QStringList() << QStringList{u"a"_s} << QStringList()
-                                                      << QStringList() << true;
+        QTest::newRow("white space after the object") << QByteArray("{\"pinned\":[\"a\"]}\n \t\r\n") << QStringList()
+                                                      << QStringList{u"a"_s} << QStringList() << QStringList() << true;
     }
 
     // The streaming reader of library.json must take exactly the documents the strict parser takes.
@@ -221,22 +220,21 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("earlierBackup");
         QTest::newRow("library with a stray brace")
-            << u"library.json"_s << QByteArray(R"({"pinned":["a"]}})") << u"not valid JSON at byte 16: unexpected data after the document's value"_s << false;
-        QTest::newRow("settings cut short")
-            << u"settings.json"_s << QByteArray(R"({"folders":["/m)") << u"not valid JSON at byte 15: the document ends too early"_s
-            << false;
+            << u"library.json"_s << QByteArray(R"({"pinned":["a"]}})")
+            << u"not valid JSON at byte 16: unexpected data after the document's value"_s << false;
+        QTest::newRow("settings cut short") << u"settings.json"_s << QByteArray(R"({"folders":["/m)")
+                                            << u"not valid JSON at byte 15: the document ends too early"_s << false;
         QTest::newRow("syntax error inside")
             << u"library.json"_s << QByteArray(R"({"pinned":["a" "b"]})") << u"not valid JSON at byte 15: "_s << false;
         QTest::newRow("wrong type in settings")
             << u"settings.json"_s << QByteArray(R"({"folders":["/m/a"],"strictFolders":3})")
             << u"the value of \"strictFolders\" has the wrong type"_s << true;
-        QTest::newRow("wrong entry in library")
-            << u"library.json"_s << QByteArray(R"({"scores":{"a":50,"b":"60"}})")
-            << u"the entry \"b\" of \"scores\" has the wrong type"_s << true;
+        QTest::newRow("wrong entry in library") << u"library.json"_s << QByteArray(R"({"scores":{"a":50,"b":"60"}})")
+                                                << u"the entry \"b\" of \"scores\" has the wrong type"_s << true;
         QTest::newRow("pinned entry") << u"library.json"_s << QByteArray(R"({"pinned":["a",3]})")
                                       << u"entry 2 of \"pinned\" is not text"_s << false;
-        QTest::newRow("not an object")
-            << u"library.json"_s << QByteArray("[]") << u"the document is not a JSON object"_s << false;
+        QTest::newRow("not an object") << u"library.json"_s << QByteArray("[]")
+                                       << u"the document is not a JSON object"_s << false;
     }
 
     void loadReports()

@@ -111,8 +111,8 @@ QString createPrivateFile(QFile &file, bool *exists)
 {
     if (exists)
         *exists = false;
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
-        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(
+        QFile::encodeName(file.fileName()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int error = errno;
         if (exists)

@@ -160,7 +160,8 @@ QString createPrivateFile(QFile &file, bool *exists)
     if (exists)
         *exists = false;
     const std::wstring native = QDir::toNativeSeparators(file.fileName()).toStdWString();
-    const HANDLE handle = CreateFileW(native.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileW(native.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (exists)
