@@ -1,9 +1,13 @@
 #include "main.h"
 
 #include "platform_access/platform_access.h"
+#include "startup/instance_channel.h"
 #include "startup/startup.h"
+#include "store/data_folder.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -31,15 +35,22 @@ private:
 struct OpenedStore {
     std::shared_ptr<Library> library;
     QString failure; // what the user is told when there is no store
+    bool handedOver = false; // the running instance brought its window to the front instead
 };
 
-QCoro::Task<OpenedStore> openStore()
+// One attempt at taking the data folder; nothing while another process edits it.
+QCoro::Task<std::optional<OpenedStore>> tryOpenStore(QString *busy)
 {
     try {
+        StartupOptions options;
+        options.lockWait = std::chrono::milliseconds(0); // the caller waits, asking the other one meanwhile
         // Awaited in a statement of its own: g++ 12 mishandles temporaries beside co_await.
-        auto starting = startLibrary();
+        auto starting = startLibrary(options);
         std::shared_ptr<Library> library = co_await std::move(starting);
         co_return OpenedStore{std::move(library), {}};
+    } catch (const DataFolderInUse &error) {
+        *busy = error.text();
+        co_return std::nullopt;
     } catch (const std::exception &error) {
         co_return OpenedStore{nullptr, QString::fromUtf8(error.what())};
     } catch (...) {
@@ -47,24 +58,63 @@ QCoro::Task<OpenedStore> openStore()
     }
 }
 
+// The running instance of this data folder, if any, is asked to show itself instead; one that is
+// still starting answers once its shell is in place. A process that edits the folder without a
+// window (the command line) is waited for as the command line waits for the application.
+QCoro::Task<OpenedStore> openStore(QString channel)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (askToRaise(channel))
+            co_return OpenedStore{nullptr, {}, true};
+        QString busy;
+        auto attempt = tryOpenStore(&busy);
+        std::optional<OpenedStore> opened = co_await std::move(attempt);
+        if (opened)
+            co_return std::move(*opened);
+        if (waited.elapsed() >= defaultLockWait.count())
+            co_return OpenedStore{nullptr, busy};
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(100));
+        co_await std::move(pause);
+    }
+}
+
 } // namespace
 
-QCoro::Task<bool> startApplication(QQuickView *view)
+QCoro::Task<StartOutcome> startApplication(QQuickView *view)
 {
     const QPointer<QQuickView> guard(view);
     // Files, folders and web pages open with the desktop's own handlers.
     platform_access::setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
-    OpenedStore opened = co_await openStore();
+    const QString channel = instanceChannelName(dataFolderPath());
+    auto opening = openStore(channel);
+    OpenedStore opened = co_await std::move(opening);
     if (!guard)
-        co_return false;
-    if (opened.library)
+        co_return StartOutcome::failed;
+    if (opened.handedOver)
+        co_return StartOutcome::handedOver;
+    const bool started = opened.library != nullptr;
+    if (started)
         new StartupState(std::move(opened.library), view);
 
     view->engine()->addImportPath(u"qrc:/qt/qml"_s);
     // The shell is made with everything it shows; the library joins these properties once it exists.
     view->setInitialProperties({{u"startFailure"_s, opened.failure}});
     view->setSource(QUrl(u"qrc:/qt/qml/Vidarium/VidariumApp.qml"_s));
-    co_return view->status() == QQuickView::Ready && view->rootObject() != nullptr;
+    if (view->status() != QQuickView::Ready || view->rootObject() == nullptr)
+        co_return StartOutcome::failed;
+    if (started) {
+        // The data folder is ours now (its lock), so a later start of it finds this window.
+        auto *server = new InstanceServer(view);
+        QObject::connect(server, &InstanceServer::raiseRequested, view, [view] {
+            view->show();
+            view->raise();
+            view->requestActivate();
+        });
+        server->listen(channel); // without it a later start waits for the lock and says so
+    }
+    co_return StartOutcome::ready;
 }
 
 } // namespace vidarium

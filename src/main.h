@@ -13,9 +13,15 @@ class QQuickView;
 
 namespace vidarium {
 
+enum class StartOutcome {
+    ready, // the shell is in `view`, with the library or why the data could not be opened
+    failed, // the shell itself could not be created
+    handedOver, // this data folder's running instance brought its window to the front instead
+};
+
 // The application's start-up, run once on the UI event loop: opens the store, then puts the shell
-// into `view`, showing the library or why the data could not be opened. What start-up makes lives
-// as long as `view`. Finishes with false when the shell itself could not be created; never throws.
-VIDARIUM_APP_EXPORT QCoro::Task<bool> startApplication(QQuickView *view);
+// into `view`. While it runs, a later start of the same data folder raises this window instead.
+// What start-up makes lives as long as `view`. Never throws.
+VIDARIUM_APP_EXPORT QCoro::Task<StartOutcome> startApplication(QQuickView *view);
 
 } // namespace vidarium

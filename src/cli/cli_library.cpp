@@ -5,21 +5,35 @@
 #include "providers/providers.h"
 #include "startup/startup.h"
 
+#include <QDir>
 #include <QObject>
 
 namespace vidarium::cli {
 
 using namespace Qt::Literals::StringLiterals;
 
-std::shared_ptr<Library> openLibrary(QStringList &args)
+std::shared_ptr<Library> openLibrary(QStringList &args, LibraryUse use)
 {
     StartupOptions options;
     options.dataDirectory = takeOption(args, u"--data-dir"_s);
     options.firstScan = false;
+    options.access = use == LibraryUse::edits ? StoreAccess::edit : StoreAccess::read;
     auto library = blockingWait(startLibrary(options));
+    warnAboutUnreadFiles(library->store());
     if (const QString key = qEnvironmentVariable("VIDARIUM_TMDB_KEY").trimmed(); !key.isEmpty())
         library->setProviderFactory([key](const QString &) { return providerFor(key); });
     return library;
+}
+
+void warnAboutUnreadFiles(const Store &store)
+{
+    for (const LoadReport &report : store.loadReports()) {
+        const QString kept = QDir::toNativeSeparators(report.keptAs);
+        printErr(u"vidarium-cli: warning: could not read %1 whole (%2); %3\n"_s.arg(
+            QDir::toNativeSeparators(report.file), report.reason,
+            report.kept ? QString(u"the original is kept as "_s + kept)
+                        : QString(u"the original stays in place and is kept as "_s + kept + u" by the next save"_s)));
+    }
 }
 
 void reportProgress(Library &library)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/library.h"
+#include "store/store.h"
 
 #include <QStringList>
 
@@ -11,9 +12,16 @@ namespace vidarium::cli {
 
 #define VIDARIUM_DATA_DIR_NOTE "\n  --data-dir DIR   use DIR instead of this user's data folder.\n"
 
+// Whether a command may save: an editing one is the data folder's one editor while it runs.
+enum class LibraryUse { edits, readsOnly };
+
 // Takes "--data-dir DIR" from args. No first scan: each command scans when it needs to. A key in
-// VIDARIUM_TMDB_KEY takes the place of the stored one for every lookup of this run.
-std::shared_ptr<Library> openLibrary(QStringList &args);
+// VIDARIUM_TMDB_KEY takes the place of the stored one for every lookup of this run. Warns on
+// stderr about each data file that could not be read whole.
+std::shared_ptr<Library> openLibrary(QStringList &args, LibraryUse use = LibraryUse::edits);
+
+// One warning line on stderr per data file the store could not read whole.
+void warnAboutUnreadFiles(const Store &store);
 
 // The progress line as the screens show it, on standard error, each new state once.
 void reportProgress(Library &library);

@@ -1,6 +1,7 @@
 #include "cli/store_command.h"
 
 #include "async/blocking_wait.h"
+#include "cli/cli_library.h"
 #include "cli/cli_support.h"
 #include "store/store.h"
 #include "json/json_read.h"
@@ -22,16 +23,19 @@ const char storeUsage[] = R"(Usage: vidarium-cli store dump [--data-dir DIR]
   resave   Load the store, then write settings.json and library.json again in the current form
            (a plain-text key of an older version moves into the protected storage).
 
-  --data-dir DIR   Use DIR instead of this user's data folder (it must exist).
+  --data-dir DIR   Use DIR instead of this user's data folder (made when missing).
 )";
 
 namespace {
 
-std::shared_ptr<Store> openStore(const std::optional<QString> &dataDir)
+std::shared_ptr<Store> openStore(const std::optional<QString> &dataDir, StoreAccess access)
 {
-    if (dataDir)
-        return blockingWait(Store::at(QDir(*dataDir).absolutePath()));
-    return blockingWait(Store::open());
+    StoreOpening opening;
+    opening.directory = dataDir;
+    opening.access = access;
+    auto store = blockingWait(Store::open(std::move(opening)));
+    warnAboutUnreadFiles(*store);
+    return store;
 }
 
 boost::json::array textArray(const auto &texts)
@@ -89,12 +93,12 @@ int storeCommand(QStringList args)
     expectNoMore(args);
 
     if (action == u"dump") {
-        const auto store = openStore(dataDir);
+        const auto store = openStore(dataDir, StoreAccess::read);
         printJson(dump(*store), true);
         return exitOk;
     }
     if (action == u"resave") {
-        const auto store = openStore(dataDir);
+        const auto store = openStore(dataDir, StoreAccess::edit);
         blockingWait(store->saveSettings());
         blockingWait(store->saveLibrary());
         return exitOk;

@@ -39,10 +39,10 @@ bool prepareMainWindow(QQuickView &view)
 QCoro::Task<> runMainWindow(QQuickView *view)
 {
     const QPointer<QQuickView> guard(view);
-    bool started = false;
+    StartOutcome outcome = StartOutcome::failed;
     QString failure;
     try {
-        started = co_await startApplication(view);
+        outcome = co_await startApplication(view);
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {
@@ -50,7 +50,11 @@ QCoro::Task<> runMainWindow(QQuickView *view)
     }
     if (!guard)
         co_return;
-    if (!started) {
+    if (outcome == StartOutcome::handedOver) {
+        QCoreApplication::exit(0);
+        co_return;
+    }
+    if (outcome != StartOutcome::ready) {
         reportMainViewFailure(failure);
         QCoreApplication::exit(1);
         co_return;

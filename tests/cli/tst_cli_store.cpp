@@ -2,12 +2,16 @@
 #include "async/blocking_wait.h"
 #include "cli_run.h"
 #include "store/credential_vault.h"
+#include "store/data_folder_lock.h"
 #include "support/keyring.h"
 #include "support/test_main.h"
 #include "json/json_read.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <boost/json/value.hpp>
 
@@ -113,8 +117,6 @@ private slots:
             << QStringList{u"store"_s, u"dump"_s, u"--data-dir"_s} << 2 << QByteArray("--data-dir needs a value");
         QTest::newRow("stray argument") << QStringList{u"store"_s, u"dump"_s, u"extra"_s} << 2
                                         << QByteArray("unexpected argument: extra");
-        QTest::newRow("resave into a missing folder") << QStringList{u"store"_s, u"resave"_s, u"--data-dir"_s,
-            u"/nonexistent/vidarium-test"_s} << 1 << QByteArray("Could not save settings.json");
     }
 
     void failuresAndUsage()
@@ -126,6 +128,107 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(stderrHas), run.err.constData());
         QVERIFY(run.out.isEmpty());
+    }
+
+    // --data-dir makes a missing folder with its parents; a path that is no folder fails at once.
+    void dataDirectory_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("store resave") << QStringList{u"store"_s, u"resave"_s};
+        QTest::newRow("store dump") << QStringList{u"store"_s, u"dump"_s};
+        QTest::newRow("folders add") << QStringList{u"folders"_s, u"add"_s, u"/m/Movies"_s};
+    }
+
+    void dataDirectory()
+    {
+        QFETCH(QStringList, command);
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(u"a/b/data"_s);
+        const Run made = cli(command + QStringList{u"--data-dir"_s, missing});
+        QVERIFY2(made.exitCode == 0, made.err.constData());
+        QVERIFY(QFileInfo(missing).isDir());
+        if (command.first() == u"folders")
+            QVERIFY(readFile(missing + u"/settings.json"_s).contains("/m/Movies"));
+
+        const QString file = dir.filePath(u"plain-file"_s);
+        writeFile(file, "x");
+        const Run refused = cli(command + QStringList{u"--data-dir"_s, file});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(refused.err), u"vidarium-cli: The data folder %1 is not a folder.\n"_s.arg(file));
+        QCOMPARE(readFile(file), QByteArray("x"));
+    }
+
+    // One warning line per data file not read whole: which file, why, and where its original is.
+    void unreadFilesAreWarnedAbout_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("expected"); // %1 is the data folder
+        const QString library =
+            u"vidarium-cli: warning: could not read %1/library.json whole (not valid JSON at byte 2: "
+            u"unexpected data after the document's value); "_s;
+        QTest::newRow("dump, library broken")
+            << u"dump"_s << QByteArray(R"({"setupDone":true})")
+            << QStringList{
+                   library + u"the original stays in place and is kept as %1/library.json.bad by the next save"_s};
+        QTest::newRow("resave, both broken")
+            << u"resave"_s << QByteArray(R"({"setupDone":"yes"})")
+            << QStringList{
+                   u"vidarium-cli: warning: could not read %1/settings.json whole (the value of \"setupDone\" has "
+                   u"the wrong type); the original stays in place and is kept as %1/settings.json.bad by the "
+                   u"next save"_s,
+                   library + u"the original stays in place and is kept as %1/library.json.bad by the next save"_s};
+    }
+
+    void unreadFilesAreWarnedAbout()
+    {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"settings.json"_s), settings);
+        writeFile(dir.filePath(u"library.json"_s), "{}}");
+        const Run run = cli({u"store"_s, action, u"--data-dir"_s, dir.path()});
+        QCOMPARE(run.exitCode, 0);
+        QStringList lines = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+        for (QString &line : expected)
+            line = line.arg(dir.path());
+        QCOMPARE(lines, expected);
+        if (action == u"resave")
+            QCOMPARE(readFile(dir.filePath(u"library.json.bad"_s)), QByteArray("{}}"));
+    }
+
+    // A second editor waits for the first (here this test process, holding the same lock) and
+    // then gives up with who holds it; a reading command does not wait.
+    void secondEditorWaitsThenFails()
+    {
+        QTemporaryDir dir;
+        auto held = DataFolderLock::tryAcquire(dir.path());
+        QVERIFY(held);
+
+        const Run reading = cli({u"store"_s, u"dump"_s, u"--data-dir"_s, dir.path()});
+        QCOMPARE(reading.exitCode, 0);
+
+        QElapsedTimer waited;
+        waited.start();
+        const Run editing = cli({u"store"_s, u"resave"_s, u"--data-dir"_s, dir.path()});
+        QCOMPARE(editing.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(editing.err),
+            u"vidarium-cli: The data folder is in use by another Vidarium (process %1).\n"_s.arg(
+                QCoreApplication::applicationPid()));
+        QVERIFY2(waited.elapsed() >= 9'500, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(!QFile::exists(dir.filePath(u"settings.json"_s)));
+    }
+
+    void secondEditorGoesOnOnceTheFirstEnds()
+    {
+        QTemporaryDir dir;
+        auto held = DataFolderLock::tryAcquire(dir.path());
+        QVERIFY(held);
+        QTimer::singleShot(1000, [&held] { held.reset(); });
+        const Run editing = cli({u"store"_s, u"resave"_s, u"--data-dir"_s, dir.path()});
+        QVERIFY2(editing.exitCode == 0, editing.err.constData());
+        QVERIFY(QFile::exists(dir.filePath(u"settings.json"_s)));
     }
 
     void helpGoesToStandardOutput_data()

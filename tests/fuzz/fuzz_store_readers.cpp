@@ -1,6 +1,8 @@
 // Arbitrary bytes as settings.json and library.json. Besides crashes and sanitizer reports this
-// checks that whatever is read writes back to a document that reads back the same, whole.
+// checks that both readers take exactly the documents the strict parser takes, and that whatever
+// is read writes back to a document that reads back the same, whole.
 #include "store/store_format.h"
+#include "json/json_read.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +28,12 @@ bool sameMatches(const OrderedMap<MediaInfoPtr> &a, const OrderedMap<MediaInfoPt
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+
+    const bool isJson = json::parse(bytes).has_value();
+    if (parseSettings(bytes).isJson != isJson || parseLibrary(bytes).isJson != isJson)
+        std::abort();
+    if (isJson == json::syntaxError(bytes).has_value())
+        std::abort();
 
     const Parsed<StoredSettings> settings = parseSettings(bytes);
     const Parsed<StoredSettings> settingsAgain = parseSettings(settingsText(settings.data));

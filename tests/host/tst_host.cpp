@@ -1,6 +1,7 @@
 // Starts the real program on the offscreen platform, in a home of its own, and looks at what its
 // first frame shows.
 #include "settings/settings.h"
+#include "store/data_folder_lock.h"
 #include "support/test_main.h"
 
 #include <QColor>
@@ -36,12 +37,63 @@ qsizetype pixelsNear(const QImage &image, QRgb colour)
     return count;
 }
 
+QProcessEnvironment programEnvironment(const QTemporaryDir &home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u".local/share"_s));
+    environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u".cache"_s));
+    environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u".config"_s));
+    environment.insert(u"XDG_RUNTIME_DIR"_s, home.path());
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + home.filePath(u"no-bus"_s));
+    return environment;
+}
+
 } // namespace
 
 class TestHost : public QObject {
     Q_OBJECT
 
 private slots:
+    void versionIsPrinted()
+    {
+        QProcess program;
+        program.start(QStringLiteral(VIDARIUM_EXECUTABLE), {u"--version"_s});
+        QVERIFY(program.waitForFinished(30'000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardOutput(), QByteArray("Vidarium 1.1.0+8\n"));
+    }
+
+    // A second start of the same data folder asks the running window to come to the front and
+    // ends; the first one answers that it did and keeps running.
+    void secondStartRaisesTheFirst()
+    {
+        QTemporaryDir home;
+        const QProcessEnvironment environment = programEnvironment(home);
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(QStringLiteral(VIDARIUM_EXECUTABLE), {});
+        QVERIFY(first.waitForStarted());
+
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(VIDARIUM_EXECUTABLE), {});
+        QVERIFY(second.waitForFinished(30'000));
+        const QByteArray errors = second.readAllStandardError();
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(second.exitCode() == 0, errors.constData());
+        QVERIFY2(!errors.contains("in use"), errors.constData());
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // The first still holds its data folder.
+        const QString dataFolder = home.filePath(u".local/share/"_s) + vidarium::settings::companyName() + u'/'
+            + vidarium::settings::productName();
+        QVERIFY(!vidarium::DataFolderLock::tryAcquire(dataFolder));
+        first.terminate();
+        QVERIFY(first.waitForFinished(30'000));
+    }
+
     void firstFrame_data()
     {
         QTest::addColumn<bool>("blockDataFolder");

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <boost/json/parse_options.hpp>
 #include <boost/json/string_view.hpp>
 #include <boost/json/value.hpp>
 
@@ -11,8 +12,21 @@
 // Reading JSON documents: strict UTF-8, integers told from reals.
 namespace vidarium::json {
 
+// The rules every document is read by: strict JSON (no comments, no trailing commas, nothing but
+// white space after the value), valid UTF-8 only, nesting to a fixed depth.
+boost::json::parse_options strictOptions();
+
 // The document's value, or nothing when the bytes are not valid UTF-8 JSON.
 std::optional<boost::json::value> parse(QByteArrayView bytes);
+
+// Where and why bytes are not one JSON document by strictOptions; nothing when they are one.
+struct SyntaxError {
+    std::size_t offset; // of the first byte that cannot belong to the document, or its size
+    QString reason;
+};
+std::optional<SyntaxError> syntaxError(QByteArrayView bytes);
+// "not valid JSON at byte 17: syntax error"
+QString describe(const SyntaxError &error);
 
 inline QString toQString(boost::json::string_view text)
 {

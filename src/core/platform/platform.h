@@ -44,4 +44,42 @@ void syncFolder(const QString &folder);
 // Renames `from` to `to`, replacing `to` atomically when it exists. Empty text on success.
 QString replaceFile(const QString &from, const QString &to);
 
+// Creates `path` with its missing parents, the last one readable by this user alone. Empty text on
+// success (also when it is a folder already), else the reason.
+QString makePrivateFolder(const QString &path);
+
+// Opens `file`'s name for writing only when no file of that name exists (never an existing one,
+// nor one through a link), readable by this user alone. Empty text on success; `exists` tells a
+// name already taken from other failures.
+QString createPrivateFile(QFile &file, bool *exists = nullptr);
+
+// Makes an existing file readable by this user alone. Empty text on success.
+QString makeFilePrivate(const QString &path);
+
+// An advisory lock on one file, held until it is released or the process ends, as the OS decides.
+// The file is created when missing and holds whatever its holder writes into it.
+class FileLock {
+public:
+    enum class State { locked, busy, failed };
+
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    // Tries once, without waiting. On failure `error` says why.
+    State tryLock(const QString &path, QString *error = nullptr);
+    // Replaces the file's contents; only while locked.
+    bool write(const QByteArray &bytes);
+    void unlock();
+    bool isLocked() const { return m_handle != invalid; }
+
+private:
+    static constexpr qintptr invalid = -1;
+    qintptr m_handle = invalid;
+};
+
+// This process's id.
+qint64 processId();
+
 } // namespace vidarium::platform

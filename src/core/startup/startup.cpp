@@ -2,7 +2,6 @@
 
 #include "platform_access/platform_access.h"
 
-#include <QDir>
 #include <QPointer>
 
 namespace vidarium {
@@ -57,14 +56,12 @@ QCoro::Task<> Library::restoreAccess()
 
 QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
 {
-    std::shared_ptr<Store> store;
-    if (options.dataDirectory) {
-        auto opening = Store::at(QDir(*options.dataDirectory).absolutePath());
-        store = co_await std::move(opening);
-    } else {
-        auto opening = Store::open();
-        store = co_await std::move(opening);
-    }
+    StoreOpening opening;
+    opening.directory = options.dataDirectory;
+    opening.access = options.access;
+    opening.lockWait = options.lockWait;
+    auto opened = Store::open(std::move(opening));
+    std::shared_ptr<Store> store = co_await std::move(opened);
     auto library = std::make_shared<Library>(store);
     auto restoring = library->restoreAccess();
     co_await std::move(restoring);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "library/library.h"
+#include "store/store.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+
+#include <chrono>
 
 #include <memory>
 #include <optional>
@@ -13,11 +16,14 @@ namespace vidarium {
 struct StartupOptions {
     std::optional<QString> dataDirectory; // the user's data folder when absent
     bool firstScan = true; // start a scan when setup is done and folders exist
+    StoreAccess access = StoreAccess::edit;
+    std::chrono::milliseconds lockWait = defaultLockWait;
 };
 
 // Opens the store, creates the one Library on it, restores folder access and, when setup is done
 // and folders are configured, starts the first scan without waiting for it (it is listing when
-// this returns). Throws when the data folder cannot be found or created.
+// this returns). Throws when the data folder cannot be found or created, or stays in use by another
+// editor (DataFolderInUse).
 QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options = {});
 
 } // namespace vidarium

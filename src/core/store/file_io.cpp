@@ -2,24 +2,76 @@
 
 #include "platform/platform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <optional>
 
 namespace vidarium::fileio {
 namespace {
 
 // Keeps the current target beside it before it is replaced. A copy leaves the target in place;
 // where the copy cannot be made (the file cannot be read) a rename still keeps the bytes.
-QString keepAsBad(const QString &target)
+WriteResult keepAsBad(const QString &target)
 {
     if (!QFileInfo::exists(target))
         return {};
-    const QString bad = target + u".bad";
-    if (QFileInfo::exists(bad) && !QFile::remove(bad))
-        return QStringLiteral("could not replace %1").arg(QFileInfo(bad).fileName());
-    if (QFile::copy(target, bad))
-        return {};
-    return platform::replaceFile(target, bad);
+    const QString bad = freeBackupName(target);
+    if (QFile::copy(target, bad)) {
+        platform::makeFilePrivate(bad); // a copy takes the original's mode
+        return {{}, bad};
+    }
+    if (const QString error = platform::replaceFile(target, bad); !error.isEmpty())
+        return {QStringLiteral("could not keep the original as %1: %2").arg(QFileInfo(bad).fileName(), error), {}};
+    if (QFileInfo(bad).isFile())
+        platform::makeFilePrivate(bad);
+    return {{}, bad};
+}
+
+QString temporaryName(const QString &target)
+{
+    const quint64 unique = QRandomGenerator::system()->generate64();
+    return target + u'.' + QString::number(unique, 16).rightJustified(16, u'0') + u".tmp";
+}
+
+// Temporary files being written right now in this process. Another process cannot write into the
+// same data folder (it holds the folder's lock), but two saves here may overlap.
+QMutex inFlightMutex;
+QSet<QString> inFlight;
+
+struct InFlight
+{
+    explicit InFlight(QString file) : path(std::move(file))
+    {
+        const QMutexLocker lock(&inFlightMutex);
+        inFlight.insert(path);
+    }
+    ~InFlight()
+    {
+        const QMutexLocker lock(&inFlightMutex);
+        inFlight.remove(path);
+    }
+    InFlight(const InFlight &) = delete;
+    InFlight &operator=(const InFlight &) = delete;
+    const QString path;
+};
+
+void removeStaleTemporaries(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    const QDir folder = info.absoluteDir();
+    const QStringList candidates = folder.entryList({name + u"*.tmp"}, QDir::Files | QDir::Hidden | QDir::System);
+    const QMutexLocker lock(&inFlightMutex);
+    for (const QString &candidate : candidates) {
+        const QString path = folder.filePath(candidate);
+        if (isTemporaryOf(candidate, name) && !inFlight.contains(path))
+            QFile::remove(path);
+    }
 }
 
 } // namespace
@@ -29,38 +81,87 @@ ReadResult readWholeFile(const QString &path)
     ReadResult result;
     QFile file(path);
     result.exists = file.exists();
-    if (!result.exists || !file.open(QIODevice::ReadOnly))
+    if (!result.exists)
         return result;
+    if (QFileInfo(path).isDir()) {
+        result.error = QStringLiteral("it is a folder");
+        return result;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
     result.bytes = file.readAll();
     result.complete = file.error() == QFileDevice::NoError;
+    if (!result.complete)
+        result.error = file.errorString();
     return result;
 }
 
-QString writeReplacing(const WriteRequest &request)
+QString freeBackupName(const QString &target)
 {
-    const QString temporary = request.target + u".tmp";
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return file.errorString();
+    QString name = target + u".bad";
+    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = target + u".bad." + QString::number(n);
+    return name;
+}
+
+bool isTemporaryOf(const QString &name, const QString &targetName)
+{
+    // Ours are target.<16 hex digits>.tmp; target.tmp is what earlier versions wrote.
+    if (name == targetName + u".tmp")
+        return true;
+    const qsizetype prefix = targetName.size() + 1;
+    if (name.size() != prefix + 16 + 4 || !name.startsWith(targetName + u'.') || !name.endsWith(u".tmp"))
+        return false;
+    for (qsizetype i = prefix; i < prefix + 16; ++i) {
+        const QChar c = name.at(i);
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+WriteResult writeReplacing(const WriteRequest &request)
+{
+    QString temporary;
+    QFile file;
+    std::optional<InFlight> writing;
+    for (int attempt = 0;; ++attempt) {
+        temporary = temporaryName(request.target);
+        file.setFileName(temporary);
+        writing.emplace(QFileInfo(temporary).absoluteFilePath());
+        bool taken = false;
+        const QString error = platform::createPrivateFile(file, &taken);
+        if (error.isEmpty())
+            break;
+        writing.reset();
+        if (!taken || attempt >= 8)
+            return {error, {}};
+    }
     const bool written = file.write(request.bytes) == request.bytes.size() && platform::syncFile(file);
     const QString writeError = file.errorString();
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
         QFile::remove(temporary);
-        return writeError.isEmpty() ? file.errorString() : writeError;
+        return {writeError.isEmpty() ? file.errorString() : writeError, {}};
     }
+    WriteResult result;
     if (request.keepReplacedAsBad) {
-        if (const QString error = keepAsBad(request.target); !error.isEmpty()) {
+        result = keepAsBad(request.target);
+        if (!result.error.isEmpty()) {
             QFile::remove(temporary);
-            return error;
+            return result;
         }
     }
     if (const QString error = platform::replaceFile(temporary, request.target); !error.isEmpty()) {
         QFile::remove(temporary);
-        return error;
+        return {error, result.keptAs};
     }
     platform::syncFolder(QFileInfo(request.target).absolutePath());
-    return {};
+    writing.reset();
+    removeStaleTemporaries(request.target);
+    return result;
 }
 
 } // namespace vidarium::fileio

@@ -10,19 +10,34 @@ namespace vidarium::fileio {
 struct ReadResult {
     bool exists = false;
     bool complete = false; // the whole file was read
+    QString error; // why not, when it exists but was not read whole
     QByteArray bytes;
 };
 ReadResult readWholeFile(const QString &path);
 
+// The first name free for keeping `target`'s current contents: target + ".bad", then ".bad.1",
+// ".bad.2" and so on. An earlier backup is never replaced.
+QString freeBackupName(const QString &target);
+
 struct WriteRequest {
     QString target;
     QByteArray bytes;
-    // Keep the file being replaced as target + ".bad" first (it held data that could not be read).
+    // Keep the file being replaced under freeBackupName first (it held data that could not be read).
     bool keepReplacedAsBad = false;
 };
 
-// Writes target + ".tmp", pushes it to the disk and renames it over the target, so the target
-// always holds one complete document. Empty text on success, else the reason.
-QString writeReplacing(const WriteRequest &request);
+struct WriteResult {
+    QString error; // empty on success
+    QString keptAs; // where the replaced file was kept, when it was
+};
+
+// Writes a temporary file of its own unique name beside the target (created exclusively, readable
+// by this user alone), pushes it to the disk and renames it over the target, so the target always
+// holds one complete document. Temporary files of the same target left by an earlier process are
+// removed: the caller is the data folder's one editor.
+WriteResult writeReplacing(const WriteRequest &request);
+
+// Whether `name` is a temporary file that a save of `targetName` writes.
+bool isTemporaryOf(const QString &name, const QString &targetName);
 
 } // namespace vidarium::fileio

@@ -6,6 +6,7 @@
 #include "store/store_format.h"
 
 #include "async/parallel.h"
+#include "json/json_read.h"
 
 #include <boost/json/basic_parser_impl.hpp>
 
@@ -126,7 +127,20 @@ struct RawLibrary {
     std::vector<std::pair<std::string_view, int>> myRatings;
     bool rootIsObject = false;
     bool bad[static_cast<int>(Section::count)] = {};
+    std::string reason[static_cast<int>(Section::count)]; // why each bad section stopped
 };
+
+const char *sectionName(Section section)
+{
+    switch (section) {
+        case Section::matches: return "matches";
+        case Section::pinned: return "pinned";
+        case Section::scores: return "scores";
+        case Section::myRatings: return "myRatings";
+        case Section::count: break;
+    }
+    return "";
+}
 
 class ScanHandler {
 public:
@@ -177,6 +191,29 @@ private:
     Context context() const { return m_stack.empty() ? Context::root : m_stack.back(); }
     bool &bad(Section section) { return m_raw.bad[static_cast<int>(section)]; }
 
+    // The section stops here; only its first reason counts.
+    void fail(Section section, std::string reason)
+    {
+        if (bad(section))
+            return;
+        bad(section) = true;
+        m_raw.reason[static_cast<int>(section)] = std::move(reason);
+    }
+    void failValue(Section section)
+    {
+        fail(section, std::string("the value of \"") + sectionName(section) + "\" has the wrong type");
+    }
+    void failEntry(Section section, std::string_view key)
+    {
+        fail(section,
+            std::string("the entry \"") + std::string(key) + "\" of \"" + sectionName(section)
+                + "\" has the wrong type");
+    }
+    void failPinned()
+    {
+        fail(Section::pinned, "entry " + std::to_string(m_raw.pinned.size() + 1) + " of \"pinned\" is not text");
+    }
+
     bool part(string_view s)
     {
         m_parts.append(s.data(), s.size());
@@ -199,6 +236,7 @@ private:
     void restart(Section section)
     {
         bad(section) = false;
+        m_raw.reason[static_cast<int>(section)].clear();
         switch (section) {
             case Section::matches: m_raw.matches.clear(); break;
             case Section::pinned: m_raw.pinned.clear(); break;
@@ -224,7 +262,7 @@ private:
                     return Context::skip;
                 restart(*section);
                 if (isObject != (*section != Section::pinned)) {
-                    bad(*section) = true;
+                    failValue(*section);
                     return Context::skip;
                 }
                 switch (*section) {
@@ -238,7 +276,7 @@ private:
                 if (bad(Section::matches))
                     return Context::skip;
                 if (!isObject) {
-                    bad(Section::matches) = true;
+                    failEntry(Section::matches, m_key);
                     return Context::skip;
                 }
                 m_match = RawMatch();
@@ -266,9 +304,12 @@ private:
             }
             case Context::ratings:
             case Context::genres: m_infoBad = true; return Context::skip;
-            case Context::pinned: bad(Section::pinned) = true; return Context::skip;
-            case Context::scores: bad(Section::scores) = true; return Context::skip;
-            case Context::myRatings: bad(Section::myRatings) = true; return Context::skip;
+            case Context::pinned:
+                if (!bad(Section::pinned))
+                    failPinned();
+                return Context::skip;
+            case Context::scores: failEntry(Section::scores, m_key); return Context::skip;
+            case Context::myRatings: failEntry(Section::myRatings, m_key); return Context::skip;
             case Context::skip: return Context::skip;
         }
         return Context::skip;
@@ -282,7 +323,7 @@ private:
             if (!m_infoBad && m_hasId && m_hasTitle)
                 m_raw.matches.push_back(m_match);
             else
-                bad(Section::matches) = true;
+                failEntry(Section::matches, m_match.key);
         }
         return true;
     }
@@ -295,7 +336,7 @@ private:
                 if (const auto section = sectionNamed(m_key)) {
                     restart(*section);
                     if (value.kind != Scalar::Kind::null)
-                        bad(*section) = true;
+                        failValue(*section);
                 }
                 break;
             case Context::matches:
@@ -307,7 +348,7 @@ private:
                     none.isNull = true;
                     m_raw.matches.push_back(none);
                 } else {
-                    bad(Section::matches) = true;
+                    failEntry(Section::matches, m_key);
                 }
                 break;
             case Context::info:
@@ -340,7 +381,7 @@ private:
                 if (value.kind == Scalar::Kind::string)
                     m_raw.pinned.push_back(value.text);
                 else
-                    bad(Section::pinned) = true;
+                    failPinned();
                 break;
             case Context::scores:
                 if (bad(Section::scores))
@@ -348,7 +389,7 @@ private:
                 if (value.isNumber())
                     m_raw.scores.emplace_back(m_key, value.number());
                 else
-                    bad(Section::scores) = true;
+                    failEntry(Section::scores, m_key);
                 break;
             case Context::myRatings:
                 if (bad(Section::myRatings))
@@ -356,7 +397,7 @@ private:
                 if (const auto rating = value.integer())
                     m_raw.myRatings.emplace_back(m_key, *rating);
                 else
-                    bad(Section::myRatings) = true;
+                    failEntry(Section::myRatings, m_key);
                 break;
             case Context::skip: break;
         }
@@ -493,8 +534,18 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
 {
     Parsed<StoredLibrary> parsed;
     parsed.state = ReadState::partial;
-    if (!raw.rootIsObject)
+    parsed.isJson = true;
+    if (!raw.rootIsObject) {
+        parsed.problem = QStringLiteral("the document is not a JSON object");
         return parsed;
+    }
+    const auto stopAt = [&](Section section) {
+        const int index = static_cast<int>(section);
+        if (!raw.bad[index])
+            return false;
+        parsed.problem = QString::fromStdString(raw.reason[index]);
+        return true;
+    };
 
     // The records, made on all cores.
     const qsizetype count = static_cast<qsizetype>(raw.matches.size());
@@ -537,20 +588,20 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
     library.matches.reserve(count);
     for (std::size_t i = 0; i < keys.size(); ++i)
         library.matches.insert(keys[i], std::move(infos[i]));
-    if (raw.bad[static_cast<int>(Section::matches)])
+    if (stopAt(Section::matches))
         return parsed;
     for (const std::string_view key : raw.pinned)
         library.pinned.insert(toQString(key));
-    if (raw.bad[static_cast<int>(Section::pinned)])
+    if (stopAt(Section::pinned))
         return parsed;
     library.scores.reserve(static_cast<qsizetype>(raw.scores.size()));
     for (std::size_t i = 0; i < raw.scores.size(); ++i)
         library.scores.insert(scoreKeys[i], raw.scores[i].second);
-    if (raw.bad[static_cast<int>(Section::scores)])
+    if (stopAt(Section::scores))
         return parsed;
     for (const auto &[key, rating] : raw.myRatings)
         library.myRatings.insert(toQString(key), rating);
-    if (raw.bad[static_cast<int>(Section::myRatings)])
+    if (stopAt(Section::myRatings))
         return parsed;
     parsed.state = ReadState::whole;
     return parsed;
@@ -560,15 +611,17 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
 
 Parsed<StoredLibrary> parseLibrary(const QByteArray &bytes)
 {
-    boost::json::parse_options options; // strict JSON, valid UTF-8 only
-    options.max_depth = 64;
     const auto size = static_cast<std::size_t>(bytes.size());
-    boost::json::basic_parser<ScanHandler> parser(options, bytes.constData(), size);
+    boost::json::basic_parser<ScanHandler> parser(json::strictOptions(), bytes.constData(), size);
     error_code error;
-    parser.write_some(false, bytes.constData(), size, error);
-    if (error || !parser.done()) {
+    const std::size_t consumed = parser.write_some(false, bytes.constData(), size, error);
+    // The parser stops after the document's value and its white space; anything left makes the
+    // bytes no JSON document, as for the strict parser.
+    if (error || !parser.done() || consumed != size) {
         Parsed<StoredLibrary> broken;
         broken.state = ReadState::partial;
+        const std::optional<json::SyntaxError> syntax = json::syntaxError(bytes);
+        broken.problem = syntax ? json::describe(*syntax) : QStringLiteral("not valid JSON");
         return broken;
     }
     return assemble(parser.handler().raw());

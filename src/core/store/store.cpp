@@ -1,6 +1,7 @@
 #include "store/store.h"
 
 #include "models/errors.h"
+#include "platform/platform.h"
 #include "store/data_folder.h"
 #include "store/file_io.h"
 
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 // g++ 12 can destroy a temporary twice when it shares a full-expression with co_await, so every
 // awaited call with by-value arguments is made in a statement of its own and its task awaited after.
@@ -29,22 +32,26 @@ LoadedFile<Data> loadFile(const QString &path, Parsed<Data> (*parse)(const QByte
     const fileio::ReadResult read = fileio::readWholeFile(path);
     if (!read.exists)
         return loaded;
-    if (read.complete)
+    if (read.complete) {
         loaded.parsed = parse(read.bytes);
-    else
+    } else {
         loaded.parsed.state = ReadState::partial;
+        loaded.parsed.problem = QStringLiteral("it could not be read: %1").arg(read.error);
+    }
     loaded.keepOriginal = loaded.parsed.state == ReadState::partial;
     return loaded;
 }
 
-QCoro::Task<> writeDocument(QString target, std::function<QByteArray()> makeText, bool keepOriginal)
+// Where the original was kept, when it was.
+QCoro::Task<QString> writeDocument(QString target, std::function<QByteArray()> makeText, bool keepOriginal)
 {
     auto write = [target, makeText = std::move(makeText), keepOriginal] {
         return fileio::writeReplacing({target, makeText(), keepOriginal});
     };
-    const QString error = co_await QtConcurrent::run(std::move(write));
-    if (!error.isEmpty())
-        throw FileSystemError(QStringLiteral("Could not save %1: %2").arg(QFileInfo(target).fileName(), error));
+    const fileio::WriteResult result = co_await QtConcurrent::run(std::move(write));
+    if (!result.error.isEmpty())
+        throw FileSystemError(QStringLiteral("Could not save %1: %2").arg(QFileInfo(target).fileName(), result.error));
+    co_return result.keptAs;
 }
 
 } // namespace
@@ -54,16 +61,28 @@ Store::Store(Private, QString directory, std::shared_ptr<CredentialVault> vault)
 {
 }
 
-QCoro::Task<std::shared_ptr<Store>> Store::open()
+QCoro::Task<std::shared_ptr<Store>> Store::open(StoreOpening opening)
 {
-    const QString folder = dataFolderPath();
+    const QString folder =
+        opening.directory ? QDir::cleanPath(QDir(*opening.directory).absolutePath()) : dataFolderPath();
     if (folder.isEmpty())
         throw FileSystemError(QStringLiteral("Could not find the folder for Vidarium's data."));
-    if (!QDir().mkpath(folder))
-        throw FileSystemError(
-            QStringLiteral("Could not create the data folder %1.").arg(QDir::toNativeSeparators(folder)));
-    auto opening = at(folder);
-    co_return co_await std::move(opening);
+    const QString shown = QDir::toNativeSeparators(folder);
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir())
+        throw FileSystemError(QStringLiteral("The data folder %1 is not a folder.").arg(shown));
+    if (const QString error = platform::makePrivateFolder(folder); !error.isEmpty())
+        throw FileSystemError(QStringLiteral("Could not create the data folder %1: %2.").arg(shown, error));
+    std::unique_ptr<DataFolderLock> lock;
+    if (opening.access == StoreAccess::edit) {
+        auto locking = DataFolderLock::acquire(folder, opening.lockWait);
+        lock = co_await std::move(locking);
+    }
+    auto vault = opening.vault ? std::move(opening.vault) : tmdbCredentialVault();
+    auto loading = at(folder, std::move(vault));
+    std::shared_ptr<Store> store = co_await std::move(loading);
+    store->m_lock = std::move(lock);
+    co_return store;
 }
 
 QCoro::Task<std::shared_ptr<Store>> Store::at(QString directory, std::shared_ptr<CredentialVault> vault)
@@ -92,9 +111,13 @@ QCoro::Task<> Store::load()
     try {
         auto settings = co_await QtConcurrent::run(loadFile<StoredSettings>, settingsPath, &parseSettings);
         static_cast<StoredSettings &>(*this) = std::move(settings.parsed.data);
-        m_keepSettingsOriginal = settings.keepOriginal;
+        if (!tmdbKey.isEmpty())
+            m_plainKey = tmdbKey;
+        if (settings.keepOriginal)
+            report(settingsPath, settings.parsed.problem);
     } catch (...) {
-        m_keepSettingsOriginal = QFileInfo::exists(settingsPath);
+        if (QFileInfo::exists(settingsPath))
+            report(settingsPath, QStringLiteral("it could not be read"));
     }
 
     if (tmdbKey.isEmpty()) {
@@ -112,10 +135,35 @@ QCoro::Task<> Store::load()
     try {
         auto library = co_await QtConcurrent::run(loadFile<StoredLibrary>, libraryPath, &parseLibrary);
         static_cast<StoredLibrary &>(*this) = std::move(library.parsed.data);
-        m_keepLibraryOriginal = library.keepOriginal;
+        if (library.keepOriginal)
+            report(libraryPath, library.parsed.problem);
     } catch (...) {
-        m_keepLibraryOriginal = QFileInfo::exists(libraryPath);
+        if (QFileInfo::exists(libraryPath))
+            report(libraryPath, QStringLiteral("it could not be read"));
     }
+}
+
+void Store::report(const QString &file, const QString &reason)
+{
+    m_reports.append({file, reason.isEmpty() ? QStringLiteral("it could not be read") : reason,
+        fileio::freeBackupName(file), false});
+}
+
+void Store::keptOriginal(const QString &file, const QString &keptAs)
+{
+    for (LoadReport &report : m_reports) {
+        if (report.file == file && !report.kept) {
+            if (!keptAs.isEmpty())
+                report.keptAs = keptAs;
+            report.kept = true;
+        }
+    }
+}
+
+bool Store::keepsOriginal(const QString &file) const
+{
+    return std::any_of(m_reports.begin(), m_reports.end(),
+        [&](const LoadReport &report) { return report.file == file && !report.kept; });
 }
 
 QCoro::Task<> Store::saveSettings()
@@ -155,15 +203,27 @@ QCoro::Task<std::optional<QString>> Store::storeCredential(QString key)
 QCoro::Task<> Store::writeSettingsNow()
 {
     const StoredSettings snapshot = *this;
-    const bool keepOriginal = m_keepSettingsOriginal;
+    const QString target = settingsFile();
+    const bool keepOriginal = keepsOriginal(target);
     auto storing = storeCredential(snapshot.tmdbKey);
     const std::optional<QString> credentialError = co_await std::move(storing);
+    // A plain key from an earlier version leaves the file only once the protected storage holds
+    // it; until then the file keeps it as it was, whatever else changes.
+    const std::optional<QString> plainKey = m_plainKey;
+    const bool keepPlainKey = credentialError && plainKey && !snapshot.tmdbKey.isEmpty();
+    StoredSettings written = snapshot;
+    if (keepPlainKey)
+        written.tmdbKey = *plainKey;
     auto writing = writeDocument(
-        settingsFile(), [snapshot] { return settingsText(snapshot); }, keepOriginal);
-    co_await std::move(writing);
+        target, [written, keepPlainKey] { return settingsText(written, keepPlainKey); }, keepOriginal);
+    const QString keptAs = co_await std::move(writing);
     if (keepOriginal)
-        m_keepSettingsOriginal = false;
-    if (credentialError)
+        keptOriginal(target, keptAs);
+    if (!keepPlainKey)
+        m_plainKey.reset();
+    // A key that is still the file's own loses nothing by waiting for the next save; a new one
+    // that could not be stored has to be told.
+    if (credentialError && !(plainKey && snapshot.tmdbKey == *plainKey))
         throw CredentialError(*credentialError);
 }
 
@@ -171,12 +231,13 @@ QCoro::Task<> Store::writeLibraryNow()
 {
     // Copying shares the containers, so the snapshot is cheap; the text is made on the pool.
     const StoredLibrary snapshot = *this;
-    const bool keepOriginal = m_keepLibraryOriginal;
+    const QString target = libraryFile();
+    const bool keepOriginal = keepsOriginal(target);
     auto writing = writeDocument(
-        libraryFile(), [snapshot] { return libraryText(snapshot); }, keepOriginal);
-    co_await std::move(writing);
+        target, [snapshot] { return libraryText(snapshot); }, keepOriginal);
+    const QString keptAs = co_await std::move(writing);
     if (keepOriginal)
-        m_keepLibraryOriginal = false;
+        keptOriginal(target, keptAs);
 }
 
 } // namespace vidarium

@@ -1,31 +1,60 @@
 #pragma once
 
 #include "store/credential_vault.h"
+#include "store/data_folder_lock.h"
 #include "store/save_channel.h"
 #include "store/store_format.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
 namespace vidarium {
+
+// A data file that could not be read whole when the store was loaded.
+struct LoadReport {
+    QString file; // full path
+    QString reason; // the first thing that was wrong with it
+    QString keptAs; // where its original is kept, or will be by the first save of that file
+    bool kept = false; // the original is at keptAs already
+};
+
+enum class StoreAccess {
+    edit, // may save: the data folder is locked against other editors while the store lives
+    read, // only looks: no lock, and no save is made
+};
+
+struct StoreOpening {
+    std::optional<QString> directory; // this user's data folder when absent
+    StoreAccess access = StoreAccess::edit;
+    std::chrono::milliseconds lockWait = defaultLockWait; // for another editor to finish
+    std::shared_ptr<CredentialVault> vault; // the program's own when null
+};
 
 // Everything the system keeps between runs: settings.json and library.json in the data folder,
 // and the TMDB credential in the protected storage. After loading it is an in-memory model whose
 // fields its callers change directly and then write back with a save. It never notifies anybody.
 class Store final : public StoredSettings, public StoredLibrary, public std::enable_shared_from_this<Store> {
 public:
-    // The data folder of this user, created with its parents, then `at` on it.
-    static QCoro::Task<std::shared_ptr<Store>> open();
-    // A store on `directory` with both files loaded. Loading never fails.
+    // The data folder (created with its parents, this user's alone), locked when the store may
+    // edit, then both files loaded. Throws FileSystemError when the folder cannot be made or is
+    // no folder, DataFolderInUse when another process keeps editing it.
+    static QCoro::Task<std::shared_ptr<Store>> open(StoreOpening opening = {});
+    // A store on an existing `directory` with both files loaded, without the lock: for a folder
+    // no other process edits. Loading never fails.
     static QCoro::Task<std::shared_ptr<Store>> at(
         QString directory, std::shared_ptr<CredentialVault> vault = tmdbCredentialVault());
 
     const QString &directory() const { return m_directory; }
     QString settingsFile() const;
     QString libraryFile() const;
+
+    // The files that could not be read whole, in the order they were read.
+    const QList<LoadReport> &loadReports() const { return m_reports; }
 
     // Write the file whole from the fields as they are when the write starts. Overlapping saves of
     // one file are queued; a failed save throws and leaves the file as it was.
@@ -43,14 +72,20 @@ private:
     QCoro::Task<> writeSettingsNow();
     QCoro::Task<> writeLibraryNow();
     QCoro::Task<std::optional<QString>> storeCredential(QString key);
+    // Records a file not read whole; its original is kept by the next save.
+    void report(const QString &file, const QString &reason);
+    // The next save of `file` no longer keeps anything; `keptAs` is where it kept the original.
+    void keptOriginal(const QString &file, const QString &keptAs);
+    bool keepsOriginal(const QString &file) const;
 
     QString m_directory;
     std::shared_ptr<CredentialVault> m_vault;
+    std::unique_ptr<DataFolderLock> m_lock;
     // What the protected storage holds as far as we know; nothing when unknown.
     std::optional<QString> m_vaultHolds;
-    // The file on disk held data that could not be read; the save that replaces it keeps it.
-    bool m_keepSettingsOriginal = false;
-    bool m_keepLibraryOriginal = false;
+    // The plain "tmdbKey" settings.json holds, until the protected storage has taken it.
+    std::optional<QString> m_plainKey;
+    QList<LoadReport> m_reports;
     SaveChannel m_settingsChannel;
     SaveChannel m_libraryChannel;
 };

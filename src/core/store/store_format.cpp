@@ -91,17 +91,29 @@ Parsed<StoredSettings> parseSettings(const QByteArray &bytes)
     Parsed<StoredSettings> parsed;
     parsed.state = ReadState::partial;
     const std::optional<value> document = json::parse(bytes);
-    if (!document || !document->is_object())
+    if (!document) {
+        const std::optional<json::SyntaxError> error = json::syntaxError(bytes);
+        parsed.problem = error ? json::describe(*error) : QStringLiteral("not valid JSON");
         return parsed;
+    }
+    parsed.isJson = true;
+    if (!document->is_object()) {
+        parsed.problem = QStringLiteral("the document is not a JSON object");
+        return parsed;
+    }
     const boost::json::object &object = document->get_object();
     StoredSettings &settings = parsed.data;
+    const auto stopAt = [&](const char *key) {
+        parsed.problem = QStringLiteral("the value of \"%1\" has the wrong type").arg(QLatin1StringView(key));
+        return parsed;
+    };
 
     if (!readTextList(object.if_contains("folders"), settings.folders))
-        return parsed;
+        return stopAt("folders");
     {
         OrderedSet strict;
         if (!readTextSet(object.if_contains("strictFolders"), [&](const QString &folder) { strict.insert(folder); }))
-            return parsed;
+            return stopAt("strictFolders");
         settings.strictFolders = std::move(strict);
     }
     {
@@ -110,24 +122,24 @@ Parsed<StoredSettings> parseSettings(const QByteArray &bytes)
             return v.is_string() ? std::optional<QString>(json::toQString(v.get_string())) : std::nullopt;
         });
         if (!read)
-            return parsed;
+            return stopAt("bookmarks");
         settings.bookmarks = std::move(bookmarks);
     }
     if (const value *key = object.if_contains("tmdbKey"); key && !key->is_null()) {
         if (!key->is_string())
-            return parsed;
+            return stopAt("tmdbKey");
         settings.tmdbKey = json::toQString(key->get_string()).trimmed();
     }
     if (const value *done = object.if_contains("setupDone"); done && !done->is_null()) {
         if (!done->is_bool())
-            return parsed;
+            return stopAt("setupDone");
         settings.setupDone = done->get_bool();
     }
     parsed.state = ReadState::whole;
     return parsed;
 }
 
-QByteArray settingsText(const StoredSettings &settings)
+QByteArray settingsText(const StoredSettings &settings, bool keepPlainKey)
 {
     json::Writer writer(json::Style::pretty);
     writer.beginObject();
@@ -142,6 +154,10 @@ QByteArray settingsText(const StoredSettings &settings)
         writer.value(entry.value);
     }
     writer.endObject();
+    if (keepPlainKey && !settings.tmdbKey.isEmpty()) {
+        writer.key("tmdbKey");
+        writer.value(settings.tmdbKey);
+    }
     writer.key("setupDone");
     writer.value(settings.setupDone);
     writer.endObject();

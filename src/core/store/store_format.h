@@ -36,6 +36,8 @@ template <typename Data>
 struct Parsed {
     Data data;
     ReadState state = ReadState::missing;
+    bool isJson = false; // the bytes are one JSON document by the strict rules
+    QString problem; // the first reason the file was not read whole
 };
 
 // Reading takes keys in a fixed order and stops at the first value of the wrong type; what was
@@ -43,7 +45,9 @@ struct Parsed {
 Parsed<StoredSettings> parseSettings(const QByteArray &bytes);
 Parsed<StoredLibrary> parseLibrary(const QByteArray &bytes);
 
-QByteArray settingsText(const StoredSettings &settings);
+// With `keepPlainKey` the file keeps settings.tmdbKey as the plain "tmdbKey" an earlier version
+// wrote, for as long as the protected storage has not taken it.
+QByteArray settingsText(const StoredSettings &settings, bool keepPlainKey = false);
 QByteArray libraryText(const StoredLibrary &library);
 
 } // namespace vidarium

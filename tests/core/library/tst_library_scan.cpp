@@ -241,7 +241,8 @@ private slots:
         LibraryFixture f;
         f.folder(u"Movies"_s);
         f.file(u"Movies/Heat.1995.mkv"_s);
-        QVERIFY(QDir().mkpath(f.store->libraryFile() + u".tmp/blocker"_s));
+        // A folder in the file's place: the rename over it fails.
+        QVERIFY(QDir().mkpath(f.store->libraryFile() + u"/blocker"_s));
         QSignalSpy changed(f.library.get(), &Library::changed);
         bool failed = false;
         try {

@@ -6,6 +6,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace vidarium;
 using namespace Qt::Literals::StringLiterals;
@@ -67,6 +70,48 @@ private slots:
         const auto store = blockingWait(Store::open());
         QCOMPARE(store->directory(), expected);
         QVERIFY(QDir(expected).exists());
+    }
+
+    // A folder given by the caller is made as the user's own is; anything else there is refused.
+    void openGivenFolder_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<bool>("isFile");
+        QTest::addColumn<QString>("failure"); // empty: opens
+        QTest::newRow("missing with parents") << u"a/b/data"_s << false << QString();
+        QTest::newRow("a file") << u"data"_s << true << u"The data folder %1 is not a folder."_s;
+        QTest::newRow("below a file") << u"data/inner"_s << true << u"Could not create the data folder %1: "_s;
+    }
+
+    void openGivenFolder()
+    {
+        QFETCH(QString, relative);
+        QFETCH(bool, isFile);
+        QFETCH(QString, failure);
+        QTemporaryDir dir;
+        if (isFile) {
+            QFile blocker(dir.filePath(u"data"_s));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        StoreOpening opening;
+        opening.directory = dir.filePath(relative);
+        QString message;
+        std::shared_ptr<Store> store;
+        try {
+            store = blockingWait(Store::open(opening));
+        } catch (const FileSystemError &error) {
+            message = error.text();
+        }
+        if (failure.isEmpty()) {
+            QVERIFY2(store, qPrintable(message));
+            QVERIFY(QFileInfo(dir.filePath(relative)).isDir());
+            store->folders = {u"/m"_s};
+            blockingWait(store->saveSettings());
+            QVERIFY(QFileInfo::exists(dir.filePath(relative + u"/settings.json"_s)));
+        } else {
+            QVERIFY(!store);
+            QVERIFY2(message.startsWith(failure.arg(dir.filePath(relative))), qPrintable(message));
+        }
     }
 };
 

@@ -3,6 +3,8 @@
 #include "support/keyring.h"
 #include "support/test_main.h"
 
+#include "json/json_read.h"
+
 #include <QFileInfo>
 
 using namespace vidarium;
@@ -98,6 +100,12 @@ private slots:
                                        << false << false;
         QTest::newRow("not utf-8") << QByteArray("{\"folders\":[\"/m/caf\xE9\"],\"setupDone\":true}") << QStringList()
                                    << QStringList() << QStringList() << false << false;
+        QTest::newRow("stray brace after the object")
+            << QByteArray(R"({"folders":["/m/a"],"setupDone":true}})") << QStringList() << QStringList()
+            << QStringList() << false << false;
+        QTest::newRow("white space after the object")
+            << QByteArray("{\"folders\":[\"/m/a\"],\"setupDone\":true}\n\t \r\n") << QStringList{u"/m/a"_s}
+            << QStringList() << QStringList() << true << true;
     }
 
     void settingsLoad()
@@ -165,6 +173,107 @@ private slots:
                                   << QStringList() << false;
         QTest::newRow("empty object") << QByteArray("{}") << QStringList() << QStringList() << QStringList()
                                       << QStringList() << true;
+        QTest::newRow("stray brace after the object")
+            << QByteArray(R"({"pinned":["a"],"scores":{"a":1}}})") << QStringList() << QStringList() << QStringList()
+            << QStringList() << false;
+        QTest::newRow("a second document") << QByteArray(R"({"pinned":["a"]} {"pinned":["b"]})") << QStringList()
+                                           << QStringList() << QStringList() << QStringList() << false;
+        QTest::newRow("white space after the object") << QByteArray("{\"pinned\":[\"a\"]}\n \t\r\n") << QStringList()
+                                                      << QStringList{u"a"_s} << QStringList() << QStringList() << true;
+    }
+
+    // The streaming reader of library.json must take exactly the documents the strict parser takes.
+    void libraryReaderIsAsStrictAsTheParser_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("object") << QByteArray(R"({"pinned":["a"]})");
+        QTest::newRow("stray brace") << QByteArray(R"({"pinned":["a"]}})");
+        QTest::newRow("stray letter") << QByteArray("{}x");
+        QTest::newRow("nul after") << QByteArray("{}\0", 3);
+        QTest::newRow("two documents") << QByteArray("{} {}");
+        QTest::newRow("white space around") << QByteArray(" \n{}\r\n\t ");
+        QTest::newRow("comment") << QByteArray("{} // note");
+        QTest::newRow("trailing comma") << QByteArray(R"({"pinned":["a",]})");
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF{}");
+        QTest::newRow("lone surrogate escape") << QByteArray(R"({"pinned":["\ud800"]})");
+        QTest::newRow("invalid utf-8 in a key") << QByteArray("{\"p\xFF\":1}");
+        QTest::newRow("deepest nesting") << QByteArray("{\"x\":" + QByteArray(63, '[') + QByteArray(63, ']') + "}");
+        QTest::newRow("too deep") << QByteArray("{\"x\":" + QByteArray(64, '[') + QByteArray(64, ']') + "}");
+        QTest::newRow("truncated") << QByteArray(R"({"pinned":["a")");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not an object") << QByteArray("[1] ");
+    }
+
+    void libraryReaderIsAsStrictAsTheParser()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(parseLibrary(bytes).isJson, json::parse(bytes).has_value());
+        QCOMPARE(parseSettings(bytes).isJson, json::parse(bytes).has_value());
+    }
+
+    // What the store tells about a file it could not read whole, before and after the save that
+    // keeps the original.
+    void loadReports_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("earlierBackup");
+        QTest::newRow("library with a stray brace")
+            << u"library.json"_s << QByteArray(R"({"pinned":["a"]}})")
+            << u"not valid JSON at byte 16: unexpected data after the document's value"_s << false;
+        QTest::newRow("settings cut short") << u"settings.json"_s << QByteArray(R"({"folders":["/m)")
+                                            << u"not valid JSON at byte 15: the document ends too early"_s << false;
+        QTest::newRow("syntax error inside")
+            << u"library.json"_s << QByteArray(R"({"pinned":["a" "b"]})") << u"not valid JSON at byte 15: "_s << false;
+        QTest::newRow("wrong type in settings")
+            << u"settings.json"_s << QByteArray(R"({"folders":["/m/a"],"strictFolders":3})")
+            << u"the value of \"strictFolders\" has the wrong type"_s << true;
+        QTest::newRow("wrong entry in library") << u"library.json"_s << QByteArray(R"({"scores":{"a":50,"b":"60"}})")
+                                                << u"the entry \"b\" of \"scores\" has the wrong type"_s << true;
+        QTest::newRow("pinned entry") << u"library.json"_s << QByteArray(R"({"pinned":["a",3]})")
+                                      << u"entry 2 of \"pinned\" is not text"_s << false;
+        QTest::newRow("not an object") << u"library.json"_s << QByteArray("[]")
+                                       << u"the document is not a JSON object"_s << false;
+    }
+
+    void loadReports()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QFETCH(bool, earlierBackup);
+
+        StoreFixture fixture;
+        fixture.write(name, bytes);
+        if (earlierBackup)
+            fixture.write(name + u".bad"_s, "earlier");
+        const QString keptAs = fixture.path(name + (earlierBackup ? u".bad.1"_s : u".bad"_s));
+        const auto store = fixture.open();
+        QCOMPARE(store->loadReports().size(), 1);
+        const LoadReport report = store->loadReports().first();
+        QCOMPARE(report.file, fixture.path(name));
+        QVERIFY2(report.reason.startsWith(reason), qPrintable(report.reason));
+        QCOMPARE(report.keptAs, keptAs);
+        QVERIFY(!report.kept);
+        QVERIFY(!QFile::exists(keptAs));
+
+        auto saving = name == u"library.json" ? store->saveLibrary() : store->saveSettings();
+        blockingWait(std::move(saving));
+        QCOMPARE(store->loadReports().size(), 1);
+        QVERIFY(store->loadReports().first().kept);
+        QCOMPARE(store->loadReports().first().keptAs, keptAs);
+        QCOMPARE(fixture.read(keptAs.mid(fixture.dir.path().size() + 1)), bytes);
+        if (earlierBackup)
+            QCOMPARE(fixture.read(name + u".bad"_s), QByteArray("earlier"));
+    }
+
+    void wholeFilesLeaveNoReport()
+    {
+        StoreFixture fixture;
+        fixture.write(u"settings.json"_s, R"({"folders":["/m/a"]})");
+        fixture.write(u"library.json"_s, "{}\n");
+        QVERIFY(fixture.open()->loadReports().isEmpty());
     }
 
     void libraryLoad()
@@ -205,7 +314,7 @@ private slots:
         QCOMPARE(fixture.open()->scores.value(u"k"_s), 50.0);
     }
 
-    void keptOriginalIsNotReplacedByLaterSaves()
+    void backupsNeverReplaceEarlierOnes()
     {
         StoreFixture fixture;
         const QByteArray broken = "{\"matches\":{\"a\":null},\"pinned\":7}";
@@ -213,10 +322,19 @@ private slots:
         fixture.write(u"library.json.bad"_s, "older");
         const auto store = fixture.open();
         blockingWait(store->saveLibrary());
-        QCOMPARE(fixture.read(u"library.json.bad"_s), broken); // replaced the older one
+        QCOMPARE(fixture.read(u"library.json.bad"_s), QByteArray("older"));
+        QCOMPARE(fixture.read(u"library.json.bad.1"_s), broken);
         store->pinned.insert(u"a"_s);
         blockingWait(store->saveLibrary());
-        QCOMPARE(fixture.read(u"library.json.bad"_s), broken); // the new document is not "bad"
+        QCOMPARE(fixture.read(u"library.json.bad.1"_s), broken); // the new document is not "bad"
+        QVERIFY(!fixture.exists(u"library.json.bad.2"_s));
+
+        // A file damaged again later goes beside both.
+        fixture.write(u"library.json"_s, "{]");
+        blockingWait(fixture.open()->saveLibrary());
+        QCOMPARE(fixture.read(u"library.json.bad"_s), QByteArray("older"));
+        QCOMPARE(fixture.read(u"library.json.bad.1"_s), broken);
+        QCOMPARE(fixture.read(u"library.json.bad.2"_s), QByteArray("{]"));
     }
 
     void matchesReadBackEqual()

@@ -8,9 +8,25 @@
 
 #include <boost/json/value.hpp>
 
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
 using namespace vidarium;
 using namespace vidarium::test;
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat details {};
+    if (::stat(QFile::encodeName(path).constData(), &details) != 0)
+        return -1;
+    return static_cast<int>(details.st_mode & 07777);
+}
+
+} // namespace
 
 class TestStoreSaves : public QObject {
     Q_OBJECT
@@ -150,8 +166,9 @@ private slots:
         blockingWait(store->saveSettings());
         const QByteArray before = fixture.read(u"settings.json"_s);
 
-        // A folder where the temporary file must go makes the write fail.
-        QVERIFY(QDir(fixture.dir.path()).mkpath(u"settings.json.tmp/blocker"_s));
+        // A folder in the target's place makes the rename fail; the file it held is set aside.
+        QVERIFY(QFile::rename(fixture.path(u"settings.json"_s), fixture.path(u"aside"_s)));
+        QVERIFY(QDir(fixture.dir.path()).mkpath(u"settings.json/blocker"_s));
         store->folders = {u"/m/second"_s};
         bool failed = false;
         try {
@@ -161,13 +178,85 @@ private slots:
             QVERIFY2(QString::fromUtf8(error.what()).startsWith(u"Could not save settings.json: "_s), error.what());
         }
         QVERIFY(failed);
-        QCOMPARE(fixture.read(u"settings.json"_s), before);
+        QVERIFY(QFileInfo(fixture.path(u"settings.json/blocker"_s)).isDir());
+        QCOMPARE(fixture.files(), (QStringList{u"aside"_s, u"settings.json"_s})); // no temporary file left
         QCOMPARE(store->folders, QStringList{u"/m/second"_s}); // memory keeps the change
 
         // Once the obstacle is gone the next save goes through.
-        QVERIFY(QDir(fixture.path(u"settings.json.tmp"_s)).removeRecursively());
+        QVERIFY(QDir(fixture.path(u"settings.json"_s)).removeRecursively());
+        QVERIFY(QFile::rename(fixture.path(u"aside"_s), fixture.path(u"settings.json"_s)));
+        QCOMPARE(fixture.read(u"settings.json"_s), before);
         blockingWait(store->saveSettings());
         QCOMPARE(fixture.open()->folders, QStringList{u"/m/second"_s});
+    }
+
+    // Saves never share a temporary file: two stores on one folder (as two processes would be)
+    // saving at the same time all succeed, and the file is always one whole document.
+    void concurrentSavesUseTheirOwnTemporaryFiles()
+    {
+        StoreFixture fixture;
+        auto first = fixture.open();
+        auto second = fixture.open();
+        for (int i = 0; i < 4000; ++i) {
+            first->scores.insert(u"movie|first %1|"_s.arg(i), i);
+            second->scores.insert(u"movie|second %1|"_s.arg(i), i);
+        }
+        for (int round = 0; round < 20; ++round) {
+            auto a = first->saveLibrary();
+            auto b = second->saveLibrary();
+            blockingWait(std::move(a));
+            blockingWait(std::move(b));
+            const auto reloaded = fixture.open();
+            QVERIFY(reloaded->loadReports().isEmpty());
+            QCOMPARE(reloaded->scores.size(), 4000);
+        }
+        QCOMPARE(fixture.files(), QStringList{u"library.json"_s});
+    }
+
+    // A temporary file left by a process that was killed mid-save goes with the next save of its
+    // file; other files stay.
+    void staleTemporaryFilesAreRemoved()
+    {
+        StoreFixture fixture;
+        for (const QString &name : {u"library.json.tmp"_s, u"library.json.0123456789abcdef.tmp"_s,
+                 u"library.json.notes.tmp"_s, u"settings.json.fedcba9876543210.tmp"_s})
+            fixture.write(name, "partial");
+        blockingWait(fixture.open()->saveLibrary());
+        QCOMPARE(fixture.files(),
+            (QStringList{u"library.json"_s, u"library.json.notes.tmp"_s, u"settings.json.fedcba9876543210.tmp"_s}));
+    }
+
+    // The data folder and every file the store writes into it are this user's alone.
+    void filesAreTheUsersAlone()
+    {
+        StoreFixture fixture;
+        const QString folder = fixture.path(u"made/data"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir(folder).rmdir(folder));
+        StoreOpening opening;
+        opening.directory = folder;
+        opening.vault = fixture.vault;
+        auto store = blockingWait(Store::open(opening));
+        QCOMPARE(modeOf(folder), 0700);
+        store->scores.insert(u"k"_s, 1.0);
+        blockingWait(store->saveLibrary());
+        blockingWait(store->saveSettings());
+        store.reset();
+
+        // An original written by someone else with the usual mode is kept privately too.
+        QFile original(folder + u"/library.json"_s);
+        QVERIFY(original.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        original.write("{]");
+        original.close();
+        QVERIFY(::chmod(QFile::encodeName(original.fileName()).constData(), 0644) == 0);
+        auto again = blockingWait(Store::open(opening));
+        blockingWait(again->saveLibrary());
+
+        for (const QString &name : {u"library.json"_s, u"settings.json"_s, u"library.json.bad"_s, u"vidarium.lock"_s}) {
+            const QFileInfo info(folder + u'/' + name);
+            QVERIFY2(info.isFile(), qPrintable(name));
+            QCOMPARE(modeOf(info.filePath()), 0600);
+        }
     }
 
     void plainKeyMovesToProtectedStorage()

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,105 @@ QString replaceFile(const QString &from, const QString &to)
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return {};
     return qt_error_string(errno);
+}
+
+QString makePrivateFolder(const QString &path)
+{
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(parent))
+        return QStringLiteral("could not create %1").arg(QDir::toNativeSeparators(parent));
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) == 0)
+        return {};
+    const int error = errno;
+    struct stat details {};
+    if (error == EEXIST && ::stat(native.constData(), &details) == 0) {
+        if (S_ISDIR(details.st_mode))
+            return {};
+        return QStringLiteral("it is not a folder");
+    }
+    return qt_error_string(error);
+}
+
+QString createPrivateFile(QFile &file, bool *exists)
+{
+    if (exists)
+        *exists = false;
+    const int fd = ::open(
+        QFile::encodeName(file.fileName()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        if (exists)
+            *exists = error == EEXIST;
+        return qt_error_string(error);
+    }
+    // Not narrowed by the umask alone: the mode is the point.
+    ::fchmod(fd, 0600);
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    return {};
+}
+
+QString makeFilePrivate(const QString &path)
+{
+    if (::chmod(QFile::encodeName(path).constData(), 0600) == 0)
+        return {};
+    return qt_error_string(errno);
+}
+
+FileLock::~FileLock()
+{
+    unlock();
+}
+
+FileLock::State FileLock::tryLock(const QString &path, QString *error)
+{
+    unlock();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error)
+            *error = qt_error_string(errno);
+        return State::failed;
+    }
+    // flock belongs to the open file, so the kernel drops it with the last descriptor: when the
+    // process ends, however it ends.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int failure = errno;
+        ::close(fd);
+        if (failure == EWOULDBLOCK)
+            return State::busy;
+        if (error)
+            *error = qt_error_string(failure);
+        return State::failed;
+    }
+    ::fchmod(fd, 0600);
+    m_handle = fd;
+    return State::locked;
+}
+
+bool FileLock::write(const QByteArray &bytes)
+{
+    if (m_handle == invalid)
+        return false;
+    const int fd = static_cast<int>(m_handle);
+    if (::ftruncate(fd, 0) != 0)
+        return false;
+    return ::pwrite(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), 0) == bytes.size();
+}
+
+void FileLock::unlock()
+{
+    if (m_handle == invalid)
+        return;
+    ::close(static_cast<int>(m_handle)); // releases the lock
+    m_handle = invalid;
+}
+
+qint64 processId()
+{
+    return static_cast<qint64>(::getpid());
 }
 
 } // namespace vidarium::platform

@@ -143,4 +143,112 @@ QString replaceFile(const QString &from, const QString &to)
     return qt_error_string(static_cast<int>(GetLastError()));
 }
 
+// The profile folder's inherited permissions already keep other users out; no mode to set.
+QString makePrivateFolder(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return {};
+    if (QFileInfo::exists(path))
+        return QStringLiteral("it is not a folder");
+    if (!QDir().mkpath(path))
+        return QStringLiteral("could not create %1").arg(QDir::toNativeSeparators(path));
+    return {};
+}
+
+QString createPrivateFile(QFile &file, bool *exists)
+{
+    if (exists)
+        *exists = false;
+    const std::wstring native = QDir::toNativeSeparators(file.fileName()).toStdWString();
+    const HANDLE handle =
+        CreateFileW(native.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (exists)
+            *exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        return qt_error_string(static_cast<int>(error));
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return QStringLiteral("could not open the file");
+    }
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        _close(fd);
+        return file.errorString();
+    }
+    return {};
+}
+
+QString makeFilePrivate(const QString &)
+{
+    return {};
+}
+
+namespace {
+
+// Far beyond any contents, so that the locked range never keeps other processes from reading
+// the holder's process id.
+constexpr DWORD lockOffsetHigh = 0x7FFFFFFF;
+
+} // namespace
+
+FileLock::~FileLock()
+{
+    unlock();
+}
+
+FileLock::State FileLock::tryLock(const QString &path, QString *error)
+{
+    unlock();
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    const HANDLE handle = CreateFileW(native.c_str(), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (error)
+            *error = qt_error_string(static_cast<int>(GetLastError()));
+        return State::failed;
+    }
+    // Windows releases a process's byte-range locks when its handles close at its end.
+    OVERLAPPED where{};
+    where.OffsetHigh = lockOffsetHigh;
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {
+        const DWORD failure = GetLastError();
+        CloseHandle(handle);
+        if (failure == ERROR_LOCK_VIOLATION || failure == ERROR_IO_PENDING)
+            return State::busy;
+        if (error)
+            *error = qt_error_string(static_cast<int>(failure));
+        return State::failed;
+    }
+    m_handle = reinterpret_cast<qintptr>(handle);
+    return State::locked;
+}
+
+bool FileLock::write(const QByteArray &bytes)
+{
+    if (m_handle == invalid)
+        return false;
+    const HANDLE handle = reinterpret_cast<HANDLE>(m_handle);
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) || !SetEndOfFile(handle))
+        return false;
+    DWORD written = 0;
+    return WriteFile(handle, bytes.constData(), static_cast<DWORD>(bytes.size()), &written, nullptr)
+        && written == static_cast<DWORD>(bytes.size());
+}
+
+void FileLock::unlock()
+{
+    if (m_handle == invalid)
+        return;
+    CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+    m_handle = invalid;
+}
+
+qint64 processId()
+{
+    return static_cast<qint64>(GetCurrentProcessId());
+}
+
 } // namespace vidarium::platform
