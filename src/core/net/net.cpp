@@ -160,7 +160,13 @@ QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session)
         if (cut != Cut::none)
             return;
         cut = why;
-        QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            raw,
+            [raw] {
+                if (raw->isRunning())
+                    raw->abort();
+            },
+            Qt::QueuedConnection);
     };
     QNetworkReply *raw = reply.get();
     QObject::connect(raw, &QNetworkReply::metaDataChanged, &guard, [raw, &stop] {
@@ -268,7 +274,13 @@ void Session::cancel() const
     m_state->cancelled = true;
     for (const QPointer<QNetworkReply> &reply : std::as_const(m_state->replies)) {
         if (reply)
-            QMetaObject::invokeMethod(reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                reply.data(),
+                [raw = reply.data()] {
+                    if (raw->isRunning())
+                        raw->abort();
+                },
+                Qt::QueuedConnection);
     }
     for (const QPointer<QTimer> &wait : std::as_const(m_state->waits)) {
         if (wait && wait->isActive())
