@@ -60,7 +60,8 @@ public:
     // The last line, in place of the progress on a terminal.
     void finish(const QString &line) const
     {
-        printErr(m_terminal && !m_last.isEmpty() ? QString(u"\r"_s + line + clearToEnd + u'\n') : QString(line + u'\n'));
+        printErr(
+            m_terminal && !m_last.isEmpty() ? QString(u"\r"_s + line + clearToEnd + u'\n') : QString(line + u'\n'));
     }
 
 private:

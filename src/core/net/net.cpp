@@ -6,11 +6,11 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTimer>
@@ -59,6 +59,19 @@ public:
 private:
     bool m_unreachable;
 };
+
+// On the next turn of the loop: an abort finishes the reply at once, which would resume the
+// waiting coroutine inside whatever handler called it.
+void abortSoon(QNetworkReply *reply)
+{
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            if (reply->isRunning())
+                reply->abort();
+        },
+        Qt::QueuedConnection);
+}
 
 struct LaterDeleter {
     void operator()(QObject *object) const { object->deleteLater(); }
@@ -154,19 +167,11 @@ QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session)
     QByteArray body;
     QTimer timer;
     QObject guard; // ends the connections below with this exchange
-    // Aborted on the next turn of the loop: an abort finishes the reply, which would resume this
-    // coroutine inside the handler that is still running.
     const auto stop = [&cut, raw = reply.get()](Cut why) {
         if (cut != Cut::none)
             return;
         cut = why;
-        QMetaObject::invokeMethod(
-            raw,
-            [raw] {
-                if (raw->isRunning())
-                    raw->abort();
-            },
-            Qt::QueuedConnection);
+        abortSoon(raw);
     };
     QNetworkReply *raw = reply.get();
     QObject::connect(raw, &QNetworkReply::metaDataChanged, &guard, [raw, &stop] {
@@ -191,7 +196,8 @@ QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session)
         throw Cancelled();
     if (cut == Cut::timedOut)
         throw AttemptFailure(
-            u"No complete answer within %1 s from %2"_s.arg(state.timing.exchangeLimit.count() / 1000.0).arg(masked(url)),
+            u"No complete answer within %1 s from %2"_s.arg(state.timing.exchangeLimit.count() / 1000.0)
+                .arg(masked(url)),
             true);
     if (cut == Cut::none)
         body += raw->readAll();
@@ -218,7 +224,8 @@ QCoro::Task<Response> follow(QUrl url, Headers headers, Session session)
         if ((scheme != u"http" && scheme != u"https") || (url.scheme() == u"https" && scheme == u"http"))
             throw AttemptFailure(u"Refused the redirect from %1 to %2"_s.arg(masked(url), masked(next)), false);
         if (originOf(next) != originOf(url)) {
-            headers.removeIf([](const auto &header) { return header.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
+            headers.removeIf(
+                [](const auto &header) { return header.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
             url = withoutApiKey(next);
         } else {
             url = next;
@@ -236,6 +243,17 @@ boost::json::value decoded(const QByteArray &body, const QUrl &url)
     if (!value)
         throw NetworkError(u"The answer from %1 is not valid JSON"_s.arg(masked(url)));
     return std::move(*value);
+}
+
+// Later requests to the origin fail at once; those in flight are aborted, or a lookup started just
+// before would still wait out its limits.
+void giveUp(Session::State &state, const QString &origin, const QString &failure)
+{
+    state.givenUp.insert(origin, failure);
+    for (const QPointer<QNetworkReply> &reply : std::as_const(state.replies)) {
+        if (reply && reply->isRunning() && originOf(reply->url()) == origin)
+            abortSoon(reply.data());
+    }
 }
 
 // A wait between attempts that a cancellation cuts short.
@@ -274,13 +292,7 @@ void Session::cancel() const
     m_state->cancelled = true;
     for (const QPointer<QNetworkReply> &reply : std::as_const(m_state->replies)) {
         if (reply)
-            QMetaObject::invokeMethod(
-                reply.data(),
-                [raw = reply.data()] {
-                    if (raw->isRunning())
-                        raw->abort();
-                },
-                Qt::QueuedConnection);
+            abortSoon(reply.data());
     }
     for (const QPointer<QTimer> &wait : std::as_const(m_state->waits)) {
         if (wait && wait->isActive())
@@ -359,12 +371,15 @@ QCoro::Task<std::optional<boost::json::value>> getJson(QUrl url, Headers headers
         } catch (const Cancelled &) {
             throw;
         } catch (const AttemptFailure &error) {
-            if (attempt > 0 && error.unreachable() && ++state.misses[origin] >= 2)
-                state.givenUp.insert(origin, error.text());
+            if (attempt > 0 && error.unreachable() && ++state.misses[origin] >= 2 && !state.givenUp.contains(origin))
+                giveUp(state, origin, error.text());
             failure = std::current_exception();
         } catch (...) {
             failure = std::current_exception();
         }
+        // Given up meanwhile (this request was aborted for it): the same failure as the others.
+        if (const auto givenUp = state.givenUp.constFind(origin); givenUp != state.givenUp.cend())
+            throw NetworkError(*givenUp);
         if (attempt > 0)
             std::rethrow_exception(failure);
         auto waiting = pause(state.timing.failureWait, session);
