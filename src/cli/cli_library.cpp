@@ -21,7 +21,8 @@ std::shared_ptr<Library> openLibrary(QStringList &args, LibraryUse use)
     auto library = blockingWait(startLibrary(options));
     warnAboutUnreadFiles(library->store());
     if (const QString key = qEnvironmentVariable("VIDARIUM_TMDB_KEY").trimmed(); !key.isEmpty())
-        library->setProviderFactory([key](const QString &) { return providerFor(key); });
+        library->setProviderFactory(
+            [key](const QString &, net::Session session) { return providerFor(key, std::move(session)); });
     return library;
 }
 

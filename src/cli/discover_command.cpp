@@ -3,12 +3,9 @@
 #include "async/blocking_wait.h"
 #include "cli/cli_library.h"
 #include "cli/cli_support.h"
+#include "cli/interrupt_watch.h"
 #include "discovery/discovery.h"
 #include "json/json_writer.h"
-
-#include <QTimer>
-
-#include <csignal>
 
 namespace vidarium::cli {
 
@@ -19,17 +16,30 @@ const char discoverUsage[] =
     "  Searches for folders with movies or TV episodes and prints the proposals as JSON lines, largest first:\n"
     "  \"path\", \"strict\", \"mediaCount\", \"otherCount\", \"titles\", \"inLibrary\". Progress goes to standard "
     "error.\n"
-    "  Ctrl+C cancels at the next check point; what was identified is still saved.\n\n"
+    "  Only videos of 30 MiB or more are looked up; phone clips, screen recordings and tutorials are left out.\n"
+    "  When nothing is proposed, a line on standard error says what was found and checked.\n"
+    "  Ctrl+C aborts the lookups, saves what was identified and exits with status 130.\n\n"
     "  --root DIR        search only below DIR (repeatable) instead of the home folder and the other volumes.\n"
     "  --data-dir DIR    use DIR instead of this user's data folder.\n";
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void onInterrupt(int)
+QString plural(int count, const QString &one, const QString &many)
 {
-    interrupted = 1;
+    return QString::number(count) + u' ' + (count == 1 ? one : many);
+}
+
+// Why a run proposed nothing, in one line.
+QString nothingProposed(const DiscoverySummary &summary)
+{
+    QString line = u"No folder to propose: %1 found, %2 large enough to check (files under 30 MiB, phone clips, "
+                   "screen recordings and tutorials are left out), %3 checked"_s.arg(
+                       plural(summary.videosFound, u"video"_s, u"videos"_s), QString::number(summary.videosChecked),
+                       plural(summary.titlesChecked, u"title"_s, u"titles"_s));
+    if (summary.lookupsFailed > 0)
+        line += u", %1 (first: %2)"_s.arg(plural(summary.lookupsFailed, u"lookup failed"_s, u"lookups failed"_s),
+            summary.firstFailure.value_or(QString()));
+    return line + u'\n';
 }
 
 } // namespace
@@ -60,17 +70,14 @@ int discoverCommand(QStringList args)
             printErr(
                 u"%1 %2 folders searched, %3 videos found\n"_s.arg(p.phase).arg(p.foldersSearched).arg(p.videosFound));
     });
-    // Ctrl+C: the handler only sets a flag; a timer on the loop turns it into a cancel.
-    std::signal(SIGINT, onInterrupt);
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, &discovery, [&discovery] {
-        if (interrupted)
-            discovery.cancel();
-    });
-    watcher.start(100);
+    const InterruptWatch watch([&discovery] { discovery.cancel(); });
     const QList<DiscoveredFolder> folders = blockingWait(discovery.run());
-    watcher.stop();
-    std::signal(SIGINT, SIG_DFL);
+    if (watch.interrupted()) {
+        printErr(u"Cancelled.\n"_s);
+        return exitInterrupted;
+    }
+    if (folders.isEmpty())
+        printErr(nothingProposed(discovery.summary()));
 
     QString out;
     for (const DiscoveredFolder &folder : folders) {

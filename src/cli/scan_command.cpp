@@ -3,7 +3,15 @@
 #include "async/blocking_wait.h"
 #include "cli/cli_library.h"
 #include "cli/cli_support.h"
+#include "cli/interrupt_watch.h"
 #include "json/json_writer.h"
+
+#include <cstdio>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace vidarium::cli {
 
@@ -14,9 +22,94 @@ const char scanUsage[] =
     "  Scans the configured folders once, whatever the setup flag says, showing progress on standard\n"
     "  error, then prints every title as one JSON line: \"keys\", \"title\", \"kind\", \"status\",\n"
     "  \"error\", \"id\", \"year\", \"files\". --refresh looks up every title that is not "
-    "pinned.\n" VIDARIUM_DATA_DIR_NOTE;
+    "pinned.\n"
+    "  Ends with a summary line on standard error. Exit status 1 when lookups were needed and not one\n"
+    "  succeeded (the services could not be reached). Ctrl+C aborts the lookups, saves what was\n"
+    "  identified and exits with status 130.\n" VIDARIUM_DATA_DIR_NOTE;
 
 namespace {
+
+bool stderrIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+// The progress as the screens show it, each new state once: on a terminal rewriting one line, off
+// it a line per state (a log reads better that way).
+class ScanProgress {
+public:
+    explicit ScanProgress(Library &library) : m_terminal(stderrIsTerminal())
+    {
+        QObject::connect(&library, &Library::changed, &library, [this, &library] {
+            if (!library.scanning() || !library.message())
+                return;
+            QString line = *library.message();
+            if (library.total() > 0)
+                line += u" %1/%2"_s.arg(library.done()).arg(library.total());
+            if (line == m_last)
+                return;
+            m_last = line;
+            printErr(m_terminal ? QString(u"\r"_s + line + clearToEnd) : QString(line + u'\n'));
+        });
+    }
+
+    // The last line, in place of the progress on a terminal.
+    void finish(const QString &line) const
+    {
+        printErr(
+            m_terminal && !m_last.isEmpty() ? QString(u"\r"_s + line + clearToEnd + u'\n') : QString(line + u'\n'));
+    }
+
+private:
+    static constexpr QStringView clearToEnd = u"\x1b[K";
+    bool m_terminal;
+    QString m_last;
+};
+
+struct Tally {
+    int titles = 0;
+    int identified = 0;
+    int unrecognised = 0;
+    int failed = 0;
+    std::optional<QString> firstFailure;
+};
+
+Tally tally(const Library &library)
+{
+    Tally counts;
+    for (const GroupPtr &group : library.groups().values()) {
+        ++counts.titles;
+        if (group->status == ItemStatus::matched)
+            ++counts.identified;
+        else if (group->status == ItemStatus::unmatched)
+            ++counts.unrecognised;
+        else if (group->status == ItemStatus::error) {
+            ++counts.failed;
+            if (!counts.firstFailure)
+                counts.firstFailure = group->error.value_or(QString());
+        }
+    }
+    return counts;
+}
+
+QString plural(int count, const QString &one, const QString &many)
+{
+    return QString::number(count) + u' ' + (count == 1 ? one : many);
+}
+
+QString summaryLine(const Tally &counts)
+{
+    QString line = plural(counts.titles, u"title"_s, u"titles"_s)
+        + u": %1 identified, %2 not recognised"_s.arg(counts.identified).arg(counts.unrecognised);
+    if (counts.failed > 0)
+        line += u", %1 (first: %2); failed titles are looked up again at the next scan"_s.arg(
+            plural(counts.failed, u"lookup failed"_s, u"lookups failed"_s), counts.firstFailure.value_or(QString()));
+    return line;
+}
 
 void printItems(Library &library)
 {
@@ -66,10 +159,19 @@ int scanCommand(QStringList args)
     const bool refresh = args.removeAll(u"--refresh"_s) > 0;
     const auto library = openLibrary(args);
     expectNoMore(args);
-    reportProgress(*library);
+    ScanProgress progress(*library);
+    const InterruptWatch watch([&library] { library->cancelScan(); });
     blockingWait(library->scan(refresh));
+    if (watch.interrupted()) {
+        progress.finish(u"Cancelled."_s);
+        return exitInterrupted;
+    }
     printItems(*library);
-    return exitOk;
+    const Tally counts = tally(*library);
+    progress.finish(summaryLine(counts));
+    // Lookups were needed and none brought an answer: the services could not be reached.
+    const int answered = library->done() - counts.failed;
+    return library->total() > 0 && answered <= 0 ? exitFailure : exitOk;
 }
 
 } // namespace vidarium::cli

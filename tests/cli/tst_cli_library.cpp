@@ -59,7 +59,9 @@ private slots:
         const CliRun scan = cli({u"scan"_s});
         QCOMPARE(scan.exitCode, 0);
         // Adding the folder scanned already: the match is reused, only the unknown title is asked again.
-        QCOMPARE(scan.err, QByteArray("Looking for video files…\nIdentifying titles… 0/1\nIdentifying titles… 1/1\n"));
+        QCOMPARE(scan.err,
+            QByteArray("Looking for video files…\nIdentifying titles… 0/1\nIdentifying titles… 1/1\n"
+                       "2 titles: 1 identified, 1 not recognised\n"));
         const QList<QByteArray> lines = scan.out.trimmed().split('\n');
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0],

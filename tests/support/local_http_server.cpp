@@ -95,6 +95,8 @@ std::optional<ParsedHead> parseHead(const QByteArray &head)
 // The bytes of one answer; sets closeAfter when the script makes the connection unusable afterwards.
 QByteArray render(const ScriptedResponse &response, bool headRequest, bool &closeAfter)
 {
+    const bool streamed = response.streamedBodySize > 0 && !headRequest;
+    closeAfter = closeAfter || streamed;
     QByteArray out =
         "HTTP/1.1 " + QByteArray::number(response.statusCode) + ' ' + reasonPhrase(response.statusCode) + "\r\n";
     bool ownLength = true;
@@ -109,13 +111,13 @@ QByteArray render(const ScriptedResponse &response, bool headRequest, bool &clos
         }
         out += name + ": " + value + "\r\n";
     }
-    if (ownLength)
+    if (ownLength && !streamed)
         out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     if (ownConnection)
         out +=
             closeAfter ? QByteArrayLiteral("Connection: close\r\n") : QByteArrayLiteral("Connection: keep-alive\r\n");
     out += "\r\n";
-    if (!headRequest)
+    if (!headRequest && !response.stallAfterHead)
         out += response.body;
     return out;
 }
@@ -132,6 +134,7 @@ public:
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, &Connection::readAvailable);
         connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::bytesWritten, this, &Connection::pump);
         readAvailable();
     }
 
@@ -147,6 +150,8 @@ private:
         QByteArray bytes;
         bool ready = false;
         bool closeAfter = false;
+        bool holdOpen = false; // nothing follows these bytes
+        qint64 streamed = 0; // bytes to send after them
     };
 
     void readAvailable()
@@ -205,7 +210,9 @@ private:
 
         const ScriptedResponse response = m_server->nextResponse(request.path);
         const QByteArray bytes = render(response, request.method == "HEAD", closeAfter);
-        queue(bytes, closeAfter, response.stall ? -1 : response.delayMs + m_server->m_extraDelayMs);
+        const bool body = request.method != "HEAD";
+        queue(bytes, closeAfter, response.stall ? -1 : response.delayMs + m_server->m_extraDelayMs,
+            body && response.stallAfterHead, body && !response.stallAfterHead ? response.streamedBodySize : 0);
         return !m_lastRequestTaken;
     }
 
@@ -217,11 +224,11 @@ private:
     }
 
     // delayMs < 0: never answered.
-    void queue(const QByteArray &bytes, bool closeAfter, int delayMs)
+    void queue(const QByteArray &bytes, bool closeAfter, int delayMs, bool holdOpen = false, qint64 streamed = 0)
     {
-        m_lastRequestTaken = m_lastRequestTaken || closeAfter;
+        m_lastRequestTaken = m_lastRequestTaken || closeAfter || holdOpen;
         const quint64 id = m_frontId + m_pending.size();
-        m_pending.push_back({bytes, false, closeAfter});
+        m_pending.push_back({bytes, false, closeAfter, holdOpen, streamed});
         if (delayMs == 0)
             markReady(id);
         else if (delayMs > 0)
@@ -237,8 +244,22 @@ private:
             const Pending done = std::move(m_pending.front());
             m_pending.pop_front();
             ++m_frontId;
-            if (m_socket->state() == QAbstractSocket::ConnectedState)
+            if (m_socket->state() == QAbstractSocket::ConnectedState) {
                 m_socket->write(done.bytes);
+                m_server->m_bytesSent += done.bytes.size();
+            }
+            if (done.holdOpen) {
+                m_frontId += m_pending.size();
+                m_pending.clear();
+                return;
+            }
+            if (done.streamed > 0) {
+                m_streamLeft = done.streamed;
+                m_frontId += m_pending.size();
+                m_pending.clear();
+                pump();
+                return;
+            }
             if (done.closeAfter) {
                 m_frontId += m_pending.size();
                 m_pending.clear();
@@ -248,8 +269,25 @@ private:
         }
     }
 
+    // Keeps a little of a streamed body in the socket's buffer, so it goes only as fast as it is read.
+    void pump()
+    {
+        constexpr qint64 piece = 64 * 1024;
+        if (m_streamLeft <= 0 || m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        while (m_streamLeft > 0 && m_socket->bytesToWrite() < 4 * piece) {
+            const qint64 size = std::min(piece, m_streamLeft);
+            m_socket->write(QByteArray(size, 'x'));
+            m_server->m_bytesSent += size;
+            m_streamLeft -= size;
+        }
+        if (m_streamLeft == 0)
+            m_socket->disconnectFromHost();
+    }
+
     LocalHttpServer *m_server;
     QTcpSocket *m_socket;
+    qint64 m_streamLeft = 0;
     int m_serial;
     QByteArray m_buffer;
     std::deque<Pending> m_pending;

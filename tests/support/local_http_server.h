@@ -34,6 +34,10 @@ struct ScriptedResponse {
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0; // waits this long (on a timer) before answering
     bool stall = false; // reads the request, never answers, keeps the connection open
+    bool stallAfterHead = false; // sends the status line and headers, then nothing more, connection open
+    // A body of this many bytes sent piece by piece as the client takes them, after `body`; no
+    // Content-Length unless given, and the connection closes at its end.
+    qint64 streamedBodySize = 0;
 
     static ScriptedResponse json(const QByteArray &content, int code = 200); // Content-Type: application/json
     static ScriptedResponse status(int code); // empty body
@@ -61,6 +65,7 @@ public:
     void setExtraDelayMs(int ms); // added before every answer
 
     QList<RecordedRequest> requests() const; // every request received, in order
+    qint64 bytesSent() const { return m_bytesSent; } // of every answer, heads included
     QList<RecordedRequest> requestsTo(const QString &path) const;
     void clearRequests();
 
@@ -81,6 +86,7 @@ private:
     int m_extraDelayMs = 0;
     QList<RecordedRequest> m_requests;
     int m_connectionCount = 0;
+    qint64 m_bytesSent = 0;
 };
 
 } // namespace vidarium::test

@@ -132,6 +132,7 @@ struct Counts {
 
 // Titles grouped for checking: keys in order of first appearance.
 struct TitleGroups {
+    int checkedVideos = 0;
     QStringList keys;
     QHash<QString, QList<qsizetype>> videos;
     QHash<QString, ParsedName> names;
@@ -148,6 +149,7 @@ TitleGroups groupTitles(const QList<FoundVideo> &videos)
         if (parsed.title.isEmpty())
             continue;
         const QString key = parsed.queryKey();
+        ++groups.checkedVideos;
         if (!groups.videos.contains(key))
             groups.keys.append(key);
         groups.videos[key].append(i);
@@ -165,6 +167,7 @@ Discovery::Discovery(Library &library, QObject *parent) : QObject(parent), m_lib
 void Discovery::cancel()
 {
     m_cancelled->store(true);
+    m_session.cancel();
 }
 
 void Discovery::publish(DiscoveryProgress progress)
@@ -239,13 +242,14 @@ QCoro::Task<> Discovery::classify(QList<FoundVideo> &videos)
         co_return;
     auto queue = std::make_shared<QStringList>(groups.keys);
     const int total = static_cast<int>(queue->size());
+    m_summary.videosChecked = groups.checkedVideos;
     auto checked = std::make_shared<int>(0);
     const auto report = [this, &videos, total, checked] {
         publish({u"Checking titles…"_s, 0, static_cast<int>(videos.size()), *checked, total});
     };
     report();
 
-    Matcher matcher(m_library->provider());
+    Matcher matcher(m_library->provider(m_session));
     // Four workers on the one queue, taken from its end.
     const auto worker = [](QPointer<Discovery> discovery, Matcher &shared, std::shared_ptr<QStringList> keys,
                             const TitleGroups &titles, QList<FoundVideo> &found, std::function<void()> done,
@@ -266,12 +270,22 @@ QCoro::Task<> Discovery::classify(QList<FoundVideo> &videos)
                         }
                     }
                 }
-            } catch (...) {
+            } catch (const std::exception &error) {
                 // this title recognises nothing
+                if (discovery && !discovery->m_cancelled->load()) {
+                    DiscoverySummary &summary = discovery->m_summary;
+                    if (!summary.firstFailure)
+                        summary.firstFailure = QString::fromUtf8(error.what());
+                    ++summary.lookupsFailed;
+                }
+            } catch (...) {
+                if (discovery && !discovery->m_cancelled->load())
+                    ++discovery->m_summary.lookupsFailed;
             }
             if (!discovery)
                 co_return;
             ++*count;
+            discovery->m_summary.titlesChecked = *count;
             done();
         }
     };
@@ -307,6 +321,8 @@ QCoro::Task<QList<DiscoveredFolder>> Discovery::run()
     };
     auto searching = QtConcurrent::run(findVideos, roots, m_cancelled, std::function<void(int, int)>(report));
     QList<FoundVideo> videos = co_await std::move(searching);
+    if (self)
+        m_summary.videosFound = static_cast<int>(videos.size());
     if (!self || m_cancelled->load())
         co_return QList<DiscoveredFolder>{};
 

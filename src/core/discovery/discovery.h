@@ -41,6 +41,15 @@ struct FoundVideo {
     std::optional<QString> title;
 };
 
+// What a run saw, for telling why it proposes nothing.
+struct DiscoverySummary {
+    int videosFound = 0;
+    int videosChecked = 0; // large enough, not personal, with a title
+    int titlesChecked = 0;
+    int lookupsFailed = 0;
+    std::optional<QString> firstFailure;
+};
+
 // Searches the computer for folders with movies or TV episodes and proposes them, each with a
 // strict flag. One run per engine; it never changes the configured folders itself.
 class Discovery : public QObject {
@@ -49,10 +58,14 @@ class Discovery : public QObject {
 public:
     explicit Discovery(Library &library, QObject *parent = nullptr);
 
-    // Search, check the titles, propose. An empty list when cancelled.
+    // Search, check the titles, propose. An empty list when cancelled. The lookups of a run share
+    // one network session: a service found unreachable twice in a row is not asked again.
     QCoro::Task<QList<DiscoveredFolder>> run();
+    // Stops at the next check point and aborts the lookups in flight.
     void cancel();
+    bool isCancelled() const { return m_cancelled->load(); }
     const DiscoveryProgress &progress() const { return m_progress; }
+    const DiscoverySummary &summary() const { return m_summary; }
 
     // Where a run starts unless told otherwise: the home folder, the public folder, the other drives.
     static QStringList defaultRoots();
@@ -75,6 +88,8 @@ private:
     QPointer<Library> m_library;
     std::optional<QStringList> m_roots;
     DiscoveryProgress m_progress{QStringLiteral("Starting…")};
+    DiscoverySummary m_summary;
+    net::Session m_session;
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
 };
 

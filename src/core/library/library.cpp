@@ -90,13 +90,14 @@ OrderedMap<GroupPtr> groupFiles(const QList<QList<MediaFile>> &listed)
 struct Library::Run {
     int number = 0;
     std::deque<GroupPtr> queue;
+    net::Session session;
     std::shared_ptr<Matcher> matcher;
     int lookupsSinceSave = 0;
 };
 
 Library::Library(std::shared_ptr<Store> store, QObject *parent) : QObject(parent), m_store(std::move(store))
 {
-    m_providerFactory = [](const QString &key) { return providerFor(key); };
+    m_providerFactory = [](const QString &key, net::Session session) { return providerFor(key, std::move(session)); };
 }
 
 void Library::notifyChanged()
@@ -105,9 +106,14 @@ void Library::notifyChanged()
     emit changed();
 }
 
-std::shared_ptr<MetadataProvider> Library::provider() const
+std::shared_ptr<MetadataProvider> Library::provider(net::Session session) const
 {
-    return m_providerFactory(m_store->tmdbKey);
+    return m_providerFactory(m_store->tmdbKey, std::move(session));
+}
+
+void Library::cancelScan()
+{
+    m_scanSession.cancel();
 }
 
 void Library::startSave()
@@ -135,6 +141,8 @@ QCoro::Task<> Library::scan(bool refresh)
 {
     const QPointer<Library> self(this);
     const int number = ++m_generation;
+    const net::Session session;
+    m_scanSession = session;
     m_scanning = true;
     m_done = 0;
     m_total = 0;
@@ -150,6 +158,13 @@ QCoro::Task<> Library::scan(bool refresh)
         listed.append(co_await std::move(listing));
         if (!self || m_generation != number)
             co_return;
+        if (session.isCancelled()) {
+            // Nothing has changed yet: the previous groups stay.
+            m_scanning = false;
+            m_message.reset();
+            notifyChanged();
+            co_return;
+        }
     }
     // Merging, filtering and grouping touch every file: done on the pool, off the event loop.
     auto grouping = QtConcurrent::run(groupFiles, listed);
@@ -188,6 +203,7 @@ QCoro::Task<> Library::scan(bool refresh)
 
     auto run = std::make_shared<Run>();
     run->number = number;
+    run->session = session;
     for (const GroupPtr &group : m_groups.values()) {
         if (group->status == ItemStatus::pending)
             run->queue.push_back(group);
@@ -196,7 +212,7 @@ QCoro::Task<> Library::scan(bool refresh)
     m_message = run->queue.empty() ? std::nullopt : std::optional<QString>(u"Identifying titles…"_s);
     notifyChanged();
 
-    run->matcher = std::make_shared<Matcher>(provider());
+    run->matcher = std::make_shared<Matcher>(provider(session));
     std::vector<QCoro::Task<>> workers;
     workers.reserve(workerCount);
     for (int i = 0; i < workerCount; ++i)
@@ -225,7 +241,7 @@ QCoro::Task<> Library::scan(bool refresh)
 QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
 {
     const QPointer<Library> self(this);
-    while (!run->queue.empty() && m_generation == run->number) {
+    while (!run->queue.empty() && m_generation == run->number && !run->session.isCancelled()) {
         const GroupPtr group = run->queue.front();
         run->queue.pop_front();
         if (group->status == ItemStatus::pending) {
@@ -239,6 +255,8 @@ QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
             }
             if (!self)
                 co_return;
+            if (failure && run->session.isCancelled())
+                co_return; // the title stays pending: not a failure of its own
             // A match made by hand meanwhile wins over this lookup.
             const bool fixedByHand = m_store->pinned.contains(group->key) || group->status != ItemStatus::pending;
             if (failure) {

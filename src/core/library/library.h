@@ -4,6 +4,7 @@
 #include "models/library_item.h"
 #include "models/media_file.h"
 #include "models/ordered_map.h"
+#include "net/net.h"
 #include "store/store.h"
 
 #include <QCoro/QCoroTask>
@@ -43,12 +44,19 @@ public:
 
     // List, group, reuse what is stored and identify the rest with four concurrent lookups.
     // Ends early when a newer scan starts. Throws when the final save fails (the scan has ended).
+    // The lookups of one scan share one network session: a service found unreachable twice in a row
+    // is not asked again by that scan, and `cancelScan` aborts the requests in flight.
     QCoro::Task<> scan(bool refresh = false);
+    // Ends the running scan soon: lookups in flight are aborted and leave their titles pending, no
+    // new ones start, and what was identified is saved as at a normal end.
+    void cancelScan();
 
-    // A new provider for the current key: TMDB with one, keyless without.
-    std::shared_ptr<MetadataProvider> provider() const;
+    // A new provider for the current key: TMDB with one, keyless without; its requests belong to
+    // `session` (a run's, or one of its own).
+    std::shared_ptr<MetadataProvider> provider(net::Session session = {}) const;
     // Tests put a scripted provider in place of the real ones.
-    using ProviderFactory = std::function<std::shared_ptr<MetadataProvider>(const QString &tmdbKey)>;
+    using ProviderFactory =
+        std::function<std::shared_ptr<MetadataProvider>(const QString &tmdbKey, net::Session session)>;
     void setProviderFactory(ProviderFactory factory) { m_providerFactory = std::move(factory); }
 
     // Identification through the store's caches; neither saves nor notifies.
@@ -107,6 +115,7 @@ private:
     std::shared_ptr<Store> m_store;
     ProviderFactory m_providerFactory;
     OrderedMap<GroupPtr> m_groups;
+    net::Session m_scanSession; // the running scan's
     int m_generation = 0;
     bool m_scanning = false;
     int m_done = 0;

@@ -12,6 +12,7 @@
 #include <boost/json/value.hpp>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -38,6 +39,12 @@ public:
     using Error::Error;
 };
 
+// The run was cancelled: its requests in flight were aborted and no new ones are made.
+class Cancelled : public Error {
+public:
+    Cancelled();
+};
+
 using Headers = QList<QPair<QByteArray, QByteArray>>;
 
 // The time limits; tests shorten them.
@@ -47,10 +54,34 @@ struct Timing {
     std::chrono::milliseconds failureWait{1000}; // after a first failure of another kind
 };
 
+// Largest answer body taken; a longer one fails rather than filling the memory.
+inline constexpr qint64 maximumAnswerSize = 16ll * 1024 * 1024;
+
+// What the requests of one run (a scan, a discovery) share: one cancellation that aborts them all,
+// and which services could not be reached. A service that could not be reached by two requests in a
+// row is not asked again in this run: its further requests fail at once with the same text, so an
+// offline run ends in seconds instead of waiting out every request's limits. Copies share the run;
+// one made from bare timing (as a lone request gets) shares nothing. UI thread only.
+class Session {
+public:
+    Session(Timing timing = {}); // NOLINT(google-explicit-constructor): a lone request's own session
+    const Timing &timing() const;
+    // Aborts the requests in flight and cuts their waits short; they and later ones throw Cancelled.
+    void cancel() const;
+    bool isCancelled() const;
+
+    struct State;
+    State &state() const { return *m_state; }
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
 // GET `url` with the system's headers (the caller's replace those of the same name) and decode the
 // body as JSON. Nothing on 404. Retries 429 and 5xx twice and other failures once; throws
-// HttpError, or NetworkError when retrying does not help.
-QCoro::Task<std::optional<boost::json::value>> getJson(QUrl url, Headers headers = {}, Timing timing = {});
+// HttpError, NetworkError when retrying does not help, or Cancelled. Redirects are followed; one to
+// another origin loses the credentials (the "Authorization" header and any "api_key" value).
+QCoro::Task<std::optional<boost::json::value>> getJson(QUrl url, Headers headers = {}, Session session = {});
 
 // "User-Agent" for every request.
 QByteArray userAgent();

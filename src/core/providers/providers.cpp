@@ -5,11 +5,11 @@
 
 namespace vidarium {
 
-std::shared_ptr<MetadataProvider> providerFor(const QString &tmdbCredential, net::Timing timing)
+std::shared_ptr<MetadataProvider> providerFor(const QString &tmdbCredential, net::Session session)
 {
     if (!tmdbCredential.trimmed().isEmpty())
-        return std::make_shared<TmdbProvider>(tmdbCredential.trimmed(), timing);
-    return std::make_shared<KeylessProvider>(timing);
+        return std::make_shared<TmdbProvider>(tmdbCredential.trimmed(), std::move(session));
+    return std::make_shared<KeylessProvider>(std::move(session));
 }
 
 } // namespace vidarium

@@ -8,6 +8,6 @@
 namespace vidarium {
 
 // The provider in use: TMDB when the user has a credential, the keyless one otherwise.
-std::shared_ptr<MetadataProvider> providerFor(const QString &tmdbCredential, net::Timing timing = {});
+std::shared_ptr<MetadataProvider> providerFor(const QString &tmdbCredential, net::Session session = {});
 
 } // namespace vidarium

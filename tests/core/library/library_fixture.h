@@ -87,7 +87,7 @@ struct LibraryFixture {
     std::unique_ptr<Library> makeLibrary()
     {
         auto made = std::make_unique<Library>(store);
-        made->setProviderFactory([provider = provider](const QString &) { return provider; });
+        made->setProviderFactory([provider = provider](const QString &, net::Session) { return provider; });
         return made;
     }
 

@@ -4,7 +4,9 @@
 #include "support/local_http_server.h"
 #include "support/test_main.h"
 
+#include <QSignalSpy>
 #include <QTcpServer>
+#include <QTimer>
 
 using namespace vidarium;
 using namespace vidarium::test;
@@ -20,11 +22,11 @@ struct Outcome {
     int httpStatus = 0; // of an HttpError
 };
 
-Outcome fetch(const QUrl &url, const net::Headers &headers = {})
+Outcome fetch(const QUrl &url, const net::Headers &headers = {}, net::Session session = fast)
 {
     Outcome outcome;
     try {
-        outcome.value = blockingWait(net::getJson(url, headers, fast));
+        outcome.value = blockingWait(net::getJson(url, headers, session));
     } catch (const net::HttpError &error) {
         outcome.failure = QString::fromUtf8(error.what());
         outcome.httpStatus = error.statusCode();
@@ -36,6 +38,7 @@ Outcome fetch(const QUrl &url, const net::Headers &headers = {})
 
 } // namespace
 
+Q_DECLARE_METATYPE(vidarium::test::ScriptedResponse)
 Q_DECLARE_METATYPE(QList<vidarium::test::ScriptedResponse>)
 
 class TestNet : public QObject {
@@ -139,6 +142,155 @@ private slots:
         const Outcome refused = fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/x?api_key=secret123").arg(port)));
         QVERIFY(!refused.failure.isEmpty());
         QVERIFY2(!refused.failure.contains(u"secret123"_s), qPrintable(refused.failure));
+    }
+
+    void credentialsStayWithTheirOrigin_data()
+    {
+        QTest::addColumn<bool>("otherOrigin");
+        QTest::newRow("same origin keeps them") << false;
+        QTest::newRow("another port loses them") << true;
+    }
+
+    void credentialsStayWithTheirOrigin()
+    {
+        QFETCH(bool, otherOrigin);
+        LocalHttpServer first;
+        LocalHttpServer second;
+        LocalHttpServer &target = otherOrigin ? second : first;
+        first.route(u"/3/start"_s,
+            {ScriptedResponse::redirect(target.url(u"/3/end?x=1&api_key=secret123"_s).toEncoded(), 307)});
+        target.route(u"/3/end"_s, {ScriptedResponse::json(R"({"ok":true})")});
+        const Outcome outcome =
+            fetch(first.url(u"/3/start?api_key=secret123&x=1"_s), {{"Authorization", "Bearer token.secret"}});
+        QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
+        const QList<RecordedRequest> arrived = target.requestsTo(u"/3/end"_s);
+        QCOMPARE(arrived.size(), 1);
+        QCOMPARE(arrived[0].query.queryItemValue(u"x"_s), u"1"_s);
+        QCOMPARE(arrived[0].headers.contains("authorization"), !otherOrigin);
+        QCOMPARE(arrived[0].query.hasQueryItem(u"api_key"_s), !otherOrigin);
+        if (otherOrigin)
+            QVERIFY(first.requestsTo(u"/3/end"_s).isEmpty());
+    }
+
+    void oversizedAndBrokenAnswers_data()
+    {
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<QString>("failure"); // end of the failure text
+        auto declared = ScriptedResponse::json("[");
+        declared.headers.append({"Content-Length", QByteArray::number(200ll * 1024 * 1024)});
+        declared.stallAfterHead = true; // only the declared length can tell in time
+        QTest::newRow("declared larger") << declared << u"is larger than 16 MiB"_s;
+        auto streamed = ScriptedResponse::json("[");
+        streamed.streamedBodySize = 64ll * 1024 * 1024;
+        QTest::newRow("larger than declared") << streamed << u"is larger than 16 MiB"_s;
+        auto broken = ScriptedResponse::json(R"({"ok":)");
+        broken.headers.append({QByteArray("Content-Length"), QByteArray("1000")});
+        QTest::newRow("connection breaks after the head") << broken << u"closed"_s;
+    }
+
+    void oversizedAndBrokenAnswers()
+    {
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(QString, failure);
+        LocalHttpServer server;
+        server.route(u"/doc.json"_s, {answer});
+        const Outcome outcome = fetch(server.url(u"/doc.json?api_key=secret123"_s));
+        QVERIFY2(outcome.failure.endsWith(failure, Qt::CaseInsensitive), qPrintable(outcome.failure));
+        QVERIFY2(!outcome.failure.contains(u"secret123"_s), qPrintable(outcome.failure));
+        // Reading stopped soon after the limit: far less than the body went out.
+        const qsizetype attempts = server.requestsTo(u"/doc.json"_s).size();
+        QVERIFY2(server.bytesSent() < attempts * 24 * 1024 * 1024, qPrintable(QString::number(server.bytesSent())));
+    }
+
+    void unreachableServiceIsGivenUp_data()
+    {
+        QTest::addColumn<QList<ScriptedResponse>>("script");
+        QTest::addColumn<int>("lookups");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("givenUp"); // the last lookup failed at once with its predecessor's text
+        auto stalled = ScriptedResponse::status(200);
+        stalled.stall = true;
+        QTest::newRow("two lookups in a row") << QList{stalled} << 4 << 4 << true;
+        QTest::newRow("an answer between resets the count")
+            << QList{stalled, stalled, ScriptedResponse::status(404), stalled, stalled, stalled} << 4 << 7 << true;
+        QTest::newRow("error statuses are answers") << QList{ScriptedResponse::status(503)} << 3 << 9 << false;
+    }
+
+    void unreachableServiceIsGivenUp()
+    {
+        QFETCH(QList<ScriptedResponse>, script);
+        QFETCH(int, lookups);
+        QFETCH(int, requests);
+        QFETCH(bool, givenUp);
+        LocalHttpServer server;
+        server.route(u"/doc.json"_s, script);
+        const net::Session run(fast);
+        QList<Outcome> outcomes;
+        for (int i = 0; i < lookups; ++i)
+            outcomes << fetch(server.url(u"/doc.json"_s), {}, run);
+        QCOMPARE(server.requests().size(), requests);
+        QVERIFY(!outcomes.last().failure.isEmpty());
+        QCOMPARE(outcomes.last().failure == outcomes[lookups - 2].failure, true);
+        QCOMPARE(outcomes.last().httpStatus == 0, givenUp);
+
+        // The next run asks again.
+        server.clearRequests();
+        fetch(server.url(u"/doc.json"_s), {}, net::Session(fast));
+        QVERIFY(!server.requests().isEmpty());
+    }
+
+    void refusedConnectionsAreGivenUp()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QUrl closed(QStringLiteral("http://127.0.0.1:%1/x").arg(probe.serverPort()));
+        probe.close();
+        const net::Session run(fast);
+        const Outcome first = fetch(closed, {}, run);
+        const Outcome second = fetch(closed, {}, run);
+        // Opened again: a run that gave up does not see it, a new run does.
+        QVERIFY(probe.listen(QHostAddress::LocalHost, closed.port()));
+        QVERIFY(!first.failure.isEmpty());
+        QCOMPARE(fetch(closed, {}, run).failure, second.failure);
+        QSignalSpy arrived(&probe, &QTcpServer::newConnection);
+        fetch(closed, {}, net::Session(fast));
+        QVERIFY(arrived.count() > 0);
+    }
+
+    void cancelEndsRequestsAndWaits_data()
+    {
+        QTest::addColumn<ScriptedResponse>("answer");
+        auto stalled = ScriptedResponse::status(200);
+        stalled.stall = true;
+        QTest::newRow("in flight") << stalled;
+        QTest::newRow("between attempts") << ScriptedResponse::status(503);
+    }
+
+    void cancelEndsRequestsAndWaits()
+    {
+        QFETCH(ScriptedResponse, answer);
+        LocalHttpServer server;
+        server.route(u"/doc.json"_s, {answer});
+        // The real limits: only the cancellation can end this in time.
+        const net::Session run;
+        QObject::connect(&server, &LocalHttpServer::requestReceived, &server, [run] { run.cancel(); });
+        QString failure;
+        bool ended = false;
+        const auto request = [](QUrl url, net::Session session, QString &text, bool &done) -> QCoro::Task<> {
+            try {
+                co_await net::getJson(url, {}, session);
+            } catch (const std::exception &error) {
+                text = QString::fromUtf8(error.what());
+            }
+            done = true;
+        };
+        auto task = request(server.url(u"/doc.json"_s), run, failure, ended);
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 5000);
+        QCOMPARE(failure, u"Cancelled."_s);
+        QCOMPARE(server.requests().size(), 1);
+        const Outcome later = fetch(server.url(u"/doc.json"_s), {}, run);
+        QCOMPARE(later.failure, u"Cancelled."_s);
+        QCOMPARE(server.requests().size(), 1);
     }
 
     void stripHtml_data()

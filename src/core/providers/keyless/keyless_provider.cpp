@@ -35,13 +35,13 @@ QUrl serviceAddress(const QUrl &base, const QString &encodedPath)
 }
 
 // Cinemeta's meta object, or nothing when it cannot be had.
-QCoro::Task<std::optional<boost::json::value>> cinemeta(QString imdbId, MediaKind kind, net::Timing timing)
+QCoro::Task<std::optional<boost::json::value>> cinemeta(QString imdbId, MediaKind kind, net::Session session)
 {
     const QString path = u"/meta/"_s + (kind == MediaKind::series ? u"series"_s : u"movie"_s) + u'/'
         + QString::fromLatin1(QUrl::toPercentEncoding(imdbId)) + u".json"_s;
     std::optional<boost::json::value> document;
     try {
-        auto fetching = net::getJson(serviceAddress(settings::cinemetaUrl(), path), {}, timing);
+        auto fetching = net::getJson(serviceAddress(settings::cinemetaUrl(), path), {}, session);
         document = co_await std::move(fetching);
     } catch (const std::exception &) {
         co_return std::nullopt; // enrichment only
@@ -83,7 +83,7 @@ QString listPoster(const QString &imageUrl)
     return imageUrl.left(match.capturedStart(0)) + u"._V1_QL75_UX400_.jpg"_s + imageUrl.mid(match.capturedEnd(0));
 }
 
-KeylessProvider::KeylessProvider(net::Timing timing) : m_timing(timing)
+KeylessProvider::KeylessProvider(net::Session session) : m_session(std::move(session))
 {
 }
 
@@ -95,7 +95,7 @@ QCoro::Task<QList<Candidate>> KeylessProvider::search(QString query, std::option
     // encodeURIComponent: everything but letters, digits and - _ . ! ~ * ' ( ) is escaped.
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(q, "!*'()"));
     const QString path = u"/suggestion/"_s + suggestionFolder(q) + u'/' + encoded + u".json"_s;
-    auto fetching = net::getJson(serviceAddress(settings::imdbSuggestUrl(), path), {}, m_timing);
+    auto fetching = net::getJson(serviceAddress(settings::imdbSuggestUrl(), path), {}, m_session);
     const std::optional<boost::json::value> document = co_await std::move(fetching);
 
     QList<Candidate> candidates;
@@ -133,14 +133,14 @@ QCoro::Task<QList<Candidate>> KeylessProvider::search(QString query, std::option
 
 QCoro::Task<MediaInfo> KeylessProvider::details(Candidate candidate)
 {
-    auto fetching = imdbDetails(candidate.imdbId.value_or(candidate.id), candidate.kind, candidate, m_timing);
+    auto fetching = imdbDetails(candidate.imdbId.value_or(candidate.id), candidate.kind, candidate, m_session);
     co_return co_await std::move(fetching);
 }
 
 QCoro::Task<MediaInfo> imdbDetails(
-    QString imdbId, MediaKind kind, std::optional<Candidate> fallback, net::Timing timing)
+    QString imdbId, MediaKind kind, std::optional<Candidate> fallback, net::Session session)
 {
-    auto fetching = cinemeta(imdbId, kind, timing);
+    auto fetching = cinemeta(imdbId, kind, session);
     const std::optional<boost::json::value> metaValue = co_await std::move(fetching);
     const boost::json::object noMeta;
     const json::Fields meta = metaValue ? json::Fields(*metaValue, u"Cinemeta"_s) : json::Fields(noMeta, u"Cinemeta"_s);
@@ -169,7 +169,7 @@ QCoro::Task<MediaInfo> imdbDetails(
             QUrlQuery query;
             query.addQueryItem(u"imdb"_s, QString::fromLatin1(QUrl::toPercentEncoding(imdbId)));
             url.setQuery(query);
-            auto looking = net::getJson(url, {}, timing);
+            auto looking = net::getJson(url, {}, session);
             const std::optional<boost::json::value> show = co_await std::move(looking);
             if (show && show->is_object()) {
                 // Filled in step by step: what came before an odd field stays.

@@ -9,7 +9,7 @@ namespace vidarium {
 // the IMDb rating, TVmaze to complete series.
 class KeylessProvider final : public MetadataProvider {
 public:
-    explicit KeylessProvider(net::Timing timing = {});
+    explicit KeylessProvider(net::Session session = {});
 
     // Year and kind are accepted and not used: the suggestion service takes only text.
     QCoro::Task<QList<Candidate>> search(
@@ -17,13 +17,13 @@ public:
     QCoro::Task<MediaInfo> details(Candidate candidate) override;
 
 private:
-    net::Timing m_timing;
+    net::Session m_session;
 };
 
 // The details of an IMDb title from Cinemeta (and TVmaze for a series), down to what `fallback`
 // knows when the services fail: their failures are swallowed, an answer of the wrong shape is not.
 QCoro::Task<MediaInfo> imdbDetails(
-    QString imdbId, MediaKind kind, std::optional<Candidate> fallback = std::nullopt, net::Timing timing = {});
+    QString imdbId, MediaKind kind, std::optional<Candidate> fallback = std::nullopt, net::Session session = {});
 
 // The suggestion service's folder for a query: its first ASCII letter or digit, else "x".
 QChar suggestionFolder(const QString &query);

@@ -40,8 +40,8 @@ QString number(std::int64_t value)
 
 } // namespace
 
-TmdbProvider::TmdbProvider(QString credential, net::Timing timing)
-    : m_credential(std::move(credential)), m_timing(timing)
+TmdbProvider::TmdbProvider(QString credential, net::Session session)
+    : m_credential(std::move(credential)), m_session(std::move(session))
 {
 }
 
@@ -64,7 +64,7 @@ QCoro::Task<std::optional<boost::json::value>> TmdbProvider::get(QString path, P
     net::Headers headers;
     if (isBearer())
         headers.append({"Authorization", "Bearer " + m_credential.toUtf8()});
-    auto fetching = net::getJson(url, headers, m_timing);
+    auto fetching = net::getJson(url, headers, m_session);
     co_return co_await std::move(fetching);
 }
 
@@ -146,7 +146,7 @@ QCoro::Task<MediaInfo> TmdbProvider::details(Candidate candidate)
     std::optional<MediaInfo> fromImdb;
     if (hasImdb) {
         try {
-            auto completing = imdbDetails(*imdb, candidate.kind, std::nullopt, m_timing);
+            auto completing = imdbDetails(*imdb, candidate.kind, std::nullopt, m_session);
             fromImdb = co_await std::move(completing);
         } catch (const std::exception &) {
             // TMDB's own data suffices
@@ -185,9 +185,9 @@ QCoro::Task<MediaInfo> TmdbProvider::details(Candidate candidate)
     co_return info;
 }
 
-QCoro::Task<std::optional<QString>> TmdbProvider::validate(QString credential, net::Timing timing)
+QCoro::Task<std::optional<QString>> TmdbProvider::validate(QString credential, net::Session session)
 {
-    TmdbProvider provider(credential.trimmed(), timing);
+    TmdbProvider provider(credential.trimmed(), session);
     try {
         auto checking = provider.get(u"/configuration"_s);
         co_await std::move(checking);

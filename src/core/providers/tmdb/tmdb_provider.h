@@ -10,7 +10,7 @@ namespace vidarium {
 // Titles through TMDB with the user's credential; the IMDb rating still comes from Cinemeta.
 class TmdbProvider final : public MetadataProvider {
 public:
-    explicit TmdbProvider(QString credential, net::Timing timing = {});
+    explicit TmdbProvider(QString credential, net::Session session = {});
 
     // A series searches TV only; a movie searches movies, then TV when none were found; without a
     // kind both, movies first. At most ten hits per catalogue.
@@ -19,7 +19,7 @@ public:
     QCoro::Task<MediaInfo> details(Candidate candidate) override;
 
     // Nothing when TMDB accepts the credential, else what to tell the user. Never throws.
-    static QCoro::Task<std::optional<QString>> validate(QString credential, net::Timing timing = {});
+    static QCoro::Task<std::optional<QString>> validate(QString credential, net::Session session = {});
 
     // A read access token (sent as a Bearer header) rather than an API key (sent as "api_key").
     bool isBearer() const;
@@ -30,7 +30,7 @@ private:
     QCoro::Task<QList<Candidate>> searchCatalogue(QString query, std::optional<int> year, MediaKind kind);
 
     QString m_credential;
-    net::Timing m_timing;
+    net::Session m_session;
 };
 
 } // namespace vidarium

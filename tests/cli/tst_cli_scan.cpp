@@ -1,0 +1,165 @@
+// vidarium-cli scan and discover when the services cannot be reached or the user presses Ctrl+C,
+// with the services played by a local server named through the environment.
+#include "cli_run.h"
+#include "support/local_http_server.h"
+#include "support/test_main.h"
+
+#include "async/blocking_wait.h"
+#include "store/store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+using namespace vidarium;
+using namespace vidarium::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class NoVault final : public CredentialVault {
+public:
+    QCoro::Task<std::optional<QString>> read() override { co_return std::nullopt; }
+    QCoro::Task<> write(QString) override { co_return; }
+    QCoro::Task<> remove() override { co_return; }
+};
+
+QProcessEnvironment servicesAt(const QUrl &base)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL"})
+        environment.insert(QString::fromLatin1(name), base.toString());
+    environment.remove(u"VIDARIUM_TMDB_KEY"_s);
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vidarium-test-no-bus"_s);
+    return environment;
+}
+
+QUrl refusedAddress()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
+    probe.close();
+    return url;
+}
+
+} // namespace
+
+class TestCliScan : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<QTemporaryDir> m_media;
+
+    void film(const QString &name)
+    {
+        QFile file(m_media->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.resize(50 * 1024 * 1024);
+    }
+
+    // The folder is written straight into the settings: adding it through the CLI would scan.
+    void configureFolder()
+    {
+        auto store = blockingWait(Store::at(m_data->path(), std::make_shared<NoVault>()));
+        store->folders = {m_media->path()};
+        store->setupDone = true;
+        blockingWait(store->saveSettings());
+    }
+
+    QStringList scanArgs() const { return {u"scan"_s, u"--data-dir"_s, m_data->path()}; }
+
+private slots:
+    void init()
+    {
+        m_data = std::make_unique<QTemporaryDir>();
+        m_media = std::make_unique<QTemporaryDir>();
+        for (const QString &name : {u"Heat.1995.mkv"_s, u"Ran.1985.mkv"_s, u"Alien.1979.mkv"_s})
+            film(name);
+        configureFolder();
+    }
+
+    void summaryAndExitStatus_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("summary");
+        QTest::newRow("answers") << true << 0 << QByteArray("3 titles: 1 identified, 2 not recognised\n");
+        QTest::newRow("refused") << false << 1
+                                 << QByteArray("3 titles: 0 identified, 0 not recognised, 3 lookups failed (first: "
+                                               "Connection refused); failed titles are looked up again at the next "
+                                               "scan\n");
+    }
+
+    void summaryAndExitStatus()
+    {
+        QFETCH(bool, reachable);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, summary);
+        LocalHttpServer server;
+        server.route(u"/suggestion/h/heat.json"_s,
+            {ScriptedResponse::json(R"({"d":[{"id":"tt0113277","l":"Heat","qid":"movie","rank":5,"y":1995}]})")});
+        const CliRun run = runCli(scanArgs(), {}, servicesAt(reachable ? server.baseUrl() : refusedAddress()));
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.endsWith(summary), run.err.constData());
+        QCOMPARE(run.err.count('\n'), 6); // off a terminal: a line per state (listing, 0/3 to 3/3), then the summary
+        QCOMPARE(run.out.count('\n'), 3);
+    }
+
+    void ctrlCAbortsTheLookupsAndSaves_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("scan") << u"scan"_s;
+        QTest::newRow("discover") << u"discover"_s;
+    }
+
+    void ctrlCAbortsTheLookupsAndSaves()
+    {
+        QFETCH(QString, command);
+        LocalHttpServer server;
+        server.route(u"/suggestion/h/heat.json"_s,
+            {ScriptedResponse::json(R"({"d":[{"id":"tt0113277","l":"Heat","qid":"movie","rank":5,"y":1995}]})")});
+        auto stalled = ScriptedResponse::status(200);
+        stalled.stall = true;
+        server.setFallback(stalled);
+        QProcess process;
+        process.setProcessEnvironment(servicesAt(server.baseUrl()));
+        QStringList args{command, u"--data-dir"_s, m_data->path()};
+        if (command == u"discover")
+            args << u"--root"_s << m_media->path();
+        // Ctrl+C once the other two lookups hang (the matched title also asks for its details).
+        QObject::connect(&server, &LocalHttpServer::requestReceived, &process, [&server, &process] {
+            if (server.requests().size() == 4)
+                ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        });
+        QSignalSpy finished(&process, &QProcess::finished);
+        process.start(QStringLiteral(VIDARIUM_CLI_PATH), args);
+        // Far below the 41 s each hanging lookup would take.
+        QVERIFY(finished.wait(15000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 130);
+        QVERIFY(process.readAllStandardError().endsWith("Cancelled.\n"));
+        QFile saved(m_data->filePath(u"library.json"_s));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("tt0113277")); // what was identified is kept
+    }
+
+    void discoverSaysWhyNothingIsProposed()
+    {
+        const CliRun run = runCli({u"discover"_s, u"--data-dir"_s, m_data->path(), u"--root"_s, m_media->path()}, {},
+            servicesAt(refusedAddress()));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.endsWith("No folder to propose: 3 videos found, 3 large enough to check (files under 30 MiB, "
+                                  "phone clips, screen recordings and tutorials are left out), 3 titles checked, 3 "
+                                  "lookups failed (first: Connection refused)\n"),
+            run.err.constData());
+        QVERIFY(runCli({u"discover"_s, u"--help"_s}).out.contains("30 MiB"));
+    }
+};
+
+VIDARIUM_TEST_MAIN(TestCliScan)
+#include "tst_cli_scan.moc"
