@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
+#include <functional>
 
 namespace vidarium {
 
@@ -46,33 +46,25 @@ QString cleanFolderPath(const QString &path)
 QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<ListingMemo> memo)
 {
     QStringList paths;
-    // Depth first, a folder's own files before those of its subfolders, each in name order.
-    struct Pending {
-        QByteArray native;
-        std::optional<QString> text;
-    };
-    std::vector<Pending> stack{{platform::nativePath(folder), folder}};
-    while (!stack.empty()) {
-        const Pending current = std::move(stack.back());
-        stack.pop_back();
-        const auto entries = platform::folderEntries(current.native, current.text);
-        if (!entries)
-            continue; // unreadable: the rest is still listed
-        const auto subfolders = stack.size();
-        for (const platform::FolderEntry &entry : *entries) {
-            if (entry.kind == platform::EntryKind::folder) {
-                // Entered even without a text path: what lies below is counted as skipped.
-                stack.push_back({entry.native, entry.path});
-            } else if (entry.kind == platform::EntryKind::file && !entry.name.startsWith(u'.')
-                && isVideoFile(entry.name)) {
-                if (entry.path)
-                    paths.append(*entry.path);
-                else
-                    memo->skipped.add(platform::readablePath(entry.native));
+    // Depth first, each subfolder where it is met, as the file system orders the entries.
+    const std::function<void(const QByteArray &, const std::optional<QString> &)> walk =
+        [&](const QByteArray &native, const std::optional<QString> &text) {
+            const auto entries = platform::folderEntries(native, text);
+            if (!entries)
+                return; // unreadable: the rest is still listed
+            for (const platform::FolderEntry &entry : *entries) {
+                if (entry.kind == platform::EntryKind::folder) {
+                    walk(entry.native, entry.path); // without a text path what lies below is skipped
+                } else if (entry.kind == platform::EntryKind::file && !entry.name.startsWith(u'.')
+                    && isVideoFile(entry.name)) {
+                    if (entry.path)
+                        paths.append(*entry.path);
+                    else
+                        memo->skipped.add(platform::readablePath(entry.native));
+                }
             }
-        }
-        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(subfolders), stack.end());
-    }
+        };
+    walk(platform::nativePath(folder), folder);
     // Details only for the videos, all asked at once; reading the names is the costly part: on all
     // cores, keeping the listing's order.
     struct Found {

@@ -30,7 +30,7 @@ QByteArray nativePath(const QString &path);
 // A native path for people, bytes that do not decode shown as \xNN.
 QString readablePath(const QByteArray &native);
 
-// The entries of one folder in name order, "." and ".." left out, links not followed; nothing when
+// The entries of one folder in the order the file system gives them, "." and ".." left out, links not followed; nothing when
 // the folder cannot be listed. `folderText` is the folder as text, when it has one.
 std::optional<std::vector<FolderEntry>> folderEntries(
     const QByteArray &nativeFolder, const std::optional<QString> &folderText);

@@ -2,7 +2,6 @@
 
 #include "platform/native_text.h"
 
-#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -49,8 +48,6 @@ std::optional<std::vector<FolderEntry>> folderEntries(
         entries.push_back(std::move(listed));
     }
     ::closedir(folder);
-    std::sort(entries.begin(), entries.end(),
-        [](const FolderEntry &a, const FolderEntry &b) { return a.native < b.native; });
     return entries;
 }
 

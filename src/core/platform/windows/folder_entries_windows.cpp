@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 
 namespace vidarium::platform {
@@ -53,8 +52,6 @@ std::optional<std::vector<FolderEntry>> folderEntries(
         entries.push_back(std::move(listed));
     } while (FindNextFileW(search, &found));
     FindClose(search);
-    std::sort(entries.begin(), entries.end(),
-        [](const FolderEntry &a, const FolderEntry &b) { return a.native < b.native; });
     return entries;
 }
 
