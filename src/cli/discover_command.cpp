@@ -71,6 +71,8 @@ int discoverCommand(QStringList args)
     const QList<DiscoveredFolder> folders = blockingWait(discovery.run());
     watcher.stop();
     std::signal(SIGINT, SIG_DFL);
+    if (const QString skipped = discovery.skippedNames().message(); !skipped.isEmpty())
+        printErr(skipped + u'\n');
 
     QString out;
     for (const DiscoveredFolder &folder : folders) {

@@ -68,6 +68,8 @@ int scanCommand(QStringList args)
     expectNoMore(args);
     reportProgress(*library);
     blockingWait(library->scan(refresh));
+    if (const QString skipped = library->skippedNames().message(); !skipped.isEmpty())
+        printErr(skipped + u'\n');
     printItems(*library);
     return exitOk;
 }
