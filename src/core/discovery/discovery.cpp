@@ -203,7 +203,6 @@ Discovery::VideoSearch Discovery::searchVideos(const QStringList &roots,
     // Starting folders may overlap through links (a home that links to a drive): a file is one
     // video, however many paths reach it.
     QSet<std::pair<quint64, quint64>> identities;
-    QSet<QByteArray> skipped;
     int folders = 0;
     struct Pending {
         QByteArray native;
@@ -232,8 +231,10 @@ Discovery::VideoSearch Discovery::searchVideos(const QStringList &roots,
                     stack.push_back({entry.native, entry.path, folder.depth + 1});
                 } else if (entry.kind == platform::EntryKind::file && isVideoFile(entry.name)) {
                     if (!entry.path) {
-                        if (!skipped.contains(entry.native)) {
-                            skipped.insert(entry.native);
+                        const auto identity = platform::fileIdentity(entry.native);
+                        if (!identity || !identities.contains(*identity)) {
+                            if (identity)
+                                identities.insert(*identity);
                             search.skipped.add(platform::readablePath(entry.native));
                         }
                         continue;

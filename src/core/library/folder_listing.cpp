@@ -59,8 +59,12 @@ QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<
                     && isVideoFile(entry.name)) {
                     if (entry.path)
                         paths.append(*entry.path);
-                    else
+                    else if (const auto identity = platform::fileIdentity(entry.native);
+                             !identity || !memo->seenSkipped.contains(*identity)) {
+                        if (identity)
+                            memo->seenSkipped.insert(*identity);
                         memo->skipped.add(platform::readablePath(entry.native));
+                    }
                 }
             }
         };

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -32,6 +33,7 @@ struct ListingMemo {
     // listed under, so that it is one file of the library, not two.
     QHash<std::pair<quint64, quint64>, MediaFile> seen;
     SkippedNames skipped;
+    QSet<std::pair<quint64, quint64>> seenSkipped; // so that a skipped file counts once
 };
 
 // Every video file below `folder`, parsed: links are neither entered nor listed, unreadable

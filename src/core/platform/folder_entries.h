@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Listing one folder as the file system names its entries. Names that text cannot hold (bytes that
@@ -29,6 +30,9 @@ QByteArray nativePath(const QString &path);
 
 // A native path for people, bytes that do not decode shown as \xNN.
 QString readablePath(const QByteArray &native);
+
+// Which file a path names, whatever path reached it; nothing where the platform does not tell.
+std::optional<std::pair<quint64, quint64>> fileIdentity(const QByteArray &native);
 
 // The entries of one folder in the order the file system gives them, "." and ".." left out, links not followed; nothing when
 // the folder cannot be listed. `folderText` is the folder as text, when it has one.

@@ -17,6 +17,14 @@ QString readablePath(const QByteArray &native)
     return readableBytes(native);
 }
 
+std::optional<std::pair<quint64, quint64>> fileIdentity(const QByteArray &native)
+{
+    struct stat details {};
+    if (::lstat(native.constData(), &details) != 0)
+        return std::nullopt;
+    return std::pair<quint64, quint64>{static_cast<quint64>(details.st_dev), static_cast<quint64>(details.st_ino)};
+}
+
 std::optional<std::vector<FolderEntry>> folderEntries(
     const QByteArray &nativeFolder, const std::optional<QString> &folderText)
 {

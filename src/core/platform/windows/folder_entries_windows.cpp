@@ -21,6 +21,12 @@ QString readablePath(const QByteArray &native)
     return readableBytes(native);
 }
 
+// Names always have a text here, so paths decide.
+std::optional<std::pair<quint64, quint64>> fileIdentity(const QByteArray &)
+{
+    return std::nullopt;
+}
+
 std::optional<std::vector<FolderEntry>> folderEntries(
     const QByteArray &nativeFolder, const std::optional<QString> &folderText)
 {
