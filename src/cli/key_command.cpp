@@ -100,7 +100,9 @@ int keyCommand(QStringList args)
     const QString action = args.takeFirst();
     if (action != u"set" && action != u"test" && action != u"remove")
         throw UsageError(u"unknown key action: "_s + action);
-    expectNoMore(args);
+    // Not echoed: a key typed here by mistake should not be printed as well.
+    if (!args.isEmpty())
+        throw UsageError(u"key %1 takes no other argument; the key is read from standard input"_s.arg(action));
 
     if (action == u"set") {
         const QString key = readKey();

@@ -128,6 +128,13 @@ private slots:
         QVERIFY(run.out.isEmpty());
     }
 
+    void versionFromTheBuildSetting()
+    {
+        const Run run = cli({u"--version"_s});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("Vidarium 1.1.0+8\n"));
+    }
+
     void helpGoesToStandardOutput_data()
     {
         QTest::addColumn<QStringList>("args");
