@@ -76,6 +76,8 @@ int discoverCommand(QStringList args)
         printErr(u"Cancelled.\n"_s);
         return exitInterrupted;
     }
+    if (const QString skipped = discovery.skippedNames().message(); !skipped.isEmpty())
+        printErr(skipped + u'\n');
     if (folders.isEmpty())
         printErr(nothingProposed(discovery.summary()));
 

@@ -3,8 +3,13 @@
 #include "async/blocking_wait.h"
 #include "cli/cli_library.h"
 #include "cli/cli_support.h"
+#include "library/folder_listing.h"
 #include "models/errors.h"
 #include "json/json_writer.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace vidarium::cli {
 
@@ -12,13 +17,16 @@ using namespace Qt::Literals::StringLiterals;
 
 const char foldersUsage[] =
     "Usage: vidarium-cli folders [--data-dir DIR] list | add PATH | remove PATH | strict PATH on|off\n\n"
-    "  Lists or edits the library folders; every edit saves and scans as the screens do.\n" VIDARIUM_DATA_DIR_NOTE;
+    "  Lists or edits the library folders; every edit saves and scans as the screens do. PATH is taken\n"
+    "  against the working folder and cleaned, so \"Movies/\", \"./Movies\" and \"Movies\" are one folder.\n" VIDARIUM_DATA_DIR_NOTE;
 const char trashUsage[] =
     "Usage: vidarium-cli trash [--data-dir DIR] PATH...\n\n"
     "  Scans, then moves these files of the library to the trash. Prints the files that could not be\n"
     "  moved as one JSON object of path to failure; exit status 1 when there is any.\n" VIDARIUM_DATA_DIR_NOTE;
-const char rateUsage[] = "Usage: vidarium-cli rate [--data-dir DIR] ID 1-10|none\n\n"
-                         "  Sets or clears the personal rating of the title with this id.\n" VIDARIUM_DATA_DIR_NOTE;
+const char rateUsage[] =
+    "Usage: vidarium-cli rate [--data-dir DIR] ID 1-10|none\n\n"
+    "  Sets or clears the personal rating of the identified title with this id (its \"id\" in `scan`).\n"
+    "  The rating is written in digits without a sign.\n" VIDARIUM_DATA_DIR_NOTE;
 const char fixUsage[] =
     "Usage: vidarium-cli fix [--data-dir DIR] KEY CANDIDATE-ID\n\n"
     "  Scans, then matches the title filed under KEY by hand to the search hit CANDIDATE-ID of a search\n"
@@ -62,21 +70,32 @@ int foldersCommand(QStringList args)
         printOut(out);
         return exitOk;
     }
-    reportProgress(*library);
-    if (action == u"add") {
-        expectCount(args, 1, "PATH");
-        blockingWait(library->addFolder(args.first()));
-    } else if (action == u"remove") {
-        expectCount(args, 1, "PATH");
-        blockingWait(library->removeFolder(args.first()));
-    } else if (action == u"strict") {
+    if (action != u"add" && action != u"remove" && action != u"strict")
+        throw UsageError(u"unknown folders action: "_s + action);
+    if (action == u"strict") {
         expectCount(args, 2, "PATH and on or off");
         if (args[1] != u"on" && args[1] != u"off")
             throw UsageError(u"strict takes on or off"_s);
-        blockingWait(library->setFolderStrict(args[0], args[1] == u"on"));
     } else {
-        throw UsageError(u"unknown folders action: "_s + action);
+        expectCount(args, 1, "PATH");
     }
+    if (args.first().isEmpty())
+        throw UsageError(u"PATH is empty"_s);
+    // "Movies/", "./Movies" and "Movies" are one folder, as the library keeps it.
+    const QString path = cleanFolderPath(args.first());
+    if (action == u"add") {
+        if (!QFileInfo(path).isDir())
+            throw Error(u"Not a folder: "_s + path);
+    } else if (!library->store().folders.contains(path)) {
+        throw Error(u"Not a library folder: "_s + path);
+    }
+    reportProgress(*library);
+    if (action == u"add")
+        blockingWait(library->addFolder(path));
+    else if (action == u"remove")
+        blockingWait(library->removeFolder(path));
+    else
+        blockingWait(library->setFolderStrict(path, args[1] == u"on"));
     return exitOk;
 }
 
@@ -127,14 +146,25 @@ int rateCommand(QStringList args)
     }
     const auto library = openLibrary(args);
     expectCount(args, 2, "ID and a rating");
+    const QString &id = args[0];
     std::optional<int> rating;
     if (args[1] != u"none") {
-        bool ok = false;
-        rating = args[1].toInt(&ok);
-        if (!ok || *rating < 1 || *rating > 10)
-            throw UsageError(u"the rating is 1 to 10, or none"_s);
+        // Digits only: "+5" and "-3" are no ratings; leading zeros are ("05" is 5).
+        const QString &text = args[1];
+        const bool digits = !text.isEmpty()
+            && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const int value = digits && text.size() <= 4 ? text.toInt() : 0;
+        if (value < 1 || value > 10)
+            throw UsageError(u"the rating is a whole number from 1 to 10, or none"_s);
+        rating = value;
     }
-    blockingWait(library->setMyRating(args[0], rating));
+    // Ratings follow identified titles; a mistyped id would keep a rating nothing ever shows.
+    const auto &matches = library->store().matches;
+    const bool identified = std::any_of(matches.begin(), matches.end(),
+        [&](const auto &entry) { return entry.value && entry.value->id == id; });
+    if (!identified)
+        throw Error(u"No identified title has the id "_s + id);
+    blockingWait(library->setMyRating(id, rating));
     return exitOk;
 }
 

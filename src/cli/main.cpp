@@ -2,11 +2,13 @@
 #include "cli/cli_support.h"
 #include "cli/discover_command.h"
 #include "cli/identify_commands.h"
+#include "cli/key_command.h"
 #include "cli/library_commands.h"
 #include "cli/parse_command.h"
 #include "cli/scan_command.h"
 #include "cli/store_command.h"
 
+#include "platform/native_text.h"
 #include "settings/settings.h"
 
 #include <QCoreApplication>
@@ -33,6 +35,7 @@ const Command commands[] = {
     {"folders", "list or edit the library folders", foldersUsage, foldersCommand},
     {"identify", "identify a title online and print its details and score", identifyUsage, identifyCommand},
     {"identify-file", "identify the title a file path names", identifyFileUsage, identifyFileCommand},
+    {"key", "set, test or remove the TMDB key (read from standard input)", keyUsage, keyCommand},
     {"parse", "read title, year, season and episode out of file paths", parseUsage, parseCommand},
     {"rate", "set or clear a title's personal rating", rateUsage, rateCommand},
     {"scan", "scan the library folders and print the titles", scanUsage, scanCommand},
@@ -52,6 +55,22 @@ QString overview()
     return text;
 }
 
+// The arguments exactly as given: a path that begins with U+FEFF keeps it (Qt's own decoding takes
+// it for a byte-order mark). Windows hands them over as UTF-16, where nothing is lost.
+QStringList commandLine(int argc, char *argv[])
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return QCoreApplication::arguments().mid(1);
+#else
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(platform::lenientUtf8(argv[i]));
+    return args;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -60,7 +79,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(settings::productName());
     QCoreApplication::setOrganizationName(settings::companyName());
 
-    QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = commandLine(argc, argv);
     if (args.isEmpty()) {
         printErr(overview());
         return exitUsage;

@@ -4,6 +4,7 @@
 #include "cli/cli_support.h"
 #include "filename_parser/filename_parser.h"
 #include "media_filter/media_filter.h"
+#include "platform/native_text.h"
 #include "json/json_writer.h"
 
 #include <cstdio>
@@ -100,7 +101,7 @@ QString lineText(const char *begin, const char *end)
 {
     if (end > begin && end[-1] == '\r')
         --end;
-    return QString::fromUtf8(begin, end - begin);
+    return platform::lenientUtf8(QByteArrayView(begin, end - begin)); // a leading U+FEFF is part of the path
 }
 
 // Lines as they arrive: everything complete in one read is answered before the next read, so a

@@ -169,6 +169,8 @@ int scanCommand(QStringList args)
     printItems(*library);
     const Tally counts = tally(*library);
     progress.finish(summaryLine(counts));
+    if (const QString skipped = library->skippedNames().message(); !skipped.isEmpty())
+        printErr(skipped + u'\n');
     // Lookups were needed and none brought an answer: the services could not be reached.
     const int answered = library->done() - counts.failed;
     return library->total() > 0 && answered <= 0 ? exitFailure : exitOk;

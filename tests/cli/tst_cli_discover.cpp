@@ -1,6 +1,7 @@
 // vidarium-cli discover below a folder made by the test, with the services played by a local server.
 #include "cli_run.h"
 #include "support/local_http_server.h"
+#include "support/raw_names.h"
 #include "support/test_main.h"
 
 #include <QDir>
@@ -44,6 +45,27 @@ private slots:
         QVERIFY2(
             run.err.contains("Checking titles… 2 of 2 possible titles checked (3 videos found)"), run.err.constData());
         QVERIFY(QFile::exists(data.filePath(u"library.json"_s))); // what was learned is kept
+    }
+
+    void tellsOfNamesThatAreNotUtf8()
+    {
+        QTemporaryDir data;
+        QTemporaryDir media;
+        const QByteArray base = QFile::encodeName(media.path());
+        RawNames raw;
+        for (const QByteArray &name : {QByteArray("/Old\xFF/Heat.1995.mkv"), QByteArray("/Ran.1985.\xE9.mkv")})
+            QVERIFY(raw.file(base + name));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"VIDARIUM_TMDB_KEY"_s);
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vidarium-test-no-bus"_s);
+        const CliRun run =
+            runCli({u"discover"_s, u"--data-dir"_s, data.path(), u"--root"_s, media.path()}, {}, environment);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.isEmpty());
+        const QByteArray told = "2 files skipped: their names are not valid UTF-8 (first: ";
+        QVERIFY2(run.err.contains(QByteArray(told + base + "/Old\\xFF/Heat.1995.mkv)\n"))
+                || run.err.contains(QByteArray(told + base + "/Ran.1985.\\xE9.mkv)\n")),
+            run.err.constData());
     }
 };
 

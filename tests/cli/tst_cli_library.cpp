@@ -2,6 +2,7 @@
 // played by a local server named through the environment.
 #include "cli_run.h"
 #include "support/local_http_server.h"
+#include "support/raw_names.h"
 #include "support/test_main.h"
 
 #include <QDir>
@@ -95,6 +96,123 @@ private slots:
             QByteArray("{\"" + stranger.toUtf8() + "\":\"Not a file of the library: " + stranger.toUtf8() + "\"}\n"));
         QVERIFY(!QFile::exists(gone));
         QVERIFY(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + u"/Trash/files/The.Matrix.1999.mkv"_s));
+    }
+
+    void folderSpellingsAreOneFolder_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::newRow("trailing separator") << u"Movies/"_s;
+        QTest::newRow("dot first") << u"./Movies"_s;
+        QTest::newRow("plain") << u"Movies"_s;
+        QTest::newRow("dot-dot") << u"Movies/../Movies/."_s;
+    }
+
+    void folderSpellingsAreOneFolder()
+    {
+        QFETCH(QString, spelling);
+        QVERIFY(QDir(m_media->path()).mkpath(u"Movies"_s));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_media->path())); // the program runs in the test's working folder
+        const CliRun added = cli({u"folders"_s, u"add"_s, spelling});
+        const CliRun again = cli({u"folders"_s, u"add"_s, u"Movies"_s});
+        const CliRun strict = cli({u"folders"_s, u"strict"_s, spelling, u"on"_s});
+        QDir::setCurrent(previous);
+        QCOMPARE(added.exitCode, 0);
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(strict.exitCode, 0);
+        QCOMPARE(cli({u"folders"_s, u"list"_s}).out,
+            QByteArray("{\"path\":\"" + media(u"Movies"_s).toUtf8() + "\",\"strict\":true}\n"));
+    }
+
+    void folderEditsOfWhatIsNoFolder_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message"); // "@" stands for the media folder
+        QTest::newRow("add a missing folder")
+            << QStringList{u"folders"_s, u"add"_s, u"@/missing/"_s} << u"Not a folder: @/missing"_s;
+        QTest::newRow("add a file") << QStringList{u"folders"_s, u"add"_s, u"@/The.Matrix.1999.mkv"_s}
+                                    << u"Not a folder: @/The.Matrix.1999.mkv"_s;
+        QTest::newRow("remove a folder of no library")
+            << QStringList{u"folders"_s, u"remove"_s, u"@/./"_s} << u"Not a library folder: @"_s;
+        QTest::newRow("strict on a folder of no library")
+            << QStringList{u"folders"_s, u"strict"_s, u"@"_s, u"on"_s} << u"Not a library folder: @"_s;
+    }
+
+    void folderEditsOfWhatIsNoFolder()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        for (QString &arg : args)
+            arg.replace(u'@', m_media->path());
+        const CliRun run = cli(args);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, u"vidarium-cli: "_s.append(message.replace(u'@', m_media->path())).toUtf8() + '\n');
+        // Nothing saved, nothing scanned.
+        QVERIFY(!QFile::exists(m_data->filePath(u"settings.json"_s)));
+        QVERIFY(!QFile::exists(m_data->filePath(u"library.json"_s)));
+        QVERIFY(m_server->requests().isEmpty());
+    }
+
+    void ratingArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("ratings"); // the stored ratings afterwards
+        QTest::newRow("seven") << QStringList{u"tt0133093"_s, u"7"_s} << 0 << QByteArray("{\"tt0133093\": 7}");
+        QTest::newRow("ten") << QStringList{u"tt0133093"_s, u"10"_s} << 0 << QByteArray("{\"tt0133093\": 10}");
+        QTest::newRow("leading zero") << QStringList{u"tt0133093"_s, u"05"_s} << 0 << QByteArray("{\"tt0133093\": 5}");
+        QTest::newRow("none") << QStringList{u"tt0133093"_s, u"none"_s} << 0 << QByteArray("{}");
+        QTest::newRow("plus sign") << QStringList{u"tt0133093"_s, u"+5"_s} << 2 << QByteArray("{\"tt0133093\": 3}");
+        QTest::newRow("minus sign") << QStringList{u"tt0133093"_s, u"-3"_s} << 2 << QByteArray("{\"tt0133093\": 3}");
+        QTest::newRow("zero") << QStringList{u"tt0133093"_s, u"0"_s} << 2 << QByteArray("{\"tt0133093\": 3}");
+        QTest::newRow("eleven") << QStringList{u"tt0133093"_s, u"11"_s} << 2 << QByteArray("{\"tt0133093\": 3}");
+        QTest::newRow("fraction") << QStringList{u"tt0133093"_s, u"7.5"_s} << 2 << QByteArray("{\"tt0133093\": 3}");
+        QTest::newRow("blank around") << QStringList{u"tt0133093"_s, u" 7"_s} << 2 << QByteArray("{\"tt0133093\": 3}");
+        QTest::newRow("unknown id") << QStringList{u"tt9999999"_s, u"7"_s} << 1 << QByteArray("{\"tt0133093\": 3}");
+        QTest::newRow("a key, not an id")
+            << QStringList{u"movie|the matrix|1999"_s, u"7"_s} << 1 << QByteArray("{\"tt0133093\": 3}");
+    }
+
+    void ratingArguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, ratings);
+        QFile library(m_data->filePath(u"library.json"_s));
+        QVERIFY(library.open(QIODevice::WriteOnly));
+        library.write(R"({"matches":{"movie|the matrix|1999":{"id":"tt0133093","title":"The Matrix"}},)"
+                      R"("myRatings":{"tt0133093":3}})");
+        library.close();
+        const CliRun run = cli(QStringList{u"rate"_s} + args);
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 1)
+            QCOMPARE(run.err, "vidarium-cli: No identified title has the id " + args.first().toUtf8() + '\n');
+        const QByteArray dump = cli({u"store"_s, u"dump"_s}).out;
+        const qsizetype at = dump.indexOf("\"myRatings\": ");
+        QVERIFY(at >= 0);
+        // The dump's layout is not what this checks: compare without white space.
+        // myRatings is the dump's last member; its layout is not what this checks.
+        QByteArray stored = dump.mid(at + 13);
+        stored.removeIf([](char c) { return c == ' ' || c == '\n'; });
+        ratings.removeIf([](char c) { return c == ' '; });
+        QCOMPARE(stored, ratings + '}');
+    }
+
+    void scanKeepsNamesAndTellsOfBadOnes()
+    {
+        QFile marked(media(u"\uFEFFThe.Matrix.1999.mkv"_s)); // the same title as a file beside it
+        QVERIFY(marked.open(QIODevice::WriteOnly));
+        marked.close();
+        RawNames raw;
+        QVERIFY(raw.file(QFile::encodeName(m_media->path()) + "/Caf\xE9.Society.2016.mkv"));
+        QCOMPARE(cli({u"folders"_s, u"add"_s, m_media->path()}).exitCode, 0);
+        const CliRun scan = cli({u"scan"_s});
+        QCOMPARE(scan.exitCode, 0);
+        QVERIFY2(scan.err.endsWith(QByteArray("1 file skipped: its name is not valid UTF-8 (" + m_media->path().toUtf8()
+                     + "/Caf\\xE9.Society.2016.mkv)\n")),
+            scan.err.constData());
+        QVERIFY2(scan.out.contains(QByteArray("\"" + m_media->path().toUtf8() + "/\xEF\xBB\xBFThe.Matrix.1999.mkv\"")),
+            scan.out.constData());
     }
 
     void usage_data()

@@ -81,6 +81,22 @@ private slots:
         QCOMPARE(process.exitCode(), 0);
     }
 
+    void aLeadingByteOrderMarkIsPartOfThePath_data()
+    {
+        QTest::addColumn<bool>("onStandardInput");
+        QTest::newRow("argument") << false;
+        QTest::newRow("standard input") << true;
+    }
+
+    void aLeadingByteOrderMarkIsPartOfThePath()
+    {
+        QFETCH(bool, onStandardInput);
+        const QString path = u"\uFEFFHeat.1995.mkv"_s; // relative, so the mark comes first
+        const Run run = onStandardInput ? cli({u"parse"_s}, path.toUtf8() + '\n') : cli({u"parse"_s, path});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.startsWith("{\"path\":\"\xEF\xBB\xBFHeat.1995.mkv\",\"title\":\"Heat\""), run.out.constData());
+    }
+
     void unknownOptionIsAUsageError()
     {
         const Run run = cli({u"parse"_s, u"--fast"_s, u"x.mkv"_s});

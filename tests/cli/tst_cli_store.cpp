@@ -136,19 +136,20 @@ private slots:
         QTest::addColumn<QStringList>("command");
         QTest::newRow("store resave") << QStringList{u"store"_s, u"resave"_s};
         QTest::newRow("store dump") << QStringList{u"store"_s, u"dump"_s};
-        QTest::newRow("folders add") << QStringList{u"folders"_s, u"add"_s, u"/m/Movies"_s};
+        QTest::newRow("folders add") << QStringList{u"folders"_s, u"add"_s, u"@"_s}; // @ is a real folder
     }
 
     void dataDirectory()
     {
         QFETCH(QStringList, command);
         QTemporaryDir dir;
+        command.replaceInStrings(u"@"_s, dir.path());
         const QString missing = dir.filePath(u"a/b/data"_s);
         const Run made = cli(command + QStringList{u"--data-dir"_s, missing});
         QVERIFY2(made.exitCode == 0, made.err.constData());
         QVERIFY(QFileInfo(missing).isDir());
         if (command.first() == u"folders")
-            QVERIFY(readFile(missing + u"/settings.json"_s).contains("/m/Movies"));
+            QVERIFY(readFile(missing + u"/settings.json"_s).contains(QFile::encodeName(dir.path())));
 
         const QString file = dir.filePath(u"plain-file"_s);
         writeFile(file, "x");
@@ -229,6 +230,13 @@ private slots:
         const Run editing = cli({u"store"_s, u"resave"_s, u"--data-dir"_s, dir.path()});
         QVERIFY2(editing.exitCode == 0, editing.err.constData());
         QVERIFY(QFile::exists(dir.filePath(u"settings.json"_s)));
+    }
+
+    void versionFromTheBuildSetting()
+    {
+        const Run run = cli({u"--version"_s});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("Vidarium 1.1.0+8\n"));
     }
 
     void helpGoesToStandardOutput_data()

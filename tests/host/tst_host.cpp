@@ -75,6 +75,15 @@ private slots:
         first.setProcessEnvironment(environment);
         first.start(QStringLiteral(VIDARIUM_EXECUTABLE), {});
         QVERIFY(first.waitForStarted());
+        // The first is running once it has written its process id into the folder's lock;
+        // a second start before that would race it for the folder.
+        const QString dataFolder = home.filePath(u".local/share/"_s) + vidarium::settings::companyName() + u'/'
+            + vidarium::settings::productName();
+        const auto firstHoldsTheFolder = [&] {
+            QFile lock(dataFolder + u"/vidarium.lock"_s);
+            return lock.open(QIODevice::ReadOnly) && lock.readAll() == QByteArray::number(first.processId()) + '\n';
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(firstHoldsTheFolder(), 30'000);
 
         QProcess second;
         second.setProcessEnvironment(environment);
@@ -87,8 +96,6 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
 
         // The first still holds its data folder.
-        const QString dataFolder = home.filePath(u".local/share/"_s) + vidarium::settings::companyName() + u'/'
-            + vidarium::settings::productName();
         QVERIFY(!vidarium::DataFolderLock::tryAcquire(dataFolder));
         first.terminate();
         QVERIFY(first.waitForFinished(30'000));

@@ -2,12 +2,12 @@
 
 #include "filename_parser/filename_parser.h"
 #include "media_filter/media_filter.h"
+#include "platform/folder_entries.h"
 #include "platform/platform.h"
 #include "platform_access/platform_access.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
-#include <QDirIterator>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -195,42 +195,72 @@ QStringList Discovery::defaultRoots()
 QList<FoundVideo> Discovery::findVideos(const QStringList &roots, const std::shared_ptr<std::atomic<bool>> &cancelled,
     const std::function<void(int, int)> &report)
 {
-    QList<FoundVideo> videos;
+    return searchVideos(roots, cancelled, report).videos;
+}
+
+Discovery::VideoSearch Discovery::searchVideos(const QStringList &roots,
+    const std::shared_ptr<std::atomic<bool>> &cancelled, const std::function<void(int, int)> &report)
+{
+    VideoSearch search;
     QSet<QString> recorded;
+    // Starting folders may overlap through links (a home that links to a drive): a file is one
+    // video, however many paths reach it.
+    QSet<std::pair<quint64, quint64>> identities;
     int folders = 0;
+    struct Pending {
+        QByteArray native;
+        std::optional<QString> text;
+        int depth = 0;
+    };
     for (const QString &root : roots) {
         // Depth first: the folder queued last is searched next.
-        std::vector<std::pair<QString, int>> stack{{root, 0}};
+        std::vector<Pending> stack{{platform::nativePath(root), root, 0}};
         while (!stack.empty() && !cancelled->load()) {
-            const auto [folder, depth] = stack.back();
+            const Pending folder = std::move(stack.back());
             stack.pop_back();
             if (++folders % foldersPerReport == 0)
-                report(folders, static_cast<int>(videos.size()));
+                report(folders, static_cast<int>(search.videos.size()));
             // A folder that cannot be listed gives no entries; links are neither listed nor entered.
-            QDirIterator entries(
-                folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-            while (entries.hasNext()) {
-                const QString path = entries.next();
-                const QString name = entries.fileName();
-                if (name.startsWith(u'.'))
+            const auto entries = platform::folderEntries(folder.native, folder.text);
+            if (!entries)
+                continue;
+            for (const platform::FolderEntry &entry : *entries) {
+                if (entry.name.startsWith(u'.'))
                     continue;
-                const QFileInfo entry = entries.fileInfo();
-                if (entry.isDir()) {
-                    const QString lower = name.toLower();
-                    if (depth >= maximumDepth || skippedFolders().contains(lower) || isPackage(lower))
+                if (entry.kind == platform::EntryKind::folder) {
+                    const QString lower = entry.name.toLower();
+                    if (folder.depth >= maximumDepth || skippedFolders().contains(lower) || isPackage(lower))
                         continue;
-                    stack.emplace_back(path, depth + 1);
-                } else if (entry.isFile() && isVideoFile(path) && !recorded.contains(path)) {
+                    stack.push_back({entry.native, entry.path, folder.depth + 1});
+                } else if (entry.kind == platform::EntryKind::file && isVideoFile(entry.name)) {
+                    if (!entry.path) {
+                        const auto identity = platform::fileIdentity(entry.native);
+                        if (!identity || !identities.contains(*identity)) {
+                            if (identity)
+                                identities.insert(*identity);
+                            search.skipped.add(platform::readablePath(entry.native));
+                        }
+                        continue;
+                    }
+                    const QString &path = *entry.path;
+                    if (recorded.contains(path))
+                        continue;
                     const std::optional<platform::FileDetails> details = platform::fileDetails(path);
                     if (!details)
                         continue;
-                    videos.append(FoundVideo{path, root, details->size, false, std::nullopt});
+                    const std::pair<quint64, quint64> identity{details->volume, details->file};
+                    if (identity != std::pair<quint64, quint64>{0, 0}) {
+                        if (identities.contains(identity))
+                            continue;
+                        identities.insert(identity);
+                    }
+                    search.videos.append(FoundVideo{path, root, details->size, false, std::nullopt});
                     recorded.insert(path);
                 }
             }
         }
     }
-    return videos;
+    return search;
 }
 
 QCoro::Task<> Discovery::classify(QList<FoundVideo> &videos)
@@ -319,12 +349,13 @@ QCoro::Task<QList<DiscoveredFolder>> Discovery::run()
             },
             Qt::QueuedConnection);
     };
-    auto searching = QtConcurrent::run(findVideos, roots, m_cancelled, std::function<void(int, int)>(report));
-    QList<FoundVideo> videos = co_await std::move(searching);
-    if (self)
-        m_summary.videosFound = static_cast<int>(videos.size());
+    auto searching = QtConcurrent::run(searchVideos, roots, m_cancelled, std::function<void(int, int)>(report));
+    VideoSearch search = co_await std::move(searching);
     if (!self || m_cancelled->load())
         co_return QList<DiscoveredFolder>{};
+    m_skippedNames = search.skipped;
+    QList<FoundVideo> videos = std::move(search.videos);
+    m_summary.videosFound = static_cast<int>(videos.size());
 
     auto checking = classify(videos);
     co_await std::move(checking);

@@ -75,6 +75,15 @@ public:
     // The search, the title grouping and the choice of folders are pure: on a pool thread.
     static QList<FoundVideo> findVideos(const QStringList &roots, const std::shared_ptr<std::atomic<bool>> &cancelled,
         const std::function<void(int folders, int videos)> &report);
+    // The same, with the video files left out because their names are not UTF-8.
+    struct VideoSearch {
+        QList<FoundVideo> videos;
+        SkippedNames skipped;
+    };
+    static VideoSearch searchVideos(const QStringList &roots, const std::shared_ptr<std::atomic<bool>> &cancelled,
+        const std::function<void(int folders, int videos)> &report);
+    // What the latest run's search left out.
+    const SkippedNames &skippedNames() const { return m_skippedNames; }
     static QList<DiscoveredFolder> propose(const QStringList &roots, const QList<FoundVideo> &videos,
         const QString &home, const QStringList &libraryFolders);
 
@@ -91,6 +100,7 @@ private:
     DiscoverySummary m_summary;
     net::Session m_session;
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    SkippedNames m_skippedNames;
 };
 
 } // namespace vidarium

@@ -2,20 +2,50 @@
 
 #include "models/media_file.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+
+#include <memory>
+#include <utility>
 
 namespace vidarium {
 
 // Below this size a file whose path names a sample is a trailer or sample clip, not the film.
 inline constexpr qint64 sampleSizeLimit = 400ll * 1024 * 1024;
 
+// Video files left out because their paths are not valid UTF-8 (old network shares): no text names
+// them, so they could be neither played nor moved. Counted, so that the user hears of them.
+struct SkippedNames {
+    int count = 0;
+    QString first; // readable: the bytes that do not decode shown as \xNN
+
+    void add(const QString &readable);
+    // What the user is told; empty when nothing was skipped.
+    QString message() const;
+    friend bool operator==(const SkippedNames &, const SkippedNames &) = default;
+};
+
+// What the listings of one scan share. Folders are listed one after another, never at once.
+struct ListingMemo {
+    // A file met again through a link to a folder already listed keeps the path it was first
+    // listed under, so that it is one file of the library, not two.
+    QHash<std::pair<quint64, quint64>, MediaFile> seen;
+    SkippedNames skipped;
+    QSet<std::pair<quint64, quint64>> seenSkipped; // so that a skipped file counts once
+};
+
 // Every video file below `folder`, parsed: links are neither entered nor listed, unreadable
 // subfolders are skipped, names beginning with "." and small samples are left out, and only video
-// files are asked for size and time. A pure function for a pool thread.
-QList<MediaFile> listVideos(const QString &folder, bool strict);
+// files are asked for size and time. For a pool thread; `memo` carries over from folder to folder.
+QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<ListingMemo> memo);
 
 // Whether a lower-cased path names a sample: the word "sample" not inside another word.
 bool namesSample(const QString &path);
+
+// A folder as the library keeps it: absolute against the working folder, without "." or ".."
+// parts and without a trailing separator, so that every spelling of one folder is one text.
+QString cleanFolderPath(const QString &path);
 
 } // namespace vidarium

@@ -152,9 +152,10 @@ QCoro::Task<> Library::scan(bool refresh)
     // A copy: the folder list may change while this scan lists (that change starts a newer scan).
     const QStringList folders = m_store->folders;
     QList<QList<MediaFile>> listed;
+    const auto memo = std::make_shared<ListingMemo>();
     for (const QString &folder : folders) {
         const bool strict = m_store->strictFolders.contains(folder);
-        auto listing = QtConcurrent::run(listVideos, folder, strict);
+        auto listing = QtConcurrent::run(listVideos, folder, strict, memo);
         listed.append(co_await std::move(listing));
         if (!self || m_generation != number)
             co_return;
@@ -166,6 +167,7 @@ QCoro::Task<> Library::scan(bool refresh)
             co_return;
         }
     }
+    m_skippedNames = memo->skipped;
     // Merging, filtering and grouping touch every file: done on the pool, off the event loop.
     auto grouping = QtConcurrent::run(groupFiles, listed);
     OrderedMap<GroupPtr> grouped = co_await std::move(grouping);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/folder_listing.h"
 #include "matcher/matcher.h"
 #include "models/library_item.h"
 #include "models/media_file.h"
@@ -96,6 +97,8 @@ public:
     std::optional<QString> message() const { return m_message; }
     int generation() const { return m_generation; }
     const OrderedMap<GroupPtr> &groups() const { return m_groups; }
+    // The video files the latest listing left out because their names are not UTF-8.
+    const SkippedNames &skippedNames() const { return m_skippedNames; }
 
 signals:
     void changed();
@@ -122,6 +125,7 @@ private:
     int m_total = 0;
     std::optional<QString> m_message;
     std::optional<QList<LibraryItem>> m_items;
+    SkippedNames m_skippedNames;
 };
 
 } // namespace vidarium

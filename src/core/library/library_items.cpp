@@ -169,6 +169,7 @@ QCoro::Task<OrderedMap<QString>> Library::trashFiles(QList<MediaFile> files)
 
 QCoro::Task<> Library::addFolder(QString path)
 {
+    path = cleanFolderPath(path); // every spelling of a folder is one folder
     if (m_store->folders.contains(path))
         co_return;
     const QPointer<Library> self(this);

@@ -27,6 +27,9 @@ QString programBaseName();
 struct FileDetails {
     qint64 size = 0;
     qint64 modifiedMs = 0; // since the epoch, UTC
+    // Which file this is, whatever path reached it; both 0 where the platform does not tell.
+    quint64 volume = 0;
+    quint64 file = 0;
 };
 std::optional<FileDetails> fileDetails(const QString &path);
 

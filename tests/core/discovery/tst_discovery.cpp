@@ -2,6 +2,7 @@
 #include "../library/library_fixture.h"
 #include "clock/clock.h"
 #include "discovery/discovery.h"
+#include "support/raw_names.h"
 #include "support/test_main.h"
 
 #include <QSignalSpy>
@@ -73,6 +74,30 @@ private slots:
         QCOMPARE(names, (QStringList{u"Deep.Found.2001.mkv"_s, u"Seen.Movie.2005.mkv"_s}));
         for (const FoundVideo &v : found)
             QCOMPARE(v.root, base); // recorded once, under the first starting folder
+    }
+
+    void searchKeepsNamesAndMeetsAFileOnce()
+    {
+        const QString base = home() + u"/names"_s;
+        QDir().mkpath(base + u"/Films"_s);
+        QFile marked(base + u"/Films/\uFEFFAlien.1979.mkv"_s);
+        QVERIFY(marked.open(QIODevice::WriteOnly));
+        marked.close();
+        const QByteArray native = QFile::encodeName(base);
+        RawNames raw;
+        QVERIFY(raw.file(native + "/Films/Caf\xE9.Society.2016.mkv"));
+        QVERIFY(raw.file(native + "/Old\xFF/Film.2002.mkv"));
+        // A second starting folder that is a link to the first one's films, and a loop inside.
+        QVERIFY(QFile::link(base + u"/Films"_s, home() + u"/names-link"_s));
+        QVERIFY(QFile::link(base, base + u"/Films/Loop"_s));
+        const Discovery::VideoSearch search = Discovery::searchVideos(
+            {base, home() + u"/names-link"_s}, std::make_shared<std::atomic<bool>>(false), [](int, int) {});
+        QCOMPARE(search.videos.size(), 1);
+        QCOMPARE(search.videos.first().path, marked.fileName());
+        QCOMPARE(search.skipped.count, 2); // the same bad file through the link is not counted again
+        QVERIFY2(search.skipped.first == base + u"/Films/Caf\\xE9.Society.2016.mkv"_s
+                || search.skipped.first == base + u"/Old\\xFF/Film.2002.mkv"_s,
+            qPrintable(search.skipped.first));
     }
 
     void checkRules()

@@ -266,6 +266,30 @@ private slots:
         QVERIFY(f.library->groups().isEmpty());
     }
 
+    void addFolderCleansThePath_data()
+    {
+        QTest::addColumn<QString>("given"); // below the media folder; "@" stands for its absolute path
+        QTest::newRow("trailing separator") << u"@/Films/"_s;
+        QTest::newRow("dot parts") << u"@/./Films/./"_s;
+        QTest::newRow("dot-dot parts") << u"@/TV/../Films"_s;
+        QTest::newRow("relative to the working folder") << u"Films"_s;
+        QTest::newRow("relative with dots") << u"./TV/../Films/"_s;
+    }
+
+    void addFolderCleansThePath()
+    {
+        QFETCH(QString, given);
+        LibraryFixture f;
+        const QString films = f.path(u"Films"_s);
+        QDir().mkpath(films);
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(f.media.path()));
+        blockingWait(f.library->addFolder(QString(given).replace(u'@', f.media.path())));
+        blockingWait(f.library->addFolder(films)); // the same folder: not added twice
+        QDir::setCurrent(previous);
+        QCOMPARE(f.store->folders, QStringList{films});
+    }
+
     void liesInside_data()
     {
         QTest::addColumn<QString>("inner");

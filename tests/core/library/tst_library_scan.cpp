@@ -3,6 +3,7 @@
 #include "library_fixture.h"
 #include "providers/keyless/keyless_provider.h"
 #include "providers/tmdb/tmdb_provider.h"
+#include "support/raw_names.h"
 #include "support/test_main.h"
 
 #include <QSignalSpy>
@@ -43,6 +44,78 @@ private slots:
         const GroupPtr matrix = f.group(u"movie|the matrix|1999"_s);
         QCOMPARE(matrix->files.size(), 1);
         QCOMPARE(matrix->files.first().size, 700 * MiB);
+        QVERIFY(!matrix->files.first().strict);
+    }
+
+    void pathsAsTheFileSystemGivesThem()
+    {
+        LibraryFixture f;
+        const QString movies = f.folder(u"Movies"_s);
+        // A name that begins with U+FEFF: a decoder that takes it for a byte-order mark names
+        // another file, which could be neither played nor moved.
+        const QString marked = f.file(u"Movies/\uFEFFHeat.1995.mkv"_s);
+        // Names that are not UTF-8: files, and a file below a folder whose name is not.
+        const QByteArray base = QFile::encodeName(movies);
+        RawNames raw;
+        QVERIFY(raw.file(base + "/Caf\xE9.Society.2016.mkv", 700 * MiB));
+        QVERIFY(raw.file(base + "/Bad\xFF\xFEName.2001.mkv", 700 * MiB));
+        QVERIFY(raw.file(base + "/Old\xC3(Dir/Film.2002.mkv", 700 * MiB));
+        QVERIFY(raw.file(base + "/notes\xFF.txt")); // no video: nobody misses it
+        QVERIFY(raw.file(base + "/.hidden\xFF.mkv")); // hidden, as any name beginning with "."
+        f.scan();
+        QCOMPARE(f.keys(), QStringList{u"movie|heat|1995"_s});
+        QCOMPARE(f.group(u"movie|heat|1995"_s)->files.first().path, marked);
+
+        const SkippedNames &skipped = f.library->skippedNames();
+        QCOMPARE(skipped.count, 3);
+        const QStringList readable{movies + u"/Caf\\xE9.Society.2016.mkv"_s,
+            movies + u"/Bad\\xFF\\xFEName.2001.mkv"_s, movies + u"/Old\\xC3(Dir/Film.2002.mkv"_s};
+        QVERIFY2(readable.contains(skipped.first), qPrintable(skipped.first));
+
+        // A scan that finds none forgets the count.
+        f.store->folders = {f.folder(u"Clean"_s)};
+        f.scan();
+        QCOMPARE(f.library->skippedNames(), SkippedNames());
+    }
+
+    void skippedNamesMessage_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << 0 << QString();
+        QTest::newRow("one") << 1 << u"1 file skipped: its name is not valid UTF-8 (/m/a\\xFF.mkv)"_s;
+        QTest::newRow("several") << 3
+                                 << u"3 files skipped: their names are not valid UTF-8 (first: /m/a\\xFF.mkv)"_s;
+    }
+
+    void skippedNamesMessage()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, message);
+        SkippedNames skipped;
+        for (int i = 0; i < count; ++i)
+            skipped.add(i == 0 ? u"/m/a\\xFF.mkv"_s : u"/m/other.mkv"_s);
+        QCOMPARE(skipped.message(), message);
+    }
+
+    void aFileReachedThroughLinksIsListedOnce()
+    {
+        LibraryFixture f;
+        const QString movies = f.folder(u"Movies"_s);
+        const QString film = f.file(u"Movies/Sub/The.Matrix.1999.mkv"_s);
+        // Another library folder that is a link into the first, and a loop back to it inside.
+        QVERIFY(QFile::link(movies + u"/Sub"_s, f.path(u"Linked"_s)));
+        QVERIFY(QFile::link(movies, movies + u"/Sub/Loop"_s));
+        RawNames raw;
+        QVERIFY(raw.file(QFile::encodeName(movies) + "/Sub/Caf\xE9.Society.2016.mkv", 700 * MiB));
+        f.store->folders.append(f.path(u"Linked"_s));
+        f.store->strictFolders.insert(movies); // the copy from a folder that is not strict wins
+        f.scan();
+        QCOMPARE(f.library->skippedNames().count, 1);
+        const GroupPtr matrix = f.group(u"movie|the matrix|1999"_s);
+        QVERIFY(matrix);
+        QCOMPARE(matrix->files.size(), 1);
+        QCOMPARE(matrix->files.first().path, film); // the path it was first listed under
         QVERIFY(!matrix->files.first().strict);
     }
 
