@@ -8,6 +8,7 @@
 #include "cli/scan_command.h"
 #include "cli/store_command.h"
 
+#include "net/net.h"
 #include "platform/native_text.h"
 #include "settings/settings.h"
 
@@ -76,6 +77,7 @@ QStringList commandLine(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    net::silenceDoubleErrorWarning();
     QCoreApplication::setApplicationName(settings::productName());
     QCoreApplication::setOrganizationName(settings::companyName());
 

@@ -1,5 +1,6 @@
 // The `vidarium` program: process set-up and the main window; the application module does the rest.
 #include "host/main_window.h"
+#include "net/net.h"
 #include "settings/settings.h"
 
 #include <QGuiApplication>
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> answered = answerInformationalArguments(argc, argv))
         return *answered;
     QGuiApplication app(argc, argv);
+    vidarium::net::silenceDoubleErrorWarning();
     QGuiApplication::setApplicationName(vidarium::settings::productName());
     QGuiApplication::setOrganizationName(vidarium::settings::companyName());
     QGuiApplication::setApplicationVersion(vidarium::settings::version());

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
 #include <QHash>
+#include <QMessageLogContext>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -67,7 +68,8 @@ void abortSoon(QNetworkReply *reply)
     QMetaObject::invokeMethod(
         reply,
         [reply] {
-            if (reply->isRunning())
+            // One that already failed only waits to report it; aborting it again makes Qt complain.
+            if (reply->isRunning() && reply->error() == QNetworkReply::NoError)
                 reply->abort();
         },
         Qt::QueuedConnection);
@@ -199,7 +201,7 @@ QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session)
             u"No complete answer within %1 s from %2"_s.arg(state.timing.exchangeLimit.count() / 1000.0)
                 .arg(masked(url)),
             true);
-    if (cut == Cut::none)
+    if (cut == Cut::none && raw->isOpen()) // an abort (a service given up) closes it
         body += raw->readAll();
     if (cut == Cut::tooLarge || body.size() > maximumAnswerSize)
         throw AttemptFailure(u"The answer from %1 is larger than 16 MiB"_s.arg(masked(url)), false);
@@ -385,6 +387,23 @@ QCoro::Task<std::optional<boost::json::value>> getJson(QUrl url, Headers headers
         auto waiting = pause(state.timing.failureWait, session);
         co_await std::move(waiting);
     }
+}
+
+namespace {
+QtMessageHandler previousHandler = nullptr;
+
+void filteredMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(u"QNetworkReplyImplPrivate::error: Internal problem"))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+} // namespace
+
+void silenceDoubleErrorWarning()
+{
+    previousHandler = qInstallMessageHandler(filteredMessage);
 }
 
 } // namespace vidarium::net

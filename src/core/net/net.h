@@ -95,4 +95,8 @@ QString stripHtml(const QString &text);
 // The process's one HTTP client (UI thread only).
 QNetworkAccessManager &client();
 
+// Drops one warning Qt's HTTP code prints when a refused connection reports its failure to a
+// request twice; it says nothing about this program. Every other message passes on unchanged.
+void silenceDoubleErrorWarning();
+
 } // namespace vidarium::net
