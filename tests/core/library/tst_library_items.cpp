@@ -4,6 +4,7 @@
 #include "library_fixture.h"
 #include "providers/keyless/keyless_provider.h"
 #include "providers/tmdb/tmdb_provider.h"
+#include "support/local_http_server.h"
 #include "support/test_main.h"
 
 #include <QSignalSpy>
@@ -147,6 +148,65 @@ private slots:
         f.provider->searches.clear();
         f.scan(true);
         QVERIFY(f.provider->searches.isEmpty()); // pinned titles are never looked up
+    }
+
+    // The dialog's search and fix through each real provider, against a local server that answers
+    // late: the provider the library makes for a call must live until the call ends (the sanitizer
+    // build reports it otherwise).
+    void searchAndFixThroughTheRealProviders_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("hitId");
+        QTest::newRow("keyless") << QString() << u"tt0133093"_s;
+        QTest::newRow("TMDB") << u"0123456789abcdef0123456789abcdef"_s << u"tmdb:movie:603"_s;
+    }
+
+    void searchAndFixThroughTheRealProviders()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, hitId);
+        LocalHttpServer server;
+        QVERIFY(server.isListening());
+        for (const char *variable : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL",
+                 "VIDARIUM_TMDB_API_URL", "VIDARIUM_TMDB_IMAGE_URL"})
+            qputenv(variable, server.baseUrl().toEncoded());
+        const auto late = [](QByteArray body) {
+            ScriptedResponse response = ScriptedResponse::json(std::move(body));
+            response.delayMs = 50;
+            return response;
+        };
+        server.route(u"/suggestion/t/the matrix.json"_s,
+            {late(R"({"d":[{"id":"tt0133093","l":"The Matrix","qid":"movie","rank":1,"y":1999}]})")});
+        // TMDB's first search finds no film and goes on to the series, a request made after a wait.
+        server.route(u"/3/search/movie"_s,
+            {late(R"({"results":[]})"),
+                late(R"({"results":[{"id":603,"title":"The Matrix","release_date":"1999-03-30"}]})")});
+        server.route(u"/3/search/tv"_s, {late(R"({"results":[]})")});
+        server.route(u"/3/movie/603"_s,
+            {late(R"({"id":603,"imdb_id":"tt0133093","title":"The Matrix","release_date":"1999-03-30"})")});
+        server.route(u"/meta/movie/tt0133093.json"_s, {late(R"({"meta":{"name":"The Matrix","year":"1999"}})")});
+
+        LibraryFixture f;
+        Library library(f.store); // the real providers, chosen by the key
+        if (!key.isEmpty()) {
+            blockingWait(library.setTmdbKey(key));
+            QVERIFY(blockingWait(library.search(u"Nothing"_s)).isEmpty());
+            QCOMPARE(server.requestsTo(u"/3/search/tv"_s).size(), 1);
+        }
+        const QList<Candidate> hits = blockingWait(library.search(u"The Matrix"_s));
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits.first().id, hitId);
+
+        LibraryItem item;
+        item.keys = {u"movie|matrix|1999"_s};
+        blockingWait(library.fixMatch(item, hits.first()));
+        const MediaInfoPtr *stored = f.store->matches.find(u"movie|matrix|1999"_s);
+        QVERIFY(stored);
+        QCOMPARE((*stored)->id, u"tt0133093"_s);
+        QCOMPARE((*stored)->title, u"The Matrix"_s);
+        QVERIFY(f.store->pinned.contains(u"movie|matrix|1999"_s));
+        QCOMPARE(server.requestsTo(key.isEmpty() ? u"/3/search/movie"_s : u"/suggestion/t/the matrix.json"_s).size(),
+            0);
     }
 
     void aHandMadeMatchSurvivesTheQueuedLookup()
