@@ -118,8 +118,8 @@ int main(int argc, char *argv[])
         QFile(media.filePath(QStringLiteral("Film.Title.%1.2001.mkv").arg(letters))).open(QIODevice::WriteOnly);
     }
     auto store = blockingWait(Store::at(data.path(), std::make_shared<bench::NoVault>()));
-    store->folders = {media.path()};
-    store->setupDone = true;
+    store->setFolders({media.path()});
+    store->setSetupDone(true);
     blockingWait(store->saveSettings());
     Library library(store);
 

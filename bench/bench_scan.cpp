@@ -34,8 +34,8 @@ int main(int argc, char *argv[])
     const QString root = media.path();
 
     auto store = blockingWait(Store::at(data.path(), std::make_shared<bench::NoVault>()));
-    store->folders = {root};
-    store->setupDone = true;
+    store->setFolders({root});
+    store->setSetupDone(true);
     for (int f = 0; f < folders; ++f) {
         // Letters, not numbers, so that no title reads as a year.
         QString letters;
@@ -57,8 +57,8 @@ int main(int argc, char *argv[])
         info.id = QStringLiteral("tt%1").arg(1000000 + f);
         info.title = parsed.title;
         info.kind = MediaKind::series;
-        store->matches.insert(parsed.queryKey(), std::make_shared<const MediaInfo>(info));
-        store->scores.insert(parsed.queryKey(), 90);
+        store->setMatch(parsed.queryKey(), std::make_shared<const MediaInfo>(info));
+        store->setScore(parsed.queryKey(), 90);
     }
     blockingWait(store->saveLibrary());
 

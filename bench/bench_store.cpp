@@ -37,7 +37,7 @@ void fill(Store &store, int entries)
         const QString key = (series ? QStringLiteral("series|") : QStringLiteral("movie|")) + title + u'|'
             + (series ? QString() : QString::number(year));
         if (random.bounded(50) == 0) {
-            store.matches.insert(key, nullptr);
+            store.setMatch(key, nullptr);
             continue;
         }
         MediaInfo info;
@@ -55,12 +55,12 @@ void fill(Store &store, int entries)
                            .arg(title);
         info.genres = {QString::fromLatin1(genres[random.bounded(8)]), QString::fromLatin1(genres[random.bounded(8)])};
         info.runtime = QStringLiteral("%1 min").arg(80 + random.bounded(90));
-        store.matches.insert(key, std::make_shared<const MediaInfo>(std::move(info)));
-        store.scores.insert(key, 35.0 + static_cast<double>(random.bounded(6500)) / 100.0);
+        store.setMatch(key, std::make_shared<const MediaInfo>(std::move(info)));
+        store.setScore(key, 35.0 + static_cast<double>(random.bounded(6500)) / 100.0);
         if (random.bounded(20) == 0)
-            store.pinned.insert(key);
+            store.pin(key);
         if (random.bounded(10) == 0)
-            store.myRatings.insert(QStringLiteral("tt%1").arg(1000000 + i, 7, 10, QLatin1Char('0')),
+            store.setMyRating(QStringLiteral("tt%1").arg(1000000 + i, 7, 10, QLatin1Char('0')),
                 1 + static_cast<int>(random.bounded(10)));
     }
 }
@@ -113,8 +113,9 @@ void run(int entries)
         if (!document)
             std::fprintf(stderr, "reference parse failed\n");
     }
-    if (store->matches.size() != entries)
-        std::fprintf(stderr, "loaded %lld of %d entries\n", static_cast<long long>(store->matches.size()), entries);
+    if (store->library().matches.size() != entries)
+        std::fprintf(
+            stderr, "loaded %lld of %d entries\n", static_cast<long long>(store->library().matches.size()), entries);
     std::printf("%7d entries, %6.1f MB: load %7.1f ms (parse alone %6.1f ms, x%.2f)  save %7.1f ms (plain write %6.1f "
                 "ms, x%.2f)\n",
         entries, static_cast<double>(bytes.size()) / 1e6, bench::median(load), bench::median(parse),

@@ -116,7 +116,7 @@ int keyCommand(QStringList args)
                  u"`vidarium-cli scan --refresh`.\n"_s);
         return exitOk;
     }
-    const QString stored = library->store().tmdbKey;
+    const QString stored = library->store().settings().tmdbKey;
     if (action == u"test") {
         if (stored.isEmpty())
             throw Error(u"No TMDB key is stored."_s);

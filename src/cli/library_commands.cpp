@@ -18,7 +18,8 @@ using namespace Qt::Literals::StringLiterals;
 const char foldersUsage[] =
     "Usage: vidarium-cli folders [--data-dir DIR] list | add PATH | remove PATH | strict PATH on|off\n\n"
     "  Lists or edits the library folders; every edit saves and scans as the screens do. PATH is taken\n"
-    "  against the working folder and cleaned, so \"Movies/\", \"./Movies\" and \"Movies\" are one folder.\n" VIDARIUM_DATA_DIR_NOTE;
+    "  against the working folder and cleaned, so \"Movies/\", \"./Movies\" and \"Movies\" are one "
+    "folder.\n" VIDARIUM_DATA_DIR_NOTE;
 const char trashUsage[] =
     "Usage: vidarium-cli trash [--data-dir DIR] PATH...\n\n"
     "  Scans, then moves these files of the library to the trash. Prints the files that could not be\n"
@@ -57,13 +58,13 @@ int foldersCommand(QStringList args)
     if (action == u"list") {
         expectCount(args, 0, "");
         QString out;
-        for (const QString &folder : library->store().folders) {
+        for (const QString &folder : library->store().settings().folders) {
             json::Writer writer(json::Style::compact);
             writer.beginObject();
             writer.key("path");
             writer.value(folder);
             writer.key("strict");
-            writer.value(library->store().strictFolders.contains(folder));
+            writer.value(library->store().settings().strictFolders.contains(folder));
             writer.endObject();
             out += QString::fromStdString(writer.text()) + u'\n';
         }
@@ -86,7 +87,7 @@ int foldersCommand(QStringList args)
     if (action == u"add") {
         if (!QFileInfo(path).isDir())
             throw Error(u"Not a folder: "_s + path);
-    } else if (!library->store().folders.contains(path)) {
+    } else if (!library->store().settings().folders.contains(path)) {
         throw Error(u"Not a library folder: "_s + path);
     }
     reportProgress(*library);
@@ -151,17 +152,17 @@ int rateCommand(QStringList args)
     if (args[1] != u"none") {
         // Digits only: "+5" and "-3" are no ratings; leading zeros are ("05" is 5).
         const QString &text = args[1];
-        const bool digits = !text.isEmpty()
-            && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const bool digits =
+            !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         const int value = digits && text.size() <= 4 ? text.toInt() : 0;
         if (value < 1 || value > 10)
             throw UsageError(u"the rating is a whole number from 1 to 10, or none"_s);
         rating = value;
     }
     // Ratings follow identified titles; a mistyped id would keep a rating nothing ever shows.
-    const auto &matches = library->store().matches;
-    const bool identified = std::any_of(matches.begin(), matches.end(),
-        [&](const auto &entry) { return entry.value && entry.value->id == id; });
+    const auto &matches = library->store().library().matches;
+    const bool identified = std::any_of(
+        matches.begin(), matches.end(), [&](const auto &entry) { return entry.value && entry.value->id == id; });
     if (!identified)
         throw Error(u"No identified title has the id "_s + id);
     blockingWait(library->setMyRating(id, rating));

@@ -50,29 +50,29 @@ boost::json::object dump(const Store &store)
 {
     boost::json::object out;
     out.emplace("directory", json::toJsonString(QDir::toNativeSeparators(store.directory())));
-    out.emplace("folders", textArray(store.folders));
-    out.emplace("strictFolders", textArray(store.strictFolders));
+    out.emplace("folders", textArray(store.settings().folders));
+    out.emplace("strictFolders", textArray(store.settings().strictFolders));
     boost::json::object bookmarks;
-    for (const auto &entry : store.bookmarks)
+    for (const auto &entry : store.settings().bookmarks)
         bookmarks.emplace(entry.key.toStdString(), json::toJsonString(entry.value));
     out.emplace("bookmarks", std::move(bookmarks));
-    out.emplace("hasTmdbKey", !store.tmdbKey.isEmpty());
-    out.emplace("setupDone", store.setupDone);
+    out.emplace("hasTmdbKey", !store.settings().tmdbKey.isEmpty());
+    out.emplace("setupDone", store.settings().setupDone);
     boost::json::object matches;
-    for (const auto &entry : store.matches) {
+    for (const auto &entry : store.library().matches) {
         if (entry.value)
             matches.emplace(entry.key.toStdString(), entry.value->toJson());
         else
             matches.emplace(entry.key.toStdString(), nullptr);
     }
     out.emplace("matches", std::move(matches));
-    out.emplace("pinned", textArray(store.pinned));
+    out.emplace("pinned", textArray(store.library().pinned));
     boost::json::object scores;
-    for (const auto &entry : store.scores)
+    for (const auto &entry : store.library().scores)
         scores.emplace(entry.key.toStdString(), entry.value);
     out.emplace("scores", std::move(scores));
     boost::json::object ratings;
-    for (const auto &entry : store.myRatings)
+    for (const auto &entry : store.library().myRatings)
         ratings.emplace(entry.key.toStdString(), static_cast<std::int64_t>(entry.value));
     out.emplace("myRatings", std::move(ratings));
     return out;

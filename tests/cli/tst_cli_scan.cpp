@@ -65,8 +65,8 @@ class TestCliScan : public QObject {
     void configureFolder()
     {
         auto store = blockingWait(Store::at(m_data->path(), std::make_shared<NoVault>()));
-        store->folders = {m_media->path()};
-        store->setupDone = true;
+        store->setFolders({m_media->path()});
+        store->setSetupDone(true);
         blockingWait(store->saveSettings());
     }
 

@@ -326,7 +326,7 @@ QCoro::Task<> Discovery::classify(QList<FoundVideo> &videos)
         co_await std::move(task);
     if (!self || !m_library)
         co_return;
-    auto saving = m_library->store().saveLibrary(); // cancelled or not
+    auto saving = m_library->saveIdentifications(); // cancelled or not
     co_await std::move(saving);
 }
 
@@ -362,7 +362,7 @@ QCoro::Task<QList<DiscoveredFolder>> Discovery::run()
     if (!self || m_cancelled->load() || !m_library)
         co_return QList<DiscoveredFolder>{};
 
-    const QStringList libraryFolders = m_library->store().folders;
+    const QStringList libraryFolders = m_library->store().settings().folders;
     auto proposing = QtConcurrent::run(propose, roots, videos, platform_access::home(), libraryFolders);
     co_return co_await std::move(proposing);
 }

@@ -3,6 +3,7 @@
 #include "async/parallel.h"
 #include "library/folder_listing.h"
 #include "media_filter/media_filter.h"
+#include "models/errors.h"
 #include "providers/providers.h"
 
 #include <QCoro/QCoroFuture>
@@ -18,17 +19,6 @@ using namespace Qt::Literals::StringLiterals;
 constexpr qint64 strictMinimumSize = 30ll * 1024 * 1024;
 constexpr int workerCount = 4;
 constexpr int lookupsPerSave = 10;
-
-QString failureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return u"Unknown error"_s;
-    }
-}
 
 // A save nobody waits for: its failure must not escape an un-awaited task.
 QCoro::Task<> saveQuietly(std::shared_ptr<Store> store)
@@ -108,7 +98,7 @@ void Library::notifyChanged()
 
 std::shared_ptr<MetadataProvider> Library::provider(net::Session session) const
 {
-    return m_providerFactory(m_store->tmdbKey, std::move(session));
+    return m_providerFactory(m_store->settings().tmdbKey, std::move(session));
 }
 
 void Library::cancelScan()
@@ -150,11 +140,11 @@ QCoro::Task<> Library::scan(bool refresh)
     notifyChanged();
 
     // A copy: the folder list may change while this scan lists (that change starts a newer scan).
-    const QStringList folders = m_store->folders;
+    const QStringList folders = m_store->settings().folders;
     QList<QList<MediaFile>> listed;
     const auto memo = std::make_shared<ListingMemo>();
     for (const QString &folder : folders) {
-        const bool strict = m_store->strictFolders.contains(folder);
+        const bool strict = m_store->settings().strictFolders.contains(folder);
         auto listing = QtConcurrent::run(listVideos, folder, strict, memo);
         listed.append(co_await std::move(listing));
         if (!self || m_generation != number)
@@ -179,8 +169,8 @@ QCoro::Task<> Library::scan(bool refresh)
 
     // Reuse what the store knows.
     for (const GroupPtr &group : m_groups.values()) {
-        const MediaInfoPtr stored = m_store->matches.value(group->key);
-        const bool pinned = m_store->pinned.contains(group->key);
+        const MediaInfoPtr stored = m_store->library().matches.value(group->key);
+        const bool pinned = m_store->library().pinned.contains(group->key);
         if (!stored || (refresh && !pinned)) {
             const GroupPtr *before = previous.find(group->key);
             if (!refresh && before && (*before)->status == ItemStatus::unmatched)
@@ -188,7 +178,7 @@ QCoro::Task<> Library::scan(bool refresh)
             continue;
         }
         group->info = stored;
-        group->score = pinned ? 100 : m_store->scores.value(group->key, 100);
+        group->score = pinned ? 100 : m_store->library().scores.value(group->key, 100);
         group->status = ItemStatus::matched;
         applyStrict(group);
     }
@@ -198,7 +188,7 @@ QCoro::Task<> Library::scan(bool refresh)
         for (const GroupPtr &group : m_groups.values()) {
             const bool onlyStrict =
                 std::all_of(group->files.begin(), group->files.end(), [](const MediaFile &f) { return f.strict; });
-            if (!group->info && onlyStrict && m_store->scores.contains(group->key))
+            if (!group->info && onlyStrict && m_store->library().scores.contains(group->key))
                 m_groups.remove(group->key);
         }
     }
@@ -260,7 +250,8 @@ QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
             if (failure && run->session.isCancelled())
                 co_return; // the title stays pending: not a failure of its own
             // A match made by hand meanwhile wins over this lookup.
-            const bool fixedByHand = m_store->pinned.contains(group->key) || group->status != ItemStatus::pending;
+            const bool fixedByHand =
+                m_store->library().pinned.contains(group->key) || group->status != ItemStatus::pending;
             if (failure) {
                 if (!fixedByHand) {
                     group->status = ItemStatus::error;
@@ -270,9 +261,9 @@ QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
                 group->info = found.info;
                 group->score = found.score;
                 group->status = found.info ? ItemStatus::matched : ItemStatus::unmatched;
-                m_store->scores.insert(group->key, found.score);
+                m_store->setScore(group->key, found.score);
                 if (found.info)
-                    m_store->matches.insert(group->key, found.info);
+                    m_store->setMatch(group->key, found.info);
                 applyStrict(group);
             }
             if (m_generation != run->number)
@@ -290,10 +281,10 @@ QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
 QCoro::Task<Identification> Library::identifyCached(ParsedName name, Matcher &matcher)
 {
     const QString key = name.queryKey();
-    const MediaInfoPtr stored = m_store->matches.value(key);
-    if (stored && m_store->pinned.contains(key))
+    const MediaInfoPtr stored = m_store->library().matches.value(key);
+    if (stored && m_store->library().pinned.contains(key))
         co_return Identification{stored, 100};
-    if (const double *score = m_store->scores.find(key))
+    if (const double *score = m_store->library().scores.find(key))
         co_return Identification{stored, *score};
     if (stored)
         co_return Identification{stored, 100};
@@ -301,9 +292,9 @@ QCoro::Task<Identification> Library::identifyCached(ParsedName name, Matcher &ma
     auto identifying = matcher.identifyScored(name);
     Identification found = co_await std::move(identifying);
     if (self) {
-        m_store->scores.insert(key, found.score);
+        m_store->setScore(key, found.score);
         if (found.info)
-            m_store->matches.insert(key, found.info);
+            m_store->setMatch(key, found.info);
     }
     co_return found;
 }

@@ -41,7 +41,8 @@ class Library : public QObject {
 public:
     explicit Library(std::shared_ptr<Store> store, QObject *parent = nullptr);
 
-    Store &store() const { return *m_store; }
+    // What is stored, to read; it changes only through the operations below.
+    const Store &store() const { return *m_store; }
 
     // List, group, reuse what is stored and identify the rest with four concurrent lookups.
     // Ends early when a newer scan starts. Throws when the final save fails (the scan has ended).
@@ -62,6 +63,8 @@ public:
 
     // Identification through the store's caches; neither saves nor notifies.
     QCoro::Task<Identification> identifyCached(ParsedName name, Matcher &matcher);
+    // Writes what identifyCached learned.
+    QCoro::Task<> saveIdentifications() { return m_store->saveLibrary(); }
 
     // The titles as the screens show them: unidentified ones first, then one item per identified
     // title however many keys and files it has. Built on demand, kept until the next notification.

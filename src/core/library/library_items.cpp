@@ -1,7 +1,7 @@
 // The item list the screens show, and the edits the user makes.
 #include "library/library.h"
 
-#include "filename_parser/path_rules.h"
+#include "models/errors.h"
 #include "platform_access/platform_access.h"
 
 #include <QPointer>
@@ -16,18 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 bool onlyStrict(const Group &group)
 {
     return std::all_of(group.files.begin(), group.files.end(), [](const MediaFile &f) { return f.strict; });
-}
-
-// What the user is told about one file that could not be moved.
-QString trashFailureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return u"Unknown error"_s;
-    }
 }
 
 } // namespace
@@ -96,9 +84,9 @@ QCoro::Task<> Library::fixMatch(LibraryItem item, Candidate candidate)
     if (!self)
         co_return;
     for (const QString &key : item.keys) {
-        m_store->matches.insert(key, info);
-        m_store->scores.insert(key, 100);
-        m_store->pinned.insert(key);
+        m_store->setMatch(key, info);
+        m_store->setScore(key, 100);
+        m_store->pin(key);
         if (const GroupPtr *group = m_groups.find(key)) {
             (*group)->info = info;
             (*group)->status = ItemStatus::matched;
@@ -120,17 +108,14 @@ QCoro::Task<QList<Candidate>> Library::search(QString query)
 
 std::optional<int> Library::myRating(const QString &id) const
 {
-    if (const int *rating = m_store->myRatings.find(id))
+    if (const int *rating = m_store->library().myRatings.find(id))
         return *rating;
     return std::nullopt;
 }
 
 QCoro::Task<> Library::setMyRating(QString id, std::optional<int> rating)
 {
-    if (!rating || *rating < 1)
-        m_store->myRatings.remove(id);
-    else
-        m_store->myRatings.insert(id, *rating);
+    m_store->setMyRating(id, rating && *rating >= 1 ? rating : std::nullopt);
     notifyChanged();
     auto saving = m_store->saveLibrary();
     co_await std::move(saving);
@@ -152,7 +137,7 @@ QCoro::Task<OrderedMap<QString>> Library::trashFiles(QList<MediaFile> files)
         if (!self)
             co_return failures;
         if (failure)
-            failures.insert(file.path, trashFailureText(failure));
+            failures.insert(file.path, failureText(failure));
         else
             moved.insert(file.path);
     }
@@ -167,85 +152,9 @@ QCoro::Task<OrderedMap<QString>> Library::trashFiles(QList<MediaFile> files)
     co_return failures;
 }
 
-QCoro::Task<> Library::addFolder(QString path)
-{
-    path = cleanFolderPath(path); // every spelling of a folder is one folder
-    if (m_store->folders.contains(path))
-        co_return;
-    const QPointer<Library> self(this);
-    auto granting = grantAccess(path);
-    co_await std::move(granting);
-    if (!self)
-        co_return;
-    m_store->folders.append(path);
-    auto saving = m_store->saveSettings();
-    co_await std::move(saving);
-    if (!self)
-        co_return;
-    auto scanning = scan();
-    co_await std::move(scanning);
-}
-
-QCoro::Task<> Library::saveSettingsThenScan()
-{
-    const QPointer<Library> self(this);
-    auto saving = m_store->saveSettings();
-    co_await std::move(saving);
-    if (!self)
-        co_return;
-    auto scanning = scan();
-    co_await std::move(scanning);
-}
-
-QCoro::Task<> Library::addFolders(QList<ProposedFolder> folders)
-{
-    for (const ProposedFolder &folder : folders) {
-        const QStringList replaced = [&] {
-            QStringList inside;
-            for (const QString &existing : m_store->folders) {
-                if (existing == folder.path || liesInside(existing, folder.path))
-                    inside.append(existing);
-            }
-            return inside;
-        }();
-        for (const QString &gone : replaced) {
-            m_store->folders.removeAll(gone);
-            m_store->strictFolders.remove(gone);
-        }
-        m_store->folders.append(folder.path);
-        if (folder.strict)
-            m_store->strictFolders.insert(folder.path);
-    }
-    auto rest = saveSettingsThenScan();
-    co_await std::move(rest);
-}
-
-QCoro::Task<> Library::removeFolder(QString path)
-{
-    m_store->folders.removeOne(path);
-    m_store->strictFolders.remove(path);
-    // A bookmark stays while a folder below it still needs it.
-    const bool stillNeeded = std::any_of(m_store->folders.begin(), m_store->folders.end(),
-        [&](const QString &folder) { return liesInside(folder, path); });
-    if (!stillNeeded)
-        m_store->bookmarks.remove(path);
-    auto rest = saveSettingsThenScan();
-    co_await std::move(rest);
-}
-
-QCoro::Task<> Library::setFolderStrict(QString path, bool strict)
-{
-    if (strict)
-        m_store->strictFolders.insert(path);
-    else
-        m_store->strictFolders.remove(path);
-    auto rest = saveSettingsThenScan();
-    co_await std::move(rest);
-}
-
 QCoro::Task<> Library::setTmdbKey(QString key)
 {
-    m_store->tmdbKey = key.trimmed();
+    m_store->setTmdbKey(key);
     const QPointer<Library> self(this);
     auto saving = m_store->saveSettings();
     co_await std::move(saving);
@@ -256,25 +165,13 @@ QCoro::Task<> Library::setTmdbKey(QString key)
 QCoro::Task<> Library::completeSetup(std::optional<QString> tmdbKey)
 {
     if (tmdbKey)
-        m_store->tmdbKey = tmdbKey->trimmed();
-    m_store->setupDone = true;
+        m_store->setTmdbKey(*tmdbKey);
+    m_store->setSetupDone(true);
     const QPointer<Library> self(this);
     auto saving = m_store->saveSettings();
     co_await std::move(saving);
     if (self)
         notifyChanged();
-}
-
-QCoro::Task<> Library::grantAccess(QString path)
-{
-    const QPointer<Library> self(this);
-    auto asking = platform_access::bookmark(path);
-    const std::optional<QString> bookmark = co_await std::move(asking);
-    if (!self || !bookmark)
-        co_return;
-    m_store->bookmarks.insert(path, *bookmark);
-    auto saving = m_store->saveSettings();
-    co_await std::move(saving);
 }
 
 } // namespace vidarium

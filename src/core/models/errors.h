@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <stdexcept>
 
 namespace vidarium {
@@ -24,5 +25,9 @@ class CredentialError : public Error {
 public:
     using Error::Error;
 };
+
+// What the user is told of a caught failure: its own text, or "Unknown error" for one that is no
+// std::exception.
+QString failureText(std::exception_ptr failure);
 
 } // namespace vidarium

@@ -240,4 +240,58 @@ QCoro::Task<> Store::writeLibraryNow()
         keptOriginal(target, keptAs);
 }
 
+void Store::setFolders(QStringList list)
+{
+    folders = std::move(list);
+}
+
+void Store::setFolderStrict(const QString &folder, bool strict)
+{
+    if (strict)
+        strictFolders.insert(folder);
+    else
+        strictFolders.remove(folder);
+}
+
+void Store::setBookmark(const QString &folder, std::optional<QString> bookmark)
+{
+    if (bookmark)
+        bookmarks.insert(folder, std::move(*bookmark));
+    else
+        bookmarks.remove(folder);
+}
+
+void Store::setTmdbKey(const QString &key)
+{
+    tmdbKey = key.trimmed();
+}
+
+void Store::setSetupDone(bool done)
+{
+    setupDone = done;
+}
+
+void Store::setMatch(const QString &key, MediaInfoPtr info)
+{
+    matches.insert(key, std::move(info));
+}
+
+void Store::setScore(const QString &key, double score)
+{
+    scores.insert(key, score);
+}
+
+void Store::pin(const QString &key)
+{
+    pinned.insert(key);
+}
+
+void Store::setMyRating(const QString &id, std::optional<int> rating)
+{
+    if (rating)
+        myRatings.insert(id, *rating);
+    else
+        myRatings.remove(id);
+}
+
 } // namespace vidarium

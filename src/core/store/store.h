@@ -36,9 +36,10 @@ struct StoreOpening {
 };
 
 // Everything the system keeps between runs: settings.json and library.json in the data folder,
-// and the TMDB credential in the protected storage. After loading it is an in-memory model whose
-// fields its callers change directly and then write back with a save. It never notifies anybody.
-class Store final : public StoredSettings, public StoredLibrary, public std::enable_shared_from_this<Store> {
+// and the TMDB credential in the protected storage. After loading it is an in-memory model read
+// through `settings()` and `library()` and changed only through its edits, which a save then
+// writes. It never notifies anybody: the Library makes the edits, saves and tells the screens.
+class Store final : private StoredSettings, private StoredLibrary, public std::enable_shared_from_this<Store> {
 public:
     // The data folder (created with its parents, this user's alone), locked when the store may
     // edit, then both files loaded. Throws FileSystemError when the folder cannot be made or is
@@ -52,6 +53,21 @@ public:
     const QString &directory() const { return m_directory; }
     QString settingsFile() const;
     QString libraryFile() const;
+
+    const StoredSettings &settings() const { return *this; }
+    const StoredLibrary &library() const { return *this; }
+
+    // Edits of the settings, in memory until saveSettings.
+    void setFolders(QStringList list);
+    void setFolderStrict(const QString &folder, bool strict);
+    void setBookmark(const QString &folder, std::optional<QString> bookmark); // none removes it
+    void setTmdbKey(const QString &key); // kept trimmed
+    void setSetupDone(bool done);
+    // Edits of the library, in memory until saveLibrary.
+    void setMatch(const QString &key, MediaInfoPtr info);
+    void setScore(const QString &key, double score);
+    void pin(const QString &key);
+    void setMyRating(const QString &id, std::optional<int> rating); // none removes it
 
     // The files that could not be read whole, in the order they were read.
     const QList<LoadReport> &loadReports() const { return m_reports; }

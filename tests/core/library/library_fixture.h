@@ -107,9 +107,9 @@ struct LibraryFixture {
     {
         const QString full = path(relative);
         QDir().mkpath(full);
-        store->folders.append(full);
+        store->setFolders(store->settings().folders + QStringList{full});
         if (strict)
-            store->strictFolders.insert(full);
+            store->setFolderStrict(full, true);
         return full;
     }
 

@@ -139,11 +139,11 @@ private slots:
         const LibraryItem item = f.library->items().first();
         QCOMPARE(item.keys.size(), 2);
         for (const QString &key : item.keys) {
-            QVERIFY(f.store->pinned.contains(key));
-            QCOMPARE(f.store->scores.value(key), 100.0);
+            QVERIFY(f.store->library().pinned.contains(key));
+            QCOMPARE(f.store->library().scores.value(key), 100.0);
         }
         const auto reloaded = blockingWait(Store::at(f.data.path(), std::make_shared<MemoryVault>()));
-        QCOMPARE(reloaded->pinned.size(), 2); // saved
+        QCOMPARE(reloaded->library().pinned.size(), 2); // saved
 
         f.provider->searches.clear();
         f.scan(true);
@@ -200,13 +200,13 @@ private slots:
         LibraryItem item;
         item.keys = {u"movie|matrix|1999"_s};
         blockingWait(library.fixMatch(item, hits.first()));
-        const MediaInfoPtr *stored = f.store->matches.find(u"movie|matrix|1999"_s);
+        const MediaInfoPtr *stored = f.store->library().matches.find(u"movie|matrix|1999"_s);
         QVERIFY(stored);
         QCOMPARE((*stored)->id, u"tt0133093"_s);
         QCOMPARE((*stored)->title, u"The Matrix"_s);
-        QVERIFY(f.store->pinned.contains(u"movie|matrix|1999"_s));
-        QCOMPARE(server.requestsTo(key.isEmpty() ? u"/3/search/movie"_s : u"/suggestion/t/the matrix.json"_s).size(),
-            0);
+        QVERIFY(f.store->library().pinned.contains(u"movie|matrix|1999"_s));
+        QCOMPARE(
+            server.requestsTo(key.isEmpty() ? u"/3/search/movie"_s : u"/suggestion/t/the matrix.json"_s).size(), 0);
     }
 
     void aHandMadeMatchSurvivesTheQueuedLookup()
@@ -232,8 +232,8 @@ private slots:
         blockingWait(f.library->fixMatch(waiting, candidateFor(picked)));
         blockingWait(std::move(scanning));
         const QString key = u"movie|title number 7|1999"_s;
-        QCOMPARE(f.store->matches.value(key)->id, u"tt7"_s);
-        QCOMPARE(f.store->scores.value(key), 100.0);
+        QCOMPARE(f.store->library().matches.value(key)->id, u"tt7"_s);
+        QCOMPARE(f.store->library().scores.value(key), 100.0);
         QCOMPARE(f.group(key)->info->id, u"tt7"_s);
         QCOMPARE(f.group(key)->status, ItemStatus::matched);
     }
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(f.library->myRating(u"tt1"_s), 7);
         QCOMPARE(changed.size(), 1);
         const auto restarted = blockingWait(Store::at(f.data.path(), std::make_shared<MemoryVault>()));
-        QCOMPARE(restarted->myRatings.value(u"tt1"_s), 7);
+        QCOMPARE(restarted->library().myRatings.value(u"tt1"_s), 7);
         blockingWait(f.library->setMyRating(u"tt1"_s, 0));
         QVERIFY(!f.library->myRating(u"tt1"_s));
         blockingWait(f.library->setMyRating(u"tt2"_s, 3));
@@ -294,7 +294,7 @@ private slots:
         QSignalSpy changed(f.library.get(), &Library::changed);
 
         blockingWait(f.library->addFolder(media + u"/Films"_s));
-        QCOMPARE(f.store->folders, QStringList{media + u"/Films"_s});
+        QCOMPARE(f.store->settings().folders, QStringList{media + u"/Films"_s});
         QCOMPARE(f.keys(), QStringList{u"movie|heat|1995"_s}); // scanned
         QVERIFY(QFile::exists(f.store->settingsFile()));
 
@@ -305,24 +305,24 @@ private slots:
         QVERIFY(changed.isEmpty());
         QVERIFY(!QFile::exists(f.store->settingsFile()));
 
-        f.store->folders.append(media + u"/TV"_s);
-        f.store->strictFolders.insert(media + u"/TV"_s);
-        f.store->bookmarks.insert(media, u"bookmark"_s);
+        f.store->setFolders(f.store->settings().folders + QStringList{media + u"/TV"_s});
+        f.store->setFolderStrict(media + u"/TV"_s, true);
+        f.store->setBookmark(media, u"bookmark"_s);
         blockingWait(f.library->addFolders({{media, false}}));
-        QCOMPARE(f.store->folders, QStringList{media}); // the folders inside it are replaced
-        QVERIFY(f.store->strictFolders.isEmpty());
+        QCOMPARE(f.store->settings().folders, QStringList{media}); // the folders inside it are replaced
+        QVERIFY(f.store->settings().strictFolders.isEmpty());
 
         blockingWait(f.library->setFolderStrict(media, true));
-        QVERIFY(f.store->strictFolders.contains(media));
+        QVERIFY(f.store->settings().strictFolders.contains(media));
 
         // A bookmark stays while a folder below it still needs it.
-        f.store->folders.append(media + u"/Films"_s);
+        f.store->setFolders(f.store->settings().folders + QStringList{media + u"/Films"_s});
         blockingWait(f.library->removeFolder(media));
-        QCOMPARE(f.store->folders, QStringList{media + u"/Films"_s});
-        QVERIFY(f.store->bookmarks.contains(media));
-        QVERIFY(!f.store->strictFolders.contains(media));
+        QCOMPARE(f.store->settings().folders, QStringList{media + u"/Films"_s});
+        QVERIFY(f.store->settings().bookmarks.contains(media));
+        QVERIFY(!f.store->settings().strictFolders.contains(media));
         blockingWait(f.library->removeFolder(media + u"/Films"_s));
-        QVERIFY(f.store->folders.isEmpty());
+        QVERIFY(f.store->settings().folders.isEmpty());
         QVERIFY(f.library->groups().isEmpty());
     }
 
@@ -347,7 +347,7 @@ private slots:
         blockingWait(f.library->addFolder(QString(given).replace(u'@', f.media.path())));
         blockingWait(f.library->addFolder(films)); // the same folder: not added twice
         QDir::setCurrent(previous);
-        QCOMPARE(f.store->folders, QStringList{films});
+        QCOMPARE(f.store->settings().folders, QStringList{films});
     }
 
     void liesInside_data()
@@ -379,13 +379,13 @@ private slots:
         Library library(f.store);
         QSignalSpy changed(&library, &Library::changed);
         blockingWait(library.setTmdbKey(u"  0123456789abcdef0123456789abcdef "_s));
-        QCOMPARE(f.store->tmdbKey, u"0123456789abcdef0123456789abcdef"_s);
+        QCOMPARE(f.store->settings().tmdbKey, u"0123456789abcdef0123456789abcdef"_s);
         QVERIFY(dynamic_cast<TmdbProvider *>(library.provider().get()));
         blockingWait(library.completeSetup());
-        QCOMPARE(f.store->tmdbKey, u"0123456789abcdef0123456789abcdef"_s); // kept without a new one
-        QVERIFY(f.store->setupDone);
+        QCOMPARE(f.store->settings().tmdbKey, u"0123456789abcdef0123456789abcdef"_s); // kept without a new one
+        QVERIFY(f.store->settings().setupDone);
         blockingWait(library.setTmdbKey(u"   "_s));
-        QVERIFY(f.store->tmdbKey.isEmpty());
+        QVERIFY(f.store->settings().tmdbKey.isEmpty());
         QVERIFY(dynamic_cast<KeylessProvider *>(library.provider().get()));
         QCOMPARE(changed.size(), 3);
         QVERIFY(!library.scanning()); // none of these scans

@@ -68,12 +68,12 @@ private slots:
 
         const SkippedNames &skipped = f.library->skippedNames();
         QCOMPARE(skipped.count, 3);
-        const QStringList readable{movies + u"/Caf\\xE9.Society.2016.mkv"_s,
-            movies + u"/Bad\\xFF\\xFEName.2001.mkv"_s, movies + u"/Old\\xC3(Dir/Film.2002.mkv"_s};
+        const QStringList readable{movies + u"/Caf\\xE9.Society.2016.mkv"_s, movies + u"/Bad\\xFF\\xFEName.2001.mkv"_s,
+            movies + u"/Old\\xC3(Dir/Film.2002.mkv"_s};
         QVERIFY2(readable.contains(skipped.first), qPrintable(skipped.first));
 
         // A scan that finds none forgets the count.
-        f.store->folders = {f.folder(u"Clean"_s)};
+        f.store->setFolders({f.folder(u"Clean"_s)});
         f.scan();
         QCOMPARE(f.library->skippedNames(), SkippedNames());
     }
@@ -84,8 +84,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("none") << 0 << QString();
         QTest::newRow("one") << 1 << u"1 file skipped: its name is not valid UTF-8 (/m/a\\xFF.mkv)"_s;
-        QTest::newRow("several") << 3
-                                 << u"3 files skipped: their names are not valid UTF-8 (first: /m/a\\xFF.mkv)"_s;
+        QTest::newRow("several") << 3 << u"3 files skipped: their names are not valid UTF-8 (first: /m/a\\xFF.mkv)"_s;
     }
 
     void skippedNamesMessage()
@@ -108,8 +107,8 @@ private slots:
         QVERIFY(QFile::link(movies, movies + u"/Sub/Loop"_s));
         RawNames raw;
         QVERIFY(raw.file(QFile::encodeName(movies) + "/Sub/Caf\xE9.Society.2016.mkv", 700 * MiB));
-        f.store->folders.append(f.path(u"Linked"_s));
-        f.store->strictFolders.insert(movies); // the copy from a folder that is not strict wins
+        f.store->setFolders(f.store->settings().folders + QStringList{f.path(u"Linked"_s)});
+        f.store->setFolderStrict(movies, true); // the copy from a folder that is not strict wins
         f.scan();
         QCOMPARE(f.library->skippedNames().count, 1);
         const GroupPtr matrix = f.group(u"movie|the matrix|1999"_s);
@@ -158,8 +157,8 @@ private slots:
         QVERIFY(!f.library->message());
         QVERIFY(changed.size() >= 3); // listing, queue, lookup, end
         // Recorded in the store and saved.
-        QCOMPARE(f.store->matches.value(u"series|breaking bad|"_s)->id, u"tt0903747"_s);
-        QVERIFY(f.store->scores.contains(u"series|breaking bad|"_s));
+        QCOMPARE(f.store->library().matches.value(u"series|breaking bad|"_s)->id, u"tt0903747"_s);
+        QVERIFY(f.store->library().scores.contains(u"series|breaking bad|"_s));
         QVERIFY(QFile::exists(f.store->libraryFile()));
     }
 
@@ -194,7 +193,7 @@ private slots:
         const GroupPtr broken = f.group(u"movie|broken title|2002"_s);
         QCOMPARE(broken->status, ItemStatus::error);
         QCOMPARE(broken->error, std::optional<QString>(u"HTTP 503 for the search of Broken Title"_s));
-        QVERIFY(!f.store->scores.contains(u"movie|broken title|2002"_s)); // a failure records nothing
+        QVERIFY(!f.store->library().scores.contains(u"movie|broken title|2002"_s)); // a failure records nothing
 
         f.provider->searches.clear();
         f.scan();
@@ -203,7 +202,8 @@ private slots:
         QCOMPARE(f.provider->searchesFor(u"Found Movie"_s), 0);
         QCOMPARE(f.provider->searchesFor(u"Nothing Here"_s), 0);
         QCOMPARE(f.group(u"movie|nothing here|2001"_s)->status, ItemStatus::unmatched);
-        QCOMPARE(f.group(u"movie|found movie|1999"_s)->score, f.store->scores.value(u"movie|found movie|1999"_s));
+        QCOMPARE(
+            f.group(u"movie|found movie|1999"_s)->score, f.store->library().scores.value(u"movie|found movie|1999"_s));
 
         // A refresh looks everything up again.
         f.provider->searches.clear();
@@ -222,7 +222,7 @@ private slots:
         f.scan();
         // Unrecognised, the strict folder's title is not shown; its score is kept.
         QCOMPARE(f.keys(), QStringList{u"movie|lost cause|2003"_s});
-        QVERIFY(f.store->scores.contains(u"movie|hidden gem|2004"_s));
+        QVERIFY(f.store->library().scores.contains(u"movie|hidden gem|2004"_s));
         f.library = f.makeLibrary();
         f.provider->searches.clear();
         f.scan();
@@ -247,10 +247,10 @@ private slots:
         f.folder(u"Strict"_s, true);
         f.file(u"Strict/Some Title.mkv"_s);
         const QString key = u"movie|some title|"_s;
-        f.store->matches.insert(key, std::make_shared<const MediaInfo>(title(u"tt9"_s, u"Some Title"_s)));
-        f.store->scores.insert(key, 30);
+        f.store->setMatch(key, std::make_shared<const MediaInfo>(title(u"tt9"_s, u"Some Title"_s)));
+        f.store->setScore(key, 30);
         if (pinned)
-            f.store->pinned.insert(key);
+            f.store->pin(key);
         f.scan();
         QCOMPARE(bool(f.group(key)), shown);
         QVERIFY(f.provider->searches.isEmpty());
@@ -263,7 +263,7 @@ private slots:
         f.file(u"Movies/Heat.1995.mkv"_s);
         f.scan();
         QCOMPARE(f.library->groups().size(), 1);
-        f.store->folders.clear();
+        f.store->setFolders({});
         QFile::remove(f.store->libraryFile());
         f.scan();
         QVERIFY(f.library->groups().isEmpty());
@@ -303,7 +303,7 @@ private slots:
         f.file(u"A/Heat.1995.mkv"_s);
         f.file(u"B/Ran.1985.mkv"_s);
         auto scanning = f.library->scan(); // now listing the first folder
-        f.store->folders.clear(); // as an edit would, before it starts its own scan
+        f.store->setFolders({}); // as an edit would, before it starts its own scan
         blockingWait(std::move(scanning));
         QCOMPARE(f.library->groups().size(), 2); // the scan worked on the list it started with
         QVERIFY(!f.library->scanning());
@@ -334,7 +334,7 @@ private slots:
         LibraryFixture f;
         Library library(f.store); // the real providers, read anew at every use
         QVERIFY(dynamic_cast<KeylessProvider *>(library.provider().get()));
-        f.store->tmdbKey = u"0123456789abcdef0123456789abcdef"_s;
+        f.store->setTmdbKey(u"0123456789abcdef0123456789abcdef"_s);
         QVERIFY(dynamic_cast<TmdbProvider *>(library.provider().get()));
     }
 
@@ -365,19 +365,18 @@ private slots:
         name.year = 1999;
         const QString key = name.queryKey();
         if (stored)
-            f.store->matches.insert(
-                key, std::make_shared<const MediaInfo>(title(u"tt0133093"_s, u"The Matrix"_s, 1999)));
+            f.store->setMatch(key, std::make_shared<const MediaInfo>(title(u"tt0133093"_s, u"The Matrix"_s, 1999)));
         if (pinned)
-            f.store->pinned.insert(key);
+            f.store->pin(key);
         if (storedScore >= 0)
-            f.store->scores.insert(key, storedScore);
+            f.store->setScore(key, storedScore);
         f.provider->titles[u"The Matrix"_s] = title(u"tt0133093"_s, u"The Matrix"_s, 1999);
         Matcher matcher(f.provider);
         const Identification found = blockingWait(f.library->identifyCached(name, matcher));
         QCOMPARE(found.score, score);
         QCOMPARE(f.provider->searches.isEmpty(), !online);
         if (online)
-            QCOMPARE(f.store->scores.value(key), 95.0);
+            QCOMPARE(f.store->library().scores.value(key), 95.0);
     }
 };
 

@@ -105,7 +105,7 @@ private slots:
         if (failure.isEmpty()) {
             QVERIFY2(store, qPrintable(message));
             QVERIFY(QFileInfo(dir.filePath(relative)).isDir());
-            store->folders = {u"/m"_s};
+            store->setFolders({u"/m"_s});
             blockingWait(store->saveSettings());
             QVERIFY(QFileInfo::exists(dir.filePath(relative + u"/settings.json"_s)));
         } else {

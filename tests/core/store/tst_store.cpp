@@ -16,7 +16,7 @@ namespace {
 QStringList bookmarkList(const Store &store)
 {
     QStringList out;
-    for (const auto &entry : store.bookmarks)
+    for (const auto &entry : store.settings().bookmarks)
         out << entry.key + u'=' + entry.value;
     return out;
 }
@@ -24,7 +24,7 @@ QStringList bookmarkList(const Store &store)
 QStringList matchKeys(const Store &store)
 {
     QStringList out;
-    for (const auto &entry : store.matches)
+    for (const auto &entry : store.library().matches)
         out << entry.key + (entry.value ? u"" : u" (none)");
     return out;
 }
@@ -32,7 +32,7 @@ QStringList matchKeys(const Store &store)
 QStringList scoreList(const Store &store)
 {
     QStringList out;
-    for (const auto &entry : store.scores)
+    for (const auto &entry : store.library().scores)
         out << entry.key + u'=' + QString::number(entry.value);
     return out;
 }
@@ -40,7 +40,7 @@ QStringList scoreList(const Store &store)
 QStringList ratingList(const Store &store)
 {
     QStringList out;
-    for (const auto &entry : store.myRatings)
+    for (const auto &entry : store.library().myRatings)
         out << entry.key + u'=' + QString::number(entry.value);
     return out;
 }
@@ -60,11 +60,12 @@ private slots:
         StoreFixture fixture;
         const auto store = fixture.open();
         QCOMPARE(store->directory(), fixture.dir.path());
-        QVERIFY(store->folders.isEmpty() && store->strictFolders.isEmpty() && store->bookmarks.isEmpty());
-        QVERIFY(store->tmdbKey.isEmpty());
-        QVERIFY(!store->setupDone);
-        QVERIFY(store->matches.isEmpty() && store->pinned.isEmpty() && store->scores.isEmpty()
-            && store->myRatings.isEmpty());
+        QVERIFY(store->settings().folders.isEmpty() && store->settings().strictFolders.isEmpty()
+            && store->settings().bookmarks.isEmpty());
+        QVERIFY(store->settings().tmdbKey.isEmpty());
+        QVERIFY(!store->settings().setupDone);
+        QVERIFY(store->library().matches.isEmpty() && store->library().pinned.isEmpty()
+            && store->library().scores.isEmpty() && store->library().myRatings.isEmpty());
         QVERIFY(fixture.files().isEmpty());
     }
 
@@ -120,11 +121,11 @@ private slots:
         StoreFixture fixture;
         fixture.write(u"settings.json"_s, json);
         const auto store = fixture.open();
-        QCOMPARE(store->folders, folders);
-        QCOMPARE(store->strictFolders.values(), strict);
+        QCOMPARE(store->settings().folders, folders);
+        QCOMPARE(store->settings().strictFolders.values(), strict);
         QCOMPARE(bookmarkList(*store), bookmarks);
-        QCOMPARE(store->setupDone, setupDone);
-        QVERIFY(store->tmdbKey.isEmpty());
+        QCOMPARE(store->settings().setupDone, setupDone);
+        QVERIFY(store->settings().tmdbKey.isEmpty());
         QCOMPARE(fixture.read(u"settings.json"_s), json); // loading never touches the file
 
         // The first save keeps a document that was not read whole; a whole one is simply replaced.
@@ -289,7 +290,7 @@ private slots:
         fixture.write(u"library.json"_s, json);
         const auto store = fixture.open();
         QCOMPARE(matchKeys(*store), matches);
-        QCOMPARE(store->pinned.values(), pinned);
+        QCOMPARE(store->library().pinned.values(), pinned);
         QCOMPARE(scoreList(*store), scores);
         QCOMPARE(ratingList(*store), ratings);
         QCOMPARE(fixture.read(u"library.json"_s), json);
@@ -307,11 +308,11 @@ private slots:
         StoreFixture fixture;
         QVERIFY(QDir(fixture.dir.path()).mkpath(u"library.json/inside"_s));
         const auto store = fixture.open();
-        QVERIFY(store->matches.isEmpty());
-        store->scores.insert(u"k"_s, 50.0);
+        QVERIFY(store->library().matches.isEmpty());
+        store->setScore(u"k"_s, 50.0);
         blockingWait(store->saveLibrary());
         QVERIFY(QFileInfo(fixture.path(u"library.json.bad/inside"_s)).isDir());
-        QCOMPARE(fixture.open()->scores.value(u"k"_s), 50.0);
+        QCOMPARE(fixture.open()->library().scores.value(u"k"_s), 50.0);
     }
 
     void backupsNeverReplaceEarlierOnes()
@@ -324,7 +325,7 @@ private slots:
         blockingWait(store->saveLibrary());
         QCOMPARE(fixture.read(u"library.json.bad"_s), QByteArray("older"));
         QCOMPARE(fixture.read(u"library.json.bad.1"_s), broken);
-        store->pinned.insert(u"a"_s);
+        store->pin(u"a"_s);
         blockingWait(store->saveLibrary());
         QCOMPARE(fixture.read(u"library.json.bad.1"_s), broken); // the new document is not "bad"
         QVERIFY(!fixture.exists(u"library.json.bad.2"_s));
@@ -343,17 +344,17 @@ private slots:
         fixture.write(
             u"library.json"_s, "{\"matches\":{\"movie|the matrix|1999\":" + matrixJson + ",\"movie|nothing|\":null}}");
         const auto store = fixture.open();
-        const MediaInfoPtr matrix = store->matches.value(u"movie|the matrix|1999"_s);
+        const MediaInfoPtr matrix = store->library().matches.value(u"movie|the matrix|1999"_s);
         QVERIFY(matrix);
         QCOMPARE(matrix->title, u"The Matrix"_s);
         QCOMPARE(matrix->ratings.first().second, 8.7);
-        QVERIFY(store->matches.contains(u"movie|nothing|"_s));
+        QVERIFY(store->library().matches.contains(u"movie|nothing|"_s));
 
         blockingWait(store->saveLibrary());
         const auto reloaded = fixture.open();
-        QCOMPARE(*reloaded->matches.value(u"movie|the matrix|1999"_s), *matrix);
-        QVERIFY(reloaded->matches.contains(u"movie|nothing|"_s));
-        QVERIFY(!reloaded->matches.value(u"movie|nothing|"_s)); // still an entry without a match
+        QCOMPARE(*reloaded->library().matches.value(u"movie|the matrix|1999"_s), *matrix);
+        QVERIFY(reloaded->library().matches.contains(u"movie|nothing|"_s));
+        QVERIFY(!reloaded->library().matches.value(u"movie|nothing|"_s)); // still an entry without a match
         QVERIFY(fixture.read(u"library.json"_s).contains("\"movie|nothing|\": null"));
     }
 
@@ -371,13 +372,13 @@ private slots:
         QFETCH(QByteArray, json);
         StoreFixture fixture;
         fixture.write(u"settings.json"_s, json);
-        QVERIFY(fixture.open()->tmdbKey.isEmpty());
+        QVERIFY(fixture.open()->settings().tmdbKey.isEmpty());
 
         // ...unless the protected storage holds one.
         blockingWait(fixture.vault->write(u"stored-key"_s));
         const auto store = fixture.open();
-        QCOMPARE(store->tmdbKey, u"stored-key"_s);
-        QVERIFY(store->setupDone);
+        QCOMPARE(store->settings().tmdbKey, u"stored-key"_s);
+        QVERIFY(store->settings().setupDone);
         blockingWait(fixture.vault->remove());
     }
 };

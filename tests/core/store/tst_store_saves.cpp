@@ -36,9 +36,9 @@ private slots:
     {
         StoreFixture fixture;
         auto store = fixture.open();
-        store->folders = {u"/m/Movies"_s, u"/m/TV \"Shows\""_s};
-        store->strictFolders.insert(u"/m/TV \"Shows\""_s);
-        store->setupDone = true;
+        store->setFolders({u"/m/Movies"_s, u"/m/TV \"Shows\""_s});
+        store->setFolderStrict(u"/m/TV \"Shows\""_s, true);
+        store->setSetupDone(true);
         blockingWait(store->saveSettings());
         QCOMPARE(fixture.read(u"settings.json"_s),
             QByteArray("{\n \"folders\": [\n  \"/m/Movies\",\n  \"/m/TV \\\"Shows\\\"\"\n ],\n"
@@ -56,11 +56,11 @@ private slots:
         info.title = u"The Matrix"_s;
         info.year = 1999;
         info.ratings = {{u"IMDb"_s, 8.0}, {u"TMDB"_s, 7.5}};
-        store->matches.insert(u"movie|the matrix|1999"_s, std::make_shared<const MediaInfo>(info));
-        store->matches.insert(u"movie|unknown|"_s, nullptr);
-        store->pinned.insert(u"movie|the matrix|1999"_s);
-        store->scores.insert(u"movie|the matrix|1999"_s, 100.0);
-        store->myRatings.insert(u"tt0133093"_s, 9);
+        store->setMatch(u"movie|the matrix|1999"_s, std::make_shared<const MediaInfo>(info));
+        store->setMatch(u"movie|unknown|"_s, nullptr);
+        store->pin(u"movie|the matrix|1999"_s);
+        store->setScore(u"movie|the matrix|1999"_s, 100.0);
+        store->setMyRating(u"tt0133093"_s, 9);
         blockingWait(store->saveLibrary());
         QCOMPARE(fixture.read(u"library.json"_s),
             QByteArray(
@@ -84,7 +84,7 @@ private slots:
         for (int i = 0; i < 9000; ++i) {
             const QString key = u"movie|title \"%1\" é|%2"_s.arg(i).arg(1950 + i % 70);
             if (i % 13 == 0) {
-                store->matches.insert(key, nullptr);
+                store->setMatch(key, nullptr);
                 expectedMatches.emplace(key.toStdString(), nullptr);
                 continue;
             }
@@ -95,9 +95,9 @@ private slots:
             info.kind = i % 4 ? MediaKind::movie : MediaKind::series;
             info.ratings = {{u"IMDb"_s, (i % 100) / 10.0}};
             info.genres = {u"Drama"_s};
-            store->matches.insert(key, std::make_shared<const MediaInfo>(info));
+            store->setMatch(key, std::make_shared<const MediaInfo>(info));
             expectedMatches.emplace(key.toStdString(), info.toJson());
-            store->scores.insert(key, 35.5 + i % 60);
+            store->setScore(key, 35.5 + i % 60);
         }
         blockingWait(store->saveLibrary());
 
@@ -105,7 +105,7 @@ private slots:
         expected.emplace("matches", std::move(expectedMatches));
         expected.emplace("pinned", boost::json::array());
         boost::json::object scores;
-        for (const auto &entry : store->scores)
+        for (const auto &entry : store->library().scores)
             scores.emplace(entry.key.toStdString(), entry.value);
         expected.emplace("scores", std::move(scores));
         expected.emplace("myRatings", boost::json::object());
@@ -113,29 +113,29 @@ private slots:
             QByteArray::fromStdString(json::write(boost::json::value(std::move(expected)), json::Style::pretty)));
 
         const auto reloaded = fixture.open();
-        QCOMPARE(reloaded->matches.keys(), store->matches.keys());
-        for (const auto &entry : store->matches) {
-            const MediaInfoPtr back = reloaded->matches.value(entry.key);
+        QCOMPARE(reloaded->library().matches.keys(), store->library().matches.keys());
+        for (const auto &entry : store->library().matches) {
+            const MediaInfoPtr back = reloaded->library().matches.value(entry.key);
             QCOMPARE(bool(back), bool(entry.value));
             if (back)
                 QCOMPARE(*back, *entry.value);
         }
-        QCOMPARE(reloaded->scores, store->scores);
+        QCOMPARE(reloaded->library().scores, store->library().scores);
     }
 
     void insertionOrderSurvivesEditsAndReload()
     {
         StoreFixture fixture;
         auto store = fixture.open();
-        for (const QString &key : {u"c"_s, u"a"_s, u"b"_s, u"d"_s})
-            store->scores.insert(key, 1.0);
-        store->scores.remove(u"a"_s);
-        store->scores.insert(u"c"_s, 2.0); // replacing keeps the place
-        store->scores.insert(u"a"_s, 3.0); // re-adding goes last
+        for (const QString &id : {u"c"_s, u"a"_s, u"b"_s, u"d"_s})
+            store->setMyRating(id, 1);
+        store->setMyRating(u"a"_s, std::nullopt);
+        store->setMyRating(u"c"_s, 2); // replacing keeps the place
+        store->setMyRating(u"a"_s, 3); // re-adding goes last
         blockingWait(store->saveLibrary());
         const auto reloaded = fixture.open();
-        QCOMPARE(reloaded->scores.keys(), (QStringList{u"c"_s, u"b"_s, u"d"_s, u"a"_s}));
-        QCOMPARE(reloaded->scores.value(u"c"_s), 2.0);
+        QCOMPARE(reloaded->library().myRatings.keys(), (QStringList{u"c"_s, u"b"_s, u"d"_s, u"a"_s}));
+        QCOMPARE(reloaded->library().myRatings.value(u"c"_s), 2);
     }
 
     void overlappingSavesEndWithTheLatestState()
@@ -144,17 +144,17 @@ private slots:
         auto store = fixture.open();
         // A large document keeps the first write busy while the others are requested.
         for (int i = 0; i < 20000; ++i)
-            store->scores.insert(u"movie|title %1|"_s.arg(i), i);
+            store->setScore(u"movie|title %1|"_s.arg(i), i);
         std::vector<QCoro::Task<>> saves;
         for (int round = 0; round < 6; ++round) {
-            store->myRatings.insert(u"round"_s, round);
+            store->setMyRating(u"round"_s, round);
             saves.push_back(store->saveLibrary());
         }
         for (auto &save : saves)
             blockingWait(std::move(save));
         const auto reloaded = fixture.open();
-        QCOMPARE(reloaded->myRatings.value(u"round"_s), 5);
-        QCOMPARE(reloaded->scores.size(), 20000);
+        QCOMPARE(reloaded->library().myRatings.value(u"round"_s), 5);
+        QCOMPARE(reloaded->library().scores.size(), 20000);
         QCOMPARE(fixture.files(), QStringList{u"library.json"_s});
     }
 
@@ -162,14 +162,14 @@ private slots:
     {
         StoreFixture fixture;
         auto store = fixture.open();
-        store->folders = {u"/m/first"_s};
+        store->setFolders({u"/m/first"_s});
         blockingWait(store->saveSettings());
         const QByteArray before = fixture.read(u"settings.json"_s);
 
         // A folder in the target's place makes the rename fail; the file it held is set aside.
         QVERIFY(QFile::rename(fixture.path(u"settings.json"_s), fixture.path(u"aside"_s)));
         QVERIFY(QDir(fixture.dir.path()).mkpath(u"settings.json/blocker"_s));
-        store->folders = {u"/m/second"_s};
+        store->setFolders({u"/m/second"_s});
         bool failed = false;
         try {
             blockingWait(store->saveSettings());
@@ -180,14 +180,14 @@ private slots:
         QVERIFY(failed);
         QVERIFY(QFileInfo(fixture.path(u"settings.json/blocker"_s)).isDir());
         QCOMPARE(fixture.files(), (QStringList{u"aside"_s, u"settings.json"_s})); // no temporary file left
-        QCOMPARE(store->folders, QStringList{u"/m/second"_s}); // memory keeps the change
+        QCOMPARE(store->settings().folders, QStringList{u"/m/second"_s}); // memory keeps the change
 
         // Once the obstacle is gone the next save goes through.
         QVERIFY(QDir(fixture.path(u"settings.json"_s)).removeRecursively());
         QVERIFY(QFile::rename(fixture.path(u"aside"_s), fixture.path(u"settings.json"_s)));
         QCOMPARE(fixture.read(u"settings.json"_s), before);
         blockingWait(store->saveSettings());
-        QCOMPARE(fixture.open()->folders, QStringList{u"/m/second"_s});
+        QCOMPARE(fixture.open()->settings().folders, QStringList{u"/m/second"_s});
     }
 
     // Saves never share a temporary file: two stores on one folder (as two processes would be)
@@ -198,8 +198,8 @@ private slots:
         auto first = fixture.open();
         auto second = fixture.open();
         for (int i = 0; i < 4000; ++i) {
-            first->scores.insert(u"movie|first %1|"_s.arg(i), i);
-            second->scores.insert(u"movie|second %1|"_s.arg(i), i);
+            first->setScore(u"movie|first %1|"_s.arg(i), i);
+            second->setScore(u"movie|second %1|"_s.arg(i), i);
         }
         for (int round = 0; round < 20; ++round) {
             auto a = first->saveLibrary();
@@ -208,7 +208,7 @@ private slots:
             blockingWait(std::move(b));
             const auto reloaded = fixture.open();
             QVERIFY(reloaded->loadReports().isEmpty());
-            QCOMPARE(reloaded->scores.size(), 4000);
+            QCOMPARE(reloaded->library().scores.size(), 4000);
         }
         QCOMPARE(fixture.files(), QStringList{u"library.json"_s});
     }
@@ -238,7 +238,7 @@ private slots:
         opening.vault = fixture.vault;
         auto store = blockingWait(Store::open(opening));
         QCOMPARE(modeOf(folder), 0700);
-        store->scores.insert(u"k"_s, 1.0);
+        store->setScore(u"k"_s, 1.0);
         blockingWait(store->saveLibrary());
         blockingWait(store->saveSettings());
         store.reset();
@@ -265,22 +265,22 @@ private slots:
         StoreFixture fixture;
         fixture.write(u"settings.json"_s, R"({"folders":["/m/a"],"tmdbKey":"  plain-secret-123 ","setupDone":true})");
         auto store = fixture.open();
-        QCOMPARE(store->tmdbKey, u"plain-secret-123"_s);
+        QCOMPARE(store->settings().tmdbKey, u"plain-secret-123"_s);
 
         blockingWait(store->saveSettings());
         QVERIFY(!fixture.read(u"settings.json"_s).contains("tmdbKey"));
         QVERIFY(!fixture.read(u"settings.json"_s).contains("plain-secret-123"));
 
         const auto restarted = fixture.open();
-        QCOMPARE(restarted->tmdbKey, u"plain-secret-123"_s);
-        QCOMPARE(restarted->folders, QStringList{u"/m/a"_s});
+        QCOMPARE(restarted->settings().tmdbKey, u"plain-secret-123"_s);
+        QCOMPARE(restarted->settings().folders, QStringList{u"/m/a"_s});
         QCOMPARE(blockingWait(fixture.vault->read()), std::optional<QString>(u"plain-secret-123"_s));
 
         // An empty key removes the stored one.
-        restarted->tmdbKey.clear();
+        restarted->setTmdbKey(QString());
         blockingWait(restarted->saveSettings());
         QVERIFY(!blockingWait(fixture.vault->read()));
-        QVERIFY(fixture.open()->tmdbKey.isEmpty());
+        QVERIFY(fixture.open()->settings().tmdbKey.isEmpty());
     }
 
     void keyIsNeverWrittenInPlainText()
@@ -288,12 +288,12 @@ private slots:
         VIDARIUM_REQUIRE_PRIVATE_KEYRING();
         StoreFixture fixture;
         auto store = fixture.open();
-        store->tmdbKey = u"eyJhbGciOiJIUzI1NiJ9.secret-token"_s;
+        store->setTmdbKey(u"eyJhbGciOiJIUzI1NiJ9.secret-token"_s);
         blockingWait(store->saveSettings());
         blockingWait(store->saveLibrary());
         for (const QString &name : fixture.files())
             QVERIFY2(!fixture.read(name).contains("secret-token"), qPrintable(name));
-        QCOMPARE(fixture.open()->tmdbKey, store->tmdbKey);
+        QCOMPARE(fixture.open()->settings().tmdbKey, store->settings().tmdbKey);
         blockingWait(fixture.vault->remove());
     }
 };

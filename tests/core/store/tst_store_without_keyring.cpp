@@ -17,8 +17,8 @@ private slots:
         StoreFixture fixture;
         fixture.write(u"settings.json"_s, R"({"folders":["/m/a"],"setupDone":true})");
         const auto store = fixture.open();
-        QVERIFY(store->tmdbKey.isEmpty());
-        QCOMPARE(store->folders, QStringList{u"/m/a"_s});
+        QVERIFY(store->settings().tmdbKey.isEmpty());
+        QCOMPARE(store->settings().folders, QStringList{u"/m/a"_s});
         // Saving without a key has nothing to protect and succeeds.
         blockingWait(store->saveSettings());
         QVERIFY(fixture.exists(u"settings.json"_s));
@@ -31,15 +31,15 @@ private slots:
         StoreFixture fixture;
         fixture.write(u"settings.json"_s, R"({"folders":["/m/a"],"tmdbKey":"plain-secret-456","setupDone":true})");
         const auto store = fixture.open();
-        QCOMPARE(store->tmdbKey, u"plain-secret-456"_s);
-        store->folders.append(u"/m/b"_s);
+        QCOMPARE(store->settings().tmdbKey, u"plain-secret-456"_s);
+        store->setFolders(store->settings().folders + QStringList{u"/m/b"_s});
         blockingWait(store->saveSettings());
         blockingWait(store->saveSettings()); // and again: nothing is lost by a second try either
 
         const auto restarted = fixture.open();
-        QCOMPARE(restarted->tmdbKey, u"plain-secret-456"_s);
-        QCOMPARE(restarted->folders, (QStringList{u"/m/a"_s, u"/m/b"_s}));
-        QVERIFY(restarted->setupDone);
+        QCOMPARE(restarted->settings().tmdbKey, u"plain-secret-456"_s);
+        QCOMPARE(restarted->settings().folders, (QStringList{u"/m/a"_s, u"/m/b"_s}));
+        QVERIFY(restarted->settings().setupDone);
         QCOMPARE(fixture.files(), QStringList{u"settings.json"_s});
     }
 
@@ -62,8 +62,8 @@ private slots:
         StoreFixture fixture;
         fixture.write(u"settings.json"_s, before);
         const auto store = fixture.open();
-        store->tmdbKey = u"typed-secret-789"_s;
-        store->folders.append(u"/m/b"_s);
+        store->setTmdbKey(u"typed-secret-789"_s);
+        store->setFolders(store->settings().folders + QStringList{u"/m/b"_s});
 
         QString message;
         try {
@@ -75,11 +75,11 @@ private slots:
         QVERIFY(!message.contains(u"typed-secret-789"_s));
         for (const QString &name : fixture.files())
             QVERIFY2(!fixture.read(name).contains("typed-secret-789"), qPrintable(name));
-        QCOMPARE(store->tmdbKey, u"typed-secret-789"_s); // still in effect for this run
+        QCOMPARE(store->settings().tmdbKey, u"typed-secret-789"_s); // still in effect for this run
 
         const auto restarted = fixture.open();
-        QCOMPARE(restarted->folders, (QStringList{u"/m/a"_s, u"/m/b"_s}));
-        QCOMPARE(restarted->tmdbKey, keyAfterRestart);
+        QCOMPARE(restarted->settings().folders, (QStringList{u"/m/a"_s, u"/m/b"_s}));
+        QCOMPARE(restarted->settings().tmdbKey, keyAfterRestart);
     }
 
     // Clearing the key is what the user asked for: the plain one goes too.
@@ -88,10 +88,10 @@ private slots:
         StoreFixture fixture;
         fixture.write(u"settings.json"_s, R"({"tmdbKey":"plain-secret-456","setupDone":true})");
         const auto store = fixture.open();
-        store->tmdbKey.clear();
+        store->setTmdbKey(QString());
         blockingWait(store->saveSettings());
         QVERIFY(!fixture.read(u"settings.json"_s).contains("plain-secret-456"));
-        QVERIFY(fixture.open()->tmdbKey.isEmpty());
+        QVERIFY(fixture.open()->settings().tmdbKey.isEmpty());
     }
 };
 
