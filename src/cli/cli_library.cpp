@@ -29,11 +29,9 @@ std::shared_ptr<Library> openLibrary(QStringList &args, LibraryUse use)
 void warnAboutUnreadFiles(const Store &store)
 {
     for (const LoadReport &report : store.loadReports()) {
-        const QString kept = QDir::toNativeSeparators(report.keptAs);
-        printErr(u"vidarium-cli: warning: could not read %1 whole (%2); %3\n"_s.arg(
-            QDir::toNativeSeparators(report.file), report.reason,
-            report.kept ? QString(u"the original is kept as "_s + kept)
-                        : QString(u"the original stays in place and is kept as "_s + kept + u" by the next save"_s)));
+        QString text = report.text();
+        text[0] = text[0].toLower(); // it follows "warning: "
+        printErr(u"vidarium-cli: warning: "_s + text + u'\n');
     }
 }
 

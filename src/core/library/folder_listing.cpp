@@ -82,10 +82,10 @@ QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<
             const std::optional<platform::FileDetails> details = platform::fileDetails(path);
             if (!details || (details->size < sampleSizeLimit && namesSample(path)))
                 continue; // unreadable, or a sample clip
-            found[static_cast<std::size_t>(i)] = Found{MediaFile{path, details->size,
-                                                           QDateTime::fromMSecsSinceEpoch(details->modifiedMs, Qt::UTC),
-                                                           parseFileName(path), strict},
-                {details->volume, details->file}};
+            found[static_cast<std::size_t>(i)] =
+                Found{MediaFile{path, details->size, QDateTime::fromMSecsSinceEpoch(details->modifiedMs, Qt::UTC),
+                          parseFileName(path), strict},
+                    {details->volume, details->file}};
         }
     });
     QList<MediaFile> files;

@@ -2,6 +2,7 @@
 
 #include "async/parallel.h"
 #include "library/folder_listing.h"
+#include "library/group_rules.h"
 #include "media_filter/media_filter.h"
 #include "models/errors.h"
 #include "providers/providers.h"
@@ -31,12 +32,26 @@ QCoro::Task<> saveQuietly(std::shared_ptr<Store> store)
     }
 }
 
-// Files by path (a strict folder's copy gives way to another folder's), then the candidates
-// grouped by query key in order of their first file. A pure function for a pool thread.
-OrderedMap<GroupPtr> groupFiles(const QList<QList<MediaFile>> &listed)
+bool onlyStrict(const Group &group)
+{
+    return std::all_of(group.files.begin(), group.files.end(), [](const MediaFile &f) { return f.strict; });
+}
+
+// What a new grouping starts from: the files of this listing and what was known before.
+struct GroupingInput {
+    QList<QList<MediaFile>> listed;
+    StoredLibrary stored; // a copy: the store may change meanwhile
+    OrderedMap<GroupPtr> previous; // the groups of the scan before
+    bool refresh = false;
+};
+
+// Files by path (a strict folder's copy gives way to another folder's), grouped by query key in
+// order of their first file, with what the store knows applied and each group's item made. A
+// pure function for a pool thread: it touches every file and every stored title.
+OrderedMap<GroupPtr> groupFiles(const GroupingInput &input)
 {
     OrderedMap<MediaFile> collected;
-    for (const QList<MediaFile> &files : listed) {
+    for (const QList<MediaFile> &files : input.listed) {
         for (const MediaFile &file : files) {
             const MediaFile *kept = collected.find(file.path);
             if (!kept || (kept->strict && !file.strict))
@@ -56,22 +71,61 @@ OrderedMap<GroupPtr> groupFiles(const QList<QList<MediaFile>> &listed)
                 keys[static_cast<std::size_t>(i)] = file.parsed.queryKey();
         }
     });
-    OrderedMap<GroupPtr> groups;
+    std::vector<std::shared_ptr<Group>> groups;
+    OrderedMap<qsizetype> where;
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         const MediaFile &file = *candidates[i];
         const QString &key = keys[static_cast<std::size_t>(i)];
         if (key.isNull())
             continue; // not a candidate
-        GroupPtr group = groups.value(key);
-        if (!group) {
-            group = std::make_shared<Group>();
+        qsizetype at = where.value(key, -1);
+        if (at < 0) {
+            at = static_cast<qsizetype>(groups.size());
+            auto group = std::make_shared<Group>();
             group->key = key;
             group->parsed = file.parsed;
-            groups.insert(key, group);
+            groups.push_back(std::move(group));
+            where.insert(key, at);
         }
-        group->files.append(file);
+        groups[static_cast<std::size_t>(at)]->files.append(file);
     }
-    return groups;
+
+    // What the store knows, the strict rule, and the items, on all cores: each group on its own.
+    const StoredLibrary &stored = input.stored;
+    std::vector<char> keep(groups.size(), 1);
+    parallelChunks(static_cast<qsizetype>(groups.size()), 256, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            Group &group = *groups[static_cast<std::size_t>(i)];
+            const MediaInfoPtr known = stored.matches.value(group.key);
+            const bool pinned = stored.pinned.contains(group.key);
+            if (!known || (input.refresh && !pinned)) {
+                const GroupPtr *before = input.previous.find(group.key);
+                if (!input.refresh && before && (*before)->status == ItemStatus::unmatched)
+                    group.status = ItemStatus::unmatched;
+                // A title looked up before without result and seen only in strict folders stays
+                // out of sight.
+                if (!input.refresh && !known && onlyStrict(group) && stored.scores.contains(group.key))
+                    keep[static_cast<std::size_t>(i)] = 0;
+            } else {
+                group.info = known;
+                group.score = pinned ? 100 : stored.scores.value(group.key, 100);
+                group.status = ItemStatus::matched;
+                applyStrict(group);
+            }
+            if (group.files.isEmpty())
+                keep[static_cast<std::size_t>(i)] = 0;
+            else
+                makeItem(group);
+        }
+    });
+    OrderedMap<GroupPtr> result;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (keep[i]) {
+            const QString key = groups[i]->key;
+            result.insert(key, std::move(groups[i]));
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -79,7 +133,7 @@ OrderedMap<GroupPtr> groupFiles(const QList<QList<MediaFile>> &listed)
 // What the workers of one scan share.
 struct Library::Run {
     int number = 0;
-    std::deque<GroupPtr> queue;
+    std::deque<QString> queue; // keys of the groups still to identify
     net::Session session;
     std::shared_ptr<Matcher> matcher;
     int lookupsSinceSave = 0;
@@ -90,10 +144,56 @@ Library::Library(std::shared_ptr<Store> store, QObject *parent) : QObject(parent
     m_providerFactory = [](const QString &key, net::Session session) { return providerFor(key, std::move(session)); };
 }
 
-void Library::notifyChanged()
+void Library::markChanged(const QString &identity)
 {
     m_items.reset();
-    emit changed();
+    m_pending.items.insert(identity);
+}
+
+void Library::markEverythingChanged()
+{
+    m_items.reset();
+    m_pending.everything = true;
+}
+
+void Library::notifyChanged()
+{
+    LibraryChange change = std::exchange(m_pending, {});
+    emit changed(change);
+
+    // The properties' signals, only for what moved.
+    Published now{m_scanning, m_done, m_total, messageText(), folders(), strictFolders(), setupDone(), hasTmdbKey()};
+    const bool status = now.scanning != m_published.scanning || now.done != m_published.done
+        || now.total != m_published.total || now.message != m_published.message;
+    const bool settings = now.folders != m_published.folders || now.strictFolders != m_published.strictFolders
+        || now.setupDone != m_published.setupDone || now.hasTmdbKey != m_published.hasTmdbKey;
+    m_published = std::move(now);
+    if (status)
+        emit statusChanged();
+    if (settings)
+        emit settingsChanged();
+}
+
+void Library::replaceGroup(std::shared_ptr<Group> group)
+{
+    if (const GroupPtr *before = m_groups.find(group->key))
+        markChanged((*before)->item.identity());
+    if (group->files.isEmpty()) {
+        m_groups.remove(group->key);
+        return;
+    }
+    makeItem(*group);
+    markChanged(group->item.identity());
+    const QString key = group->key; // the value moves before the key would be read
+    m_groups.insert(key, std::move(group));
+}
+
+QStringList Library::loadProblems() const
+{
+    QStringList texts;
+    for (const LoadReport &report : m_store->loadReports())
+        texts.append(report.text());
+    return texts;
 }
 
 std::shared_ptr<MetadataProvider> Library::provider(net::Session session) const
@@ -111,22 +211,6 @@ void Library::startSave()
     saveQuietly(m_store);
 }
 
-void Library::applyStrict(const GroupPtr &group)
-{
-    const bool anyStrict =
-        std::any_of(group->files.begin(), group->files.end(), [](const MediaFile &f) { return f.strict; });
-    if (!anyStrict)
-        return;
-    group->files.removeIf([&](const MediaFile &file) {
-        return file.strict && (!group->info || !isConfidentMatch(file.path, file.parsed, group->score));
-    });
-    if (group->files.isEmpty()) {
-        // Only this very group: a replaced scan never removes the newer scan's group of a title.
-        if (const GroupPtr *current = m_groups.find(group->key); current && *current == group)
-            m_groups.remove(group->key);
-    }
-}
-
 QCoro::Task<> Library::scan(bool refresh)
 {
     const QPointer<Library> self(this);
@@ -141,12 +225,12 @@ QCoro::Task<> Library::scan(bool refresh)
 
     // A copy: the folder list may change while this scan lists (that change starts a newer scan).
     const QStringList folders = m_store->settings().folders;
-    QList<QList<MediaFile>> listed;
+    GroupingInput input;
     const auto memo = std::make_shared<ListingMemo>();
     for (const QString &folder : folders) {
         const bool strict = m_store->settings().strictFolders.contains(folder);
         auto listing = QtConcurrent::run(listVideos, folder, strict, memo);
-        listed.append(co_await std::move(listing));
+        input.listed.append(co_await std::move(listing));
         if (!self || m_generation != number)
             co_return;
         if (session.isCancelled()) {
@@ -158,47 +242,24 @@ QCoro::Task<> Library::scan(bool refresh)
         }
     }
     m_skippedNames = memo->skipped;
-    // Merging, filtering and grouping touch every file: done on the pool, off the event loop.
-    auto grouping = QtConcurrent::run(groupFiles, listed);
+    // Merging, filtering, grouping and what the store knows touch every file and every title:
+    // done on the pool, off the event loop.
+    input.stored = m_store->library();
+    input.previous = m_groups;
+    input.refresh = refresh;
+    auto grouping = QtConcurrent::run(groupFiles, std::move(input));
     OrderedMap<GroupPtr> grouped = co_await std::move(grouping);
     if (!self || m_generation != number)
         co_return;
-
-    const OrderedMap<GroupPtr> previous = m_groups;
     m_groups = std::move(grouped);
-
-    // Reuse what the store knows.
-    for (const GroupPtr &group : m_groups.values()) {
-        const MediaInfoPtr stored = m_store->library().matches.value(group->key);
-        const bool pinned = m_store->library().pinned.contains(group->key);
-        if (!stored || (refresh && !pinned)) {
-            const GroupPtr *before = previous.find(group->key);
-            if (!refresh && before && (*before)->status == ItemStatus::unmatched)
-                group->status = ItemStatus::unmatched;
-            continue;
-        }
-        group->info = stored;
-        group->score = pinned ? 100 : m_store->library().scores.value(group->key, 100);
-        group->status = ItemStatus::matched;
-        applyStrict(group);
-    }
-
-    // A title looked up before without result and seen only in strict folders stays out of sight.
-    if (!refresh) {
-        for (const GroupPtr &group : m_groups.values()) {
-            const bool onlyStrict =
-                std::all_of(group->files.begin(), group->files.end(), [](const MediaFile &f) { return f.strict; });
-            if (!group->info && onlyStrict && m_store->library().scores.contains(group->key))
-                m_groups.remove(group->key);
-        }
-    }
+    markEverythingChanged();
 
     auto run = std::make_shared<Run>();
     run->number = number;
     run->session = session;
     for (const GroupPtr &group : m_groups.values()) {
         if (group->status == ItemStatus::pending)
-            run->queue.push_back(group);
+            run->queue.push_back(group->key);
     }
     m_total = static_cast<int>(run->queue.size());
     m_message = run->queue.empty() ? std::nullopt : std::optional<QString>(u"Identifying titles…"_s);
@@ -234,13 +295,14 @@ QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
 {
     const QPointer<Library> self(this);
     while (!run->queue.empty() && m_generation == run->number && !run->session.isCancelled()) {
-        const GroupPtr group = run->queue.front();
+        const QString key = run->queue.front();
         run->queue.pop_front();
-        if (group->status == ItemStatus::pending) {
+        const GroupPtr queued = m_groups.value(key);
+        if (queued && queued->status == ItemStatus::pending) {
             std::exception_ptr failure;
             Identification found;
             try {
-                auto identifying = run->matcher->identifyScored(group->parsed);
+                auto identifying = run->matcher->identifyScored(queued->parsed);
                 found = co_await std::move(identifying);
             } catch (...) {
                 failure = std::current_exception();
@@ -249,25 +311,32 @@ QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
                 co_return;
             if (failure && run->session.isCancelled())
                 co_return; // the title stays pending: not a failure of its own
-            // A match made by hand meanwhile wins over this lookup.
+            // The group as it is now: a match made by hand meanwhile wins over this lookup, and
+            // files moved to the trash meanwhile stay gone. A newer scan keeps what was learned.
+            const bool sameScan = m_generation == run->number;
+            const GroupPtr current = sameScan ? m_groups.value(key) : queued;
             const bool fixedByHand =
-                m_store->library().pinned.contains(group->key) || group->status != ItemStatus::pending;
-            if (failure) {
-                if (!fixedByHand) {
-                    group->status = ItemStatus::error;
-                    group->error = failureText(failure);
-                }
-            } else if (!fixedByHand) {
-                group->info = found.info;
-                group->score = found.score;
-                group->status = found.info ? ItemStatus::matched : ItemStatus::unmatched;
-                m_store->setScore(group->key, found.score);
+                m_store->library().pinned.contains(key) || !current || current->status != ItemStatus::pending;
+            if (!failure && !fixedByHand) {
+                m_store->setScore(key, found.score);
                 if (found.info)
-                    m_store->setMatch(group->key, found.info);
-                applyStrict(group);
+                    m_store->setMatch(key, found.info);
             }
-            if (m_generation != run->number)
+            if (!sameScan)
                 co_return;
+            if (!fixedByHand) {
+                auto updated = std::make_shared<Group>(*current);
+                if (failure) {
+                    updated->status = ItemStatus::error;
+                    updated->error = failureText(failure);
+                } else {
+                    updated->info = found.info;
+                    updated->score = found.score;
+                    updated->status = found.info ? ItemStatus::matched : ItemStatus::unmatched;
+                    applyStrict(*updated);
+                }
+                replaceGroup(std::move(updated));
+            }
         }
         ++m_done;
         if (++run->lookupsSinceSave >= lookupsPerSave) {

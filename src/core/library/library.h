@@ -10,7 +10,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -19,7 +21,8 @@
 
 namespace vidarium {
 
-// One title of the current scan: the video files that share one query key.
+// One title of the current scan: the video files that share one query key. A value: the Library
+// replaces a group with a changed copy, so whoever holds one keeps a consistent picture.
 struct Group {
     QString key;
     ParsedName parsed; // of the first file that made the group
@@ -28,15 +31,33 @@ struct Group {
     double score = 0;
     ItemStatus status = ItemStatus::pending;
     std::optional<QString> error;
+    // The group as one item of the wall, files in episode order and facts worked out: made
+    // whenever the group is, so that building the items costs no sorting and no normalising.
+    LibraryItem item;
+    bool strictOnly = false; // every file lies in a strict folder (kept with the item)
 };
 
-using GroupPtr = std::shared_ptr<Group>;
+using GroupPtr = std::shared_ptr<const Group>;
 
-// The one observable model behind the screens: the titles found in the configured folders, kept
-// in step with the disk and with what identification has learned. Notifies (`changed`) after every
-// change a screen can see. Lives on the UI thread; everything asynchronous runs on its event loop.
+// What one notification is about, for a view that updates only that.
+struct LibraryChange {
+    bool everything = false; // the whole list may differ (a scan grouped the files anew)
+    // Identities of the items that changed, appeared or went since the previous notification. A
+    // title identified or merged is named by both its identity before and after.
+    QSet<QString> items;
+};
+
 class Library : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool scanning READ scanning NOTIFY statusChanged)
+    Q_PROPERTY(int done READ done NOTIFY statusChanged)
+    Q_PROPERTY(int total READ total NOTIFY statusChanged)
+    Q_PROPERTY(QString message READ messageText NOTIFY statusChanged)
+    Q_PROPERTY(QStringList folders READ folders NOTIFY settingsChanged)
+    Q_PROPERTY(QStringList strictFolders READ strictFolders NOTIFY settingsChanged)
+    Q_PROPERTY(bool setupDone READ setupDone NOTIFY settingsChanged)
+    Q_PROPERTY(bool hasTmdbKey READ hasTmdbKey NOTIFY settingsChanged)
+    Q_PROPERTY(QStringList loadProblems READ loadProblems CONSTANT)
 
 public:
     explicit Library(std::shared_ptr<Store> store, QObject *parent = nullptr);
@@ -67,8 +88,9 @@ public:
     QCoro::Task<> saveIdentifications() { return m_store->saveLibrary(); }
 
     // The titles as the screens show them: unidentified ones first, then one item per identified
-    // title however many keys and files it has. Built on demand, kept until the next notification.
-    const QList<LibraryItem> &items();
+    // title however many keys and files it has. Built on demand from the groups' own items, kept
+    // until something changes; a copy the caller keeps stays as it was.
+    QList<LibraryItem> items();
 
     // Edits: each changes the store, saves the file it touched, and notifies or scans.
     QCoro::Task<> fixMatch(LibraryItem item, Candidate candidate);
@@ -98,18 +120,32 @@ public:
     int done() const { return m_done; }
     int total() const { return m_total; }
     std::optional<QString> message() const { return m_message; }
+    QString messageText() const { return m_message.value_or(QString()); }
+    QStringList folders() const { return m_store->settings().folders; }
+    QStringList strictFolders() const { return m_store->settings().strictFolders.values(); }
+    bool setupDone() const { return m_store->settings().setupDone; }
+    bool hasTmdbKey() const { return !m_store->settings().tmdbKey.isEmpty(); }
+    // One text per data file that could not be read whole when the store was opened.
+    QStringList loadProblems() const;
     int generation() const { return m_generation; }
     const OrderedMap<GroupPtr> &groups() const { return m_groups; }
     // The video files the latest listing left out because their names are not UTF-8.
     const SkippedNames &skippedNames() const { return m_skippedNames; }
 
 signals:
-    void changed();
+    // After every change a screen can see; `change` says what it touched.
+    void changed(const vidarium::LibraryChange &change);
+    void statusChanged(); // scanning, done, total or message
+    void settingsChanged(); // folders, strictFolders, setupDone or hasTmdbKey
 
 protected:
+    // Notifies of everything marked since the last notification.
     void notifyChanged();
-    // The strict rule: a strict folder's files stay only when confidently identified.
-    void applyStrict(const GroupPtr &group);
+    void markChanged(const QString &identity);
+    void markEverythingChanged();
+    // Puts `group` in place of the group under its key (or drops the key when the group has no
+    // files left), its item made anew, and marks what changed.
+    void replaceGroup(std::shared_ptr<Group> group);
 
 private:
     struct Run;
@@ -128,6 +164,17 @@ private:
     int m_total = 0;
     std::optional<QString> m_message;
     std::optional<QList<LibraryItem>> m_items;
+    LibraryChange m_pending; // marked since the last notification
+    struct Published {
+        bool scanning = false;
+        int done = 0;
+        int total = 0;
+        QString message;
+        QStringList folders;
+        QStringList strictFolders;
+        bool setupDone = false;
+        bool hasTmdbKey = false;
+    } m_published; // as the property signals last told it
     SkippedNames m_skippedNames;
 };
 

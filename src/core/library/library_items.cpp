@@ -4,6 +4,7 @@
 #include "models/errors.h"
 #include "platform_access/platform_access.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <algorithm>
@@ -12,11 +13,6 @@ namespace vidarium {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-bool onlyStrict(const Group &group)
-{
-    return std::all_of(group.files.begin(), group.files.end(), [](const MediaFile &f) { return f.strict; });
-}
 
 } // namespace
 
@@ -33,44 +29,43 @@ bool Library::episodeOrder(const MediaFile &a, const MediaFile &b)
     return a.path < b.path; // code unit by code unit
 }
 
-const QList<LibraryItem> &Library::items()
+QList<LibraryItem> Library::items()
 {
     if (m_items)
         return *m_items;
+    // Each group brings its own item; only a title found under several keys is put together here.
     QList<LibraryItem> unidentified;
-    OrderedMap<QList<GroupPtr>> byId;
-    for (const GroupPtr &group : m_groups.values()) {
-        if (group->status == ItemStatus::pending && onlyStrict(*group))
+    QList<LibraryItem> identified;
+    QHash<QString, qsizetype> placeOfId; // identified titles: one past their place
+    placeOfId.reserve(m_groups.size());
+    QList<qsizetype> merged;
+    for (const auto &entry : m_groups) {
+        const Group &group = *entry.value;
+        if (group.status == ItemStatus::pending && group.strictOnly)
             continue; // not shown until identified
-        if (!group->info) {
-            LibraryItem item;
-            item.keys = {group->key};
-            item.parsed = group->parsed;
-            item.files = group->files;
-            item.status = group->status;
-            item.error = group->error;
-            unidentified.append(item);
+        if (!group.info) {
+            unidentified.append(group.item);
             continue;
         }
-        QList<GroupPtr> same = byId.value(group->info->id);
-        same.append(group);
-        byId.insert(group->info->id, same);
-    }
-    QList<LibraryItem> result = std::move(unidentified);
-    for (const auto &entry : byId) {
-        LibraryItem item;
-        const GroupPtr &first = entry.value.first();
-        item.parsed = first->parsed;
-        item.info = first->info;
-        item.status = ItemStatus::matched;
-        for (const GroupPtr &group : entry.value) {
-            item.keys.append(group->key);
-            item.files.append(group->files);
+        qsizetype &slot = placeOfId[group.info->id]; // one past the place; 0 when new
+        if (slot == 0) {
+            identified.append(group.item);
+            slot = identified.size();
+            continue;
         }
-        std::stable_sort(item.files.begin(), item.files.end(), &Library::episodeOrder);
-        result.append(item);
+        const qsizetype place = slot - 1;
+        LibraryItem &item = identified[place];
+        if (item.keys.size() == 1)
+            merged.append(place);
+        item.keys.append(group.key);
+        item.files.append(group.item.files);
     }
-    m_items = std::move(result);
+    for (const qsizetype place : std::as_const(merged)) {
+        LibraryItem &item = identified[place];
+        std::stable_sort(item.files.begin(), item.files.end(), &Library::episodeOrder);
+    }
+    unidentified.append(std::move(identified));
+    m_items = std::move(unidentified);
     return *m_items;
 }
 
@@ -87,10 +82,13 @@ QCoro::Task<> Library::fixMatch(LibraryItem item, Candidate candidate)
         m_store->setMatch(key, info);
         m_store->setScore(key, 100);
         m_store->pin(key);
-        if (const GroupPtr *group = m_groups.find(key)) {
-            (*group)->info = info;
-            (*group)->status = ItemStatus::matched;
-            (*group)->error.reset();
+        if (const GroupPtr group = m_groups.value(key)) {
+            auto fixed = std::make_shared<Group>(*group);
+            fixed->info = info;
+            fixed->score = 100;
+            fixed->status = ItemStatus::matched;
+            fixed->error.reset();
+            replaceGroup(std::move(fixed));
         }
     }
     auto saving = m_store->saveLibrary();
@@ -116,6 +114,8 @@ std::optional<int> Library::myRating(const QString &id) const
 QCoro::Task<> Library::setMyRating(QString id, std::optional<int> rating)
 {
     m_store->setMyRating(id, rating && *rating >= 1 ? rating : std::nullopt);
+    // Items do not carry the personal rating: the list stays, only this title is named.
+    m_pending.items.insert(id);
     notifyChanged();
     auto saving = m_store->saveLibrary();
     co_await std::move(saving);
@@ -143,9 +143,12 @@ QCoro::Task<OrderedMap<QString>> Library::trashFiles(QList<MediaFile> files)
     }
     if (!moved.isEmpty()) {
         for (const GroupPtr &group : m_groups.values()) {
-            group->files.removeIf([&](const MediaFile &f) { return moved.contains(f.path); });
-            if (group->files.isEmpty())
-                m_groups.remove(group->key);
+            const auto isMoved = [&](const MediaFile &f) { return moved.contains(f.path); };
+            if (std::none_of(group->files.begin(), group->files.end(), isMoved))
+                continue;
+            auto left = std::make_shared<Group>(*group);
+            left->files.removeIf(isMoved);
+            replaceGroup(std::move(left));
         }
         notifyChanged();
     }

@@ -8,9 +8,20 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace vidarium {
+
+// What a screen sorts and searches an item by, worked out once whenever the title changes
+// rather than at every sort.
+struct TitleFacts {
+    QString title; // the item's title, normalised
+    QString parsedTitle; // the parsed title, normalised
+    QString sortTitle; // the normalised title without one leading article
+    std::optional<int> year; // of the info, else of the parsed name
+    double rating = -1; // the info's primary rating; -1 when there is none
+};
 
 // One entry of the poster wall: one title with all of its files.
 struct LibraryItem {
@@ -20,7 +31,11 @@ struct LibraryItem {
     MediaInfoPtr info; // set exactly when status is matched
     ItemStatus status = ItemStatus::pending;
     std::optional<QString> error;
+    std::shared_ptr<const TitleFacts> facts; // never null in the Library's items
 
+    // Stays the same while the item is the same title: the id of its info, else its group's key.
+    // A title identified during a scan changes identity once, from key to id.
+    QString identity() const { return info ? info->id : keys.value(0); }
     MediaKind kind() const;
     QDateTime modified() const;
     QString title() const;

@@ -240,6 +240,15 @@ QCoro::Task<> Store::writeLibraryNow()
         keptOriginal(target, keptAs);
 }
 
+QString LoadReport::text() const
+{
+    const QString where = QDir::toNativeSeparators(keptAs);
+    return QStringLiteral("Could not read %1 whole (%2); %3")
+        .arg(QDir::toNativeSeparators(file), reason,
+            kept ? QStringLiteral("the original is kept as %1").arg(where)
+                 : QStringLiteral("the original stays in place and is kept as %1 by the next save").arg(where));
+}
+
 void Store::setFolders(QStringList list)
 {
     folders = std::move(list);

@@ -21,6 +21,9 @@ struct LoadReport {
     QString reason; // the first thing that was wrong with it
     QString keptAs; // where its original is kept, or will be by the first save of that file
     bool kept = false; // the original is at keptAs already
+
+    // "Could not read FILE whole (REASON); the original …", with the platform's separators.
+    QString text() const;
 };
 
 enum class StoreAccess {

@@ -59,7 +59,7 @@ private slots:
         f.provider->titles[u"Show"_s] = title(u"tt1"_s, u"Show"_s, std::nullopt, MediaKind::series);
         f.scan();
 
-        const QList<LibraryItem> &items = f.library->items();
+        const QList<LibraryItem> items = f.library->items();
         QCOMPARE(items.size(), 3);
         QCOMPARE(items[0].status, ItemStatus::unmatched); // unidentified first
         QCOMPARE(items[0].title(), u"Unknown Thing"_s);
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(film.files.size(), 2);
         QCOMPARE(fileNames(show),
             (QStringList{u"Show.S01E01.mkv"_s, u"Show.S01E02.mkv"_s, u"Show.S01E10.mkv"_s, u"Show.S02E01.mkv"_s}));
-        QCOMPARE(&f.library->items(), &items); // cached until the next notification
+        QCOMPARE(f.library->items().constData(), items.constData()); // the same list until a change
     }
 
     void episodeOrder_data()
