@@ -83,6 +83,7 @@ OrderedMap<GroupPtr> groupFiles(const GroupingInput &input)
             at = static_cast<qsizetype>(groups.size());
             auto group = std::make_shared<Group>();
             group->key = key;
+            group->order = static_cast<int>(at);
             group->parsed = file.parsed;
             groups.push_back(std::move(group));
             where.insert(key, at);
@@ -146,13 +147,12 @@ Library::Library(std::shared_ptr<Store> store, QObject *parent) : QObject(parent
 
 void Library::markChanged(const QString &identity)
 {
-    m_items.reset();
     m_pending.items.insert(identity);
 }
 
 void Library::markEverythingChanged()
 {
-    m_items.reset();
+    m_items.invalidate();
     m_pending.everything = true;
 }
 
@@ -176,8 +176,10 @@ void Library::notifyChanged()
 
 void Library::replaceGroup(std::shared_ptr<Group> group)
 {
-    if (const GroupPtr *before = m_groups.find(group->key))
-        markChanged((*before)->item.identity());
+    const GroupPtr before = m_groups.value(group->key);
+    m_items.groupChanging(group->key, before);
+    if (before)
+        markChanged(before->item.identity());
     if (group->files.isEmpty()) {
         m_groups.remove(group->key);
         return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "library/folder_listing.h"
+#include "library/group.h"
+#include "library/item_list.h"
 #include "matcher/matcher.h"
 #include "models/library_item.h"
 #include "models/media_file.h"
@@ -20,24 +22,6 @@
 #include <optional>
 
 namespace vidarium {
-
-// One title of the current scan: the video files that share one query key. A value: the Library
-// replaces a group with a changed copy, so whoever holds one keeps a consistent picture.
-struct Group {
-    QString key;
-    ParsedName parsed; // of the first file that made the group
-    QList<MediaFile> files;
-    MediaInfoPtr info;
-    double score = 0;
-    ItemStatus status = ItemStatus::pending;
-    std::optional<QString> error;
-    // The group as one item of the wall, files in episode order and facts worked out: made
-    // whenever the group is, so that building the items costs no sorting and no normalising.
-    LibraryItem item;
-    bool strictOnly = false; // every file lies in a strict folder (kept with the item)
-};
-
-using GroupPtr = std::shared_ptr<const Group>;
 
 // What one notification is about, for a view that updates only that.
 struct LibraryChange {
@@ -91,6 +75,9 @@ public:
     // title however many keys and files it has. Built on demand from the groups' own items, kept
     // until something changes; a copy the caller keeps stays as it was.
     QList<LibraryItem> items();
+    // The item with this identity (LibraryItem::identity), as items() has it; none when there is
+    // no such item. For a view that updates only what a notification names.
+    std::optional<LibraryItem> item(const QString &identity) { return m_items.item(m_groups, identity); }
 
     // Edits: each changes the store, saves the file it touched, and notifies or scans.
     QCoro::Task<> fixMatch(LibraryItem item, Candidate candidate);
@@ -163,7 +150,7 @@ private:
     int m_done = 0;
     int m_total = 0;
     std::optional<QString> m_message;
-    std::optional<QList<LibraryItem>> m_items;
+    ItemList m_items;
     LibraryChange m_pending; // marked since the last notification
     struct Published {
         bool scanning = false;

@@ -4,7 +4,6 @@
 #include "models/errors.h"
 #include "platform_access/platform_access.h"
 
-#include <QHash>
 #include <QPointer>
 
 #include <algorithm>
@@ -31,42 +30,7 @@ bool Library::episodeOrder(const MediaFile &a, const MediaFile &b)
 
 QList<LibraryItem> Library::items()
 {
-    if (m_items)
-        return *m_items;
-    // Each group brings its own item; only a title found under several keys is put together here.
-    QList<LibraryItem> unidentified;
-    QList<LibraryItem> identified;
-    QHash<QString, qsizetype> placeOfId; // identified titles: one past their place
-    placeOfId.reserve(m_groups.size());
-    QList<qsizetype> merged;
-    for (const auto &entry : m_groups) {
-        const Group &group = *entry.value;
-        if (group.status == ItemStatus::pending && group.strictOnly)
-            continue; // not shown until identified
-        if (!group.info) {
-            unidentified.append(group.item);
-            continue;
-        }
-        qsizetype &slot = placeOfId[group.info->id]; // one past the place; 0 when new
-        if (slot == 0) {
-            identified.append(group.item);
-            slot = identified.size();
-            continue;
-        }
-        const qsizetype place = slot - 1;
-        LibraryItem &item = identified[place];
-        if (item.keys.size() == 1)
-            merged.append(place);
-        item.keys.append(group.key);
-        item.files.append(group.item.files);
-    }
-    for (const qsizetype place : std::as_const(merged)) {
-        LibraryItem &item = identified[place];
-        std::stable_sort(item.files.begin(), item.files.end(), &Library::episodeOrder);
-    }
-    unidentified.append(std::move(identified));
-    m_items = std::move(unidentified);
-    return *m_items;
+    return m_items.items(m_groups);
 }
 
 QCoro::Task<> Library::fixMatch(LibraryItem item, Candidate candidate)

@@ -1,0 +1,201 @@
+#include "library/item_list.h"
+
+#include "library/library.h"
+
+#include <algorithm>
+
+namespace vidarium {
+namespace {
+
+// Identified titles come after every unidentified one, at the place of their first group.
+constexpr qint64 identifiedBase = qint64(1) << 32;
+
+} // namespace
+
+void ItemList::invalidate()
+{
+    m_built = false;
+    m_changed.clear();
+}
+
+void ItemList::groupChanging(const QString &key, const GroupPtr &before)
+{
+    if (m_built && !m_changed.contains(key))
+        m_changed.insert(key, before);
+}
+
+QList<LibraryItem> ItemList::items(const OrderedMap<GroupPtr> &groups)
+{
+    if (!m_built)
+        build(groups);
+    else if (!m_changed.isEmpty())
+        patch(groups);
+    return m_items;
+}
+
+std::optional<LibraryItem> ItemList::item(const OrderedMap<GroupPtr> &groups, const QString &identity)
+{
+    items(groups); // brings the list up to date
+    qint64 rank = -1;
+    if (const GroupPtr group = groups.value(identity); group && !group->info && group->shown())
+        rank = group->order;
+    else if (const auto members = m_membersOfId.constFind(identity); members != m_membersOfId.cend())
+        rank = identifiedBase + members->front().order;
+    const qsizetype at = rank < 0 ? -1 : find(rank);
+    if (at < 0 || at >= static_cast<qsizetype>(m_ranks.size()) || m_ranks[static_cast<std::size_t>(at)] != rank)
+        return std::nullopt;
+    return m_items.at(at);
+}
+
+QList<LibraryItem> ItemList::built(const OrderedMap<GroupPtr> &groups)
+{
+    ItemList list;
+    list.build(groups);
+    return list.m_items;
+}
+
+void ItemList::build(const OrderedMap<GroupPtr> &groups)
+{
+    m_membersOfId.clear();
+    m_changed.clear();
+    QList<LibraryItem> unidentified;
+    std::vector<qint64> unidentifiedRanks;
+    std::vector<QString> ids; // in order of their first group
+    for (const auto &entry : groups) {
+        const Group &group = *entry.value;
+        if (!group.shown())
+            continue;
+        if (!group.info) {
+            unidentified.append(group.item);
+            unidentifiedRanks.push_back(group.order);
+            continue;
+        }
+        std::vector<Member> &members = m_membersOfId[group.info->id];
+        if (members.empty())
+            ids.push_back(group.info->id);
+        members.push_back({group.order, group.key});
+    }
+    m_items = std::move(unidentified);
+    m_ranks = std::move(unidentifiedRanks);
+    m_items.reserve(m_items.size() + static_cast<qsizetype>(ids.size()));
+    m_ranks.reserve(m_ranks.size() + ids.size());
+    for (const QString &id : ids) {
+        const std::vector<Member> &members = m_membersOfId.value(id);
+        if (members.size() == 1) {
+            m_items.append(groups.value(members.front().key)->item);
+            m_ranks.push_back(identifiedBase + members.front().order);
+        } else {
+            placeTitle(groups, id);
+        }
+    }
+    m_built = true;
+}
+
+void ItemList::patch(const OrderedMap<GroupPtr> &groups)
+{
+    const QHash<QString, GroupPtr> changed = std::exchange(m_changed, {});
+    // First every old contribution goes, then the new ones come: a title whose groups changed
+    // together is made once more from all of them as they are now.
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+        if (it.value())
+            withdraw(it.key(), *it.value());
+    }
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+        if (const GroupPtr now = groups.value(it.key()))
+            place(groups, *now);
+    }
+}
+
+void ItemList::withdraw(const QString &key, const Group &before)
+{
+    if (!before.shown())
+        return;
+    if (!before.info) {
+        drop(before.order);
+        return;
+    }
+    const QString &id = before.info->id;
+    const auto found = m_membersOfId.find(id);
+    if (found == m_membersOfId.end())
+        return;
+    std::vector<Member> &members = *found;
+    drop(identifiedBase + members.front().order);
+    members.erase(
+        std::remove_if(members.begin(), members.end(), [&](const Member &m) { return m.key == key; }), members.end());
+    if (members.empty())
+        m_membersOfId.erase(found);
+}
+
+void ItemList::place(const OrderedMap<GroupPtr> &groups, const Group &group)
+{
+    if (!group.shown())
+        return;
+    if (!group.info) {
+        put(group.order, group.item);
+        return;
+    }
+    std::vector<Member> &members = m_membersOfId[group.info->id];
+    if (!members.empty())
+        drop(identifiedBase + members.front().order);
+    const auto at = std::lower_bound(
+        members.begin(), members.end(), group.order, [](const Member &m, int order) { return m.order < order; });
+    if (at == members.end() || at->key != group.key)
+        members.insert(at, {group.order, group.key});
+    placeTitle(groups, group.info->id);
+}
+
+void ItemList::placeTitle(const OrderedMap<GroupPtr> &groups, const QString &id)
+{
+    const auto found = m_membersOfId.constFind(id);
+    if (found == m_membersOfId.cend() || found->empty())
+        return;
+    const std::vector<Member> &members = *found;
+    // The members as they are now; one that changed to another title meanwhile is left to the
+    // patch that brings it there.
+    LibraryItem item;
+    bool first = true;
+    for (const Member &member : members) {
+        const GroupPtr group = groups.value(member.key);
+        if (!group || !group->shown() || !group->info || group->info->id != id)
+            continue;
+        if (first) {
+            item = group->item;
+            first = false;
+        } else {
+            item.keys.append(group->key);
+            item.files.append(group->item.files);
+        }
+    }
+    if (first)
+        return;
+    if (item.keys.size() > 1)
+        std::stable_sort(item.files.begin(), item.files.end(), &Library::episodeOrder);
+    put(identifiedBase + members.front().order, std::move(item));
+}
+
+qsizetype ItemList::find(qint64 rank) const
+{
+    return std::lower_bound(m_ranks.begin(), m_ranks.end(), rank) - m_ranks.begin();
+}
+
+void ItemList::put(qint64 rank, LibraryItem item)
+{
+    const qsizetype at = find(rank);
+    if (at < static_cast<qsizetype>(m_ranks.size()) && m_ranks[static_cast<std::size_t>(at)] == rank) {
+        m_items[at] = std::move(item);
+        return;
+    }
+    m_items.insert(at, std::move(item));
+    m_ranks.insert(m_ranks.begin() + at, rank);
+}
+
+void ItemList::drop(qint64 rank)
+{
+    const qsizetype at = find(rank);
+    if (at < static_cast<qsizetype>(m_ranks.size()) && m_ranks[static_cast<std::size_t>(at)] == rank) {
+        m_items.removeAt(at);
+        m_ranks.erase(m_ranks.begin() + at);
+    }
+}
+
+} // namespace vidarium

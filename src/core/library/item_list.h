@@ -1,0 +1,57 @@
+#pragma once
+
+#include "library/group.h"
+#include "models/ordered_map.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vidarium {
+
+// The wall's items kept in step with the groups: built whole after a new grouping, then patched
+// for each group that changed, so one identified title costs a few lookups instead of a rebuild.
+// Order: unidentified titles first, in group order, then one item per identified title at the
+// place of its first group; a title hidden while pending in strict folders only has no item.
+class ItemList {
+public:
+    // The groups were replaced as a whole: the next items() builds from scratch.
+    void invalidate();
+    // Call before the group under `key` is replaced or removed; `before` is what it was.
+    void groupChanging(const QString &key, const GroupPtr &before);
+
+    QList<LibraryItem> items(const OrderedMap<GroupPtr> &groups);
+    // The item of that identity as items() has it, without a walk over all of them.
+    std::optional<LibraryItem> item(const OrderedMap<GroupPtr> &groups, const QString &identity);
+
+    // The same list built from scratch, for comparison.
+    static QList<LibraryItem> built(const OrderedMap<GroupPtr> &groups);
+
+private:
+    struct Member {
+        int order;
+        QString key;
+    };
+
+    void build(const OrderedMap<GroupPtr> &groups);
+    void patch(const OrderedMap<GroupPtr> &groups);
+    void withdraw(const QString &key, const Group &before);
+    void place(const OrderedMap<GroupPtr> &groups, const Group &group);
+    // The identified title `id` made anew from its groups as they are now, at its rank.
+    void placeTitle(const OrderedMap<GroupPtr> &groups, const QString &id);
+    qsizetype find(qint64 rank) const;
+    void put(qint64 rank, LibraryItem item);
+    void drop(qint64 rank);
+
+    bool m_built = false;
+    QList<LibraryItem> m_items;
+    std::vector<qint64> m_ranks; // of m_items, ascending
+    QHash<QString, std::vector<Member>> m_membersOfId; // identified titles' groups, in group order
+    QHash<QString, GroupPtr> m_changed; // key -> the group the items still show for it
+};
+
+} // namespace vidarium
