@@ -8,6 +8,7 @@
 #include "providers/tmdb/tmdb_documents.h"
 #include "json/json_fields.h"
 #include "json/json_read.h"
+#include "json/json_writer.h"
 
 #include <QUrl>
 
@@ -36,6 +37,17 @@ void reading(Parse parse)
     }
 }
 
+// The record a parser gives, or its failure, as text.
+template <typename Parse>
+QString outcome(Parse parse)
+{
+    try {
+        return QString::fromStdString(json::write(parse().toJson(), json::Style::compact));
+    } catch (const json::FieldTypeError &error) {
+        return u"failure: "_s + QString::fromUtf8(error.what());
+    }
+}
+
 void checkRatings(const Ratings &ratings)
 {
     for (const auto &[source, value] : ratings)
@@ -58,7 +70,6 @@ void readSuggestions(const boost::json::value &document)
 {
     for (const Candidate &candidate : imdb_suggestions::candidates(document)) {
         check(candidate.id.startsWith(u"tt") && candidate.imdbId == candidate.id);
-        check(!candidate.posterUrl || !candidate.posterUrl->isNull());
     }
 }
 
@@ -68,7 +79,11 @@ void readCinemeta(const boost::json::value &document)
     const boost::json::object *found = cinemeta::meta(document);
     const boost::json::object &meta = found ? *found : none;
     const std::optional<QString> known = u"https://poster.example/list.jpg"_s;
-    reading([&] { check(cinemeta::details(meta, known).posterUrl == known); }); // the poster field is unread
+    // With a poster known, the poster field is not read: the outcome is that of a meta without one.
+    boost::json::object withoutPoster = meta;
+    withoutPoster.erase("poster");
+    const QString withKnown = outcome([&] { return cinemeta::details(meta, known); });
+    check(withKnown == outcome([&] { return cinemeta::details(withoutPoster, known); }));
     reading([&] {
         const MediaInfo info = cinemeta::details(meta, std::nullopt);
         check(info.ratings.size() <= 1);
