@@ -12,7 +12,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -315,25 +314,6 @@ HttpError::HttpError(int statusCode, const QUrl &url)
 QByteArray userAgent()
 {
     return "Vidarium/1.0 (+" + settings::projectUrl().toUtf8() + ')';
-}
-
-QString maskApiKeys(const QString &text)
-{
-    static const QRegularExpression apiKey(
-        u"(api(?:_|%5f)key=)[^&#\\s\"']*"_s, QRegularExpression::CaseInsensitiveOption);
-    QString result = text;
-    return result.replace(apiKey, u"\\1***"_s);
-}
-
-QString stripHtml(const QString &text)
-{
-    static const QRegularExpression tag(u"<[^>]+>"_s);
-    QString result = text;
-    result.remove(tag);
-    result.replace(u"&amp;"_s, u"&"_s);
-    result.replace(u"&quot;"_s, u"\""_s);
-    result.replace(u"&#39;"_s, u"'"_s);
-    return result.trimmed();
 }
 
 QNetworkAccessManager &client()

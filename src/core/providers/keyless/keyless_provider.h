@@ -25,13 +25,4 @@ private:
 QCoro::Task<MediaInfo> imdbDetails(
     QString imdbId, MediaKind kind, std::optional<Candidate> fallback = std::nullopt, net::Session session = {});
 
-// The suggestion service's folder for a query: its first ASCII letter or digit, else "x".
-QChar suggestionFolder(const QString &query);
-
-// "45 min": the display text of a running time in minutes.
-QString runtimeText(double minutes);
-
-// The poster address sized for lists: 400 pixels wide at quality 75.
-QString listPoster(const QString &imageUrl);
-
 } // namespace vidarium

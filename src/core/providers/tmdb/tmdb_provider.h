@@ -3,8 +3,6 @@
 #include "matcher/matcher.h"
 #include "net/net.h"
 
-#include <QMap>
-
 namespace vidarium {
 
 // Titles through TMDB with the user's credential; the IMDb rating still comes from Cinemeta.
@@ -25,8 +23,6 @@ public:
     bool isBearer() const;
 
 private:
-    using Parameters = QList<QPair<QString, QString>>;
-    QCoro::Task<std::optional<boost::json::value>> get(QString path, Parameters parameters = {});
     QCoro::Task<QList<Candidate>> searchCatalogue(QString query, std::optional<int> year, MediaKind kind);
 
     QString m_credential;
