@@ -5,6 +5,7 @@
 #include "startup/startup.h"
 #include "store/data_folder.h"
 
+#include <QCoro/QCoroQml>
 #include <QCoro/QCoroTimer>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -98,6 +99,8 @@ QCoro::Task<StartOutcome> startApplication(QQuickView *view)
     if (started)
         new StartupState(std::move(opened.library), view);
 
+    // Tasks handed to QML answer with `then`.
+    QCoro::Qml::registerTypes();
     view->engine()->addImportPath(u"qrc:/qt/qml"_s);
     // The shell is made with everything it shows; the library joins these properties once it exists.
     view->setInitialProperties({{u"startFailure"_s, opened.failure}});

@@ -1,24 +1,8 @@
 #include "startup/startup.h"
 
-#include <QPointer>
+#include "async/settle.h"
 
 namespace vidarium {
-namespace {
-
-// A scan nobody waits for: its failure must not escape an un-awaited task.
-QCoro::Task<> scanQuietly(QPointer<Library> library)
-{
-    if (!library)
-        co_return;
-    try {
-        auto scanning = library->scan();
-        co_await std::move(scanning);
-    } catch (...) {
-        // a failed final save is saved again by the next scan
-    }
-}
-
-} // namespace
 
 QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
 {
@@ -32,7 +16,7 @@ QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
     auto restoring = library->restoreAccess();
     co_await std::move(restoring);
     if (options.firstScan && store->settings().setupDone && !store->settings().folders.isEmpty())
-        scanQuietly(library.get());
+        startDetached(library->scan()); // a failed final save is saved again by the next scan
     co_return library;
 }
 
