@@ -1,6 +1,7 @@
 #include "library/library.h"
 
 #include "async/parallel.h"
+#include "async/settle.h"
 #include "library/folder_listing.h"
 #include "library/group_rules.h"
 #include "media_filter/media_filter.h"
@@ -20,17 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 constexpr qint64 strictMinimumSize = 30ll * 1024 * 1024;
 constexpr int workerCount = 4;
 constexpr int lookupsPerSave = 10;
-
-// A save nobody waits for: its failure must not escape an un-awaited task.
-QCoro::Task<> saveQuietly(std::shared_ptr<Store> store)
-{
-    try {
-        auto saving = store->saveLibrary();
-        co_await std::move(saving);
-    } catch (...) {
-        // the next save writes the same data again
-    }
-}
 
 bool onlyStrict(const Group &group)
 {
@@ -210,7 +200,7 @@ void Library::cancelScan()
 
 void Library::startSave()
 {
-    saveQuietly(m_store);
+    startDetached(m_store->saveLibrary()); // a failure is written again by the next save
 }
 
 QCoro::Task<> Library::scan(bool refresh)
