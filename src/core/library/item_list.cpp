@@ -98,7 +98,7 @@ void ItemList::patch(const OrderedMap<GroupPtr> &groups)
     // together is made once more from all of them as they are now.
     for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
         if (it.value())
-            withdraw(it.key(), *it.value());
+            withdraw(groups, it.key(), *it.value());
     }
     for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
         if (const GroupPtr now = groups.value(it.key()))
@@ -106,7 +106,7 @@ void ItemList::patch(const OrderedMap<GroupPtr> &groups)
     }
 }
 
-void ItemList::withdraw(const QString &key, const Group &before)
+void ItemList::withdraw(const OrderedMap<GroupPtr> &groups, const QString &key, const Group &before)
 {
     if (!before.shown())
         return;
@@ -124,6 +124,8 @@ void ItemList::withdraw(const QString &key, const Group &before)
         std::remove_if(members.begin(), members.end(), [&](const Member &m) { return m.key == key; }), members.end());
     if (members.empty())
         m_membersOfId.erase(found);
+    else
+        placeTitle(groups, id); // what is left of the title, perhaps at a later place
 }
 
 void ItemList::place(const OrderedMap<GroupPtr> &groups, const Group &group)

@@ -39,7 +39,7 @@ private:
 
     void build(const OrderedMap<GroupPtr> &groups);
     void patch(const OrderedMap<GroupPtr> &groups);
-    void withdraw(const QString &key, const Group &before);
+    void withdraw(const OrderedMap<GroupPtr> &groups, const QString &key, const Group &before);
     void place(const OrderedMap<GroupPtr> &groups, const Group &group);
     // The identified title `id` made anew from its groups as they are now, at its rank.
     void placeTitle(const OrderedMap<GroupPtr> &groups, const QString &id);
