@@ -1,4 +1,5 @@
 // The `vidarium` program: process set-up and the main window; the application module does the rest.
+#include "async/settle.h"
 #include "host/main_window.h"
 #include "net/net.h"
 #include "settings/settings.h"
@@ -58,6 +59,11 @@ int main(int argc, char *argv[])
     }
     // Started from the running loop: start-up can finish without waiting, and an exit(1) issued
     // before exec() would be lost.
-    QTimer::singleShot(0, &view, [&view] { vidarium::host::runMainWindow(&view); });
+    QTimer::singleShot(0, &view, [&view] {
+        vidarium::startDetached(vidarium::host::runMainWindow(&view), [](const QString &failure) {
+            vidarium::host::reportMainViewFailure(failure);
+            QCoreApplication::exit(1);
+        });
+    });
     return QGuiApplication::exec();
 }

@@ -9,7 +9,6 @@
 #include <QQuickView>
 
 #include <cstdio>
-#include <exception>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,15 +38,8 @@ bool prepareMainWindow(QQuickView &view)
 QCoro::Task<> runMainWindow(QQuickView *view)
 {
     const QPointer<QQuickView> guard(view);
-    StartOutcome outcome = StartOutcome::failed;
-    QString failure;
-    try {
-        outcome = co_await startApplication(view);
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
-    } catch (...) {
-        // reported below, without details
-    }
+    auto starting = startApplication(view);
+    const StartOutcome outcome = co_await std::move(starting); // a failure reaches the caller's boundary
     if (!guard)
         co_return;
     if (outcome == StartOutcome::handedOver) {
@@ -55,7 +47,7 @@ QCoro::Task<> runMainWindow(QQuickView *view)
         co_return;
     }
     if (outcome != StartOutcome::ready) {
-        reportMainViewFailure(failure);
+        reportMainViewFailure();
         QCoreApplication::exit(1);
         co_return;
     }

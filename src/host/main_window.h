@@ -13,7 +13,8 @@ bool prepareMainWindow(QQuickView &view);
 
 // Runs the application in `view` and shows the window once the shell is in place. Ends the event
 // loop with 1 when the shell or the scene graph cannot be created, and with 0 when the running
-// instance of the same data folder showed its window instead. Fire-and-forget.
+// instance of the same data folder showed its window instead. A failure of start-up itself is
+// thrown: the caller reports it.
 QCoro::Task<> runMainWindow(QQuickView *view);
 
 // The one line a failed start leaves on stderr.
