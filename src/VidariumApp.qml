@@ -10,6 +10,10 @@ Rectangle {
 
     // Why the data could not be opened; empty when start-up opened it.
     required property string startFailure
+    // The library (its status and settings as properties) and its edits as tasks; null when
+    // start-up could not open the data.
+    property QtObject library: null
+    property LibraryTasks tasks: null
 
     color: Theme.surface
 

@@ -1,5 +1,7 @@
 #include "main.h"
 
+#include "ui/library_tasks/library_tasks.h"
+
 #include "platform_access/platform_access.h"
 #include "startup/instance_channel.h"
 #include "startup/startup.h"
@@ -96,14 +98,19 @@ QCoro::Task<StartOutcome> startApplication(QQuickView *view)
     if (opened.handedOver)
         co_return StartOutcome::handedOver;
     const bool started = opened.library != nullptr;
-    if (started)
+    QVariantMap shown{{u"startFailure"_s, opened.failure}};
+    if (started) {
+        // Owned by the view, not by QML: the shell reads the library and calls its edits as tasks.
+        shown.insert(u"library"_s, QVariant::fromValue<QObject *>(opened.library.get()));
+        shown.insert(u"tasks"_s, QVariant::fromValue(new LibraryTasks(opened.library, view)));
         new StartupState(std::move(opened.library), view);
+    }
 
     // Tasks handed to QML answer with `then`.
     QCoro::Qml::registerTypes();
     view->engine()->addImportPath(u"qrc:/qt/qml"_s);
     // The shell is made with everything it shows; the library joins these properties once it exists.
-    view->setInitialProperties({{u"startFailure"_s, opened.failure}});
+    view->setInitialProperties(shown);
     view->setSource(QUrl(u"qrc:/qt/qml/Vidarium/VidariumApp.qml"_s));
     if (view->status() != QQuickView::Ready || view->rootObject() == nullptr)
         co_return StartOutcome::failed;
