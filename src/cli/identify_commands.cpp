@@ -101,7 +101,7 @@ QString onlyArgument(const QStringList &args, const char *what)
 
 } // namespace
 
-int searchCommand(QStringList args)
+int searchCommand(const QStringList &args)
 {
     if (wantsHelp(args)) {
         printOut(QString::fromUtf8(searchUsage));

@@ -5,7 +5,7 @@
 namespace vidarium::cli {
 
 // vidarium-cli search QUERY
-int searchCommand(QStringList args);
+int searchCommand(const QStringList &args);
 extern const char searchUsage[];
 
 // vidarium-cli identify [--kind movie|series] [--year N] TITLE

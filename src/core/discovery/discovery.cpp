@@ -127,7 +127,6 @@ QString parentOf(const QString &path)
 struct Counts {
     int media = 0;
     int other = 0;
-    friend bool operator==(const Counts &, const Counts &) = default;
 };
 
 // Titles grouped for checking: keys in order of first appearance.
@@ -320,6 +319,7 @@ QCoro::Task<> Discovery::classify(QList<FoundVideo> &videos)
         }
     };
     std::vector<QCoro::Task<>> running;
+    running.reserve(workerCount);
     for (int i = 0; i < workerCount; ++i)
         running.push_back(worker(self, matcher, queue, groups, videos, report, checked));
     for (auto &task : running)

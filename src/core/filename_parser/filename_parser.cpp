@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <array>
+#include <ranges>
 
 namespace vidarium {
 namespace {
@@ -249,8 +250,8 @@ ParsedName parseFileName(QStringView path, PathStyle style)
         return name;
     // The folders, innermost first, stand in for a stem that says too little.
     const auto folders = folderNameViews(path, style);
-    for (auto folderName = folders.crbegin(); folderName != folders.crend(); ++folderName) {
-        const ParsedName folder = parseName(*folderName);
+    for (const QStringView folderName : std::views::reverse(folders)) {
+        const ParsedName folder = parseName(folderName);
         if (folder.title.isEmpty())
             continue;
         const QString normalized = normalizeTitle(folder.title);

@@ -41,6 +41,6 @@ struct BracketEpisode {
     QStringView title;
     QStringView number;
 };
-std::optional<BracketEpisode> bracketGroupEpisode(QStringView text);
+std::optional<BracketEpisode> bracketGroupEpisode(QStringView s);
 
 } // namespace vidarium::title_text

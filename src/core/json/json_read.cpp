@@ -72,7 +72,8 @@ std::optional<SyntaxError> syntaxError(QByteArrayView bytes)
         return SyntaxError{size, QStringLiteral("the document ends too early")};
     // The parser does not tell where it failed: the shortest failing prefix does. Only broken
     // files pay for this.
-    std::size_t good = 0, bad = size;
+    std::size_t good = 0;
+    std::size_t bad = size;
     while (bad - good > 1) {
         const std::size_t middle = good + (bad - good) / 2;
         if (failsWithin(data, middle))
@@ -104,7 +105,7 @@ std::optional<boost::json::value> parse(QByteArrayView bytes)
 boost::json::string toJsonString(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
-    return boost::json::string(boost::json::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return {boost::json::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))};
 }
 
 std::optional<int> asInt(const boost::json::value &value)

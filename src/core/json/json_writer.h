@@ -62,7 +62,7 @@ private:
     void beforeValue();
     void open(char bracket);
     void close(char bracket);
-    void string(std::string_view utf8);
+    void string(std::string_view text);
     void string(const QString &text);
 
     Style m_style;

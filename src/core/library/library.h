@@ -81,7 +81,7 @@ public:
 
     // Edits: each changes the store, saves the file it touched, and notifies or scans.
     QCoro::Task<> fixMatch(LibraryItem item, Candidate candidate);
-    QCoro::Task<QList<Candidate>> search(QString query);
+    QCoro::Task<QList<Candidate>> search(QString query) const;
     std::optional<int> myRating(const QString &id) const;
     QCoro::Task<> setMyRating(QString id, std::optional<int> rating);
     // Path to failure text for the files that could not be moved, in the order given.

@@ -61,7 +61,7 @@ QCoro::Task<> Library::fixMatch(LibraryItem item, Candidate candidate)
         notifyChanged();
 }
 
-QCoro::Task<QList<Candidate>> Library::search(QString query)
+QCoro::Task<QList<Candidate>> Library::search(QString query) const
 {
     const std::shared_ptr<MetadataProvider> source = provider(); // alive until the search ends
     auto searching = source->search(query);

@@ -2,7 +2,7 @@
 
 namespace vidarium {
 
-QString failureText(std::exception_ptr failure)
+QString failureText(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);

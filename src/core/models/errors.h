@@ -28,6 +28,6 @@ public:
 
 // What the user is told of a caught failure: its own text, or "Unknown error" for one that is no
 // std::exception.
-QString failureText(std::exception_ptr failure);
+QString failureText(const std::exception_ptr &failure);
 
 } // namespace vidarium

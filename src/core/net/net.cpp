@@ -42,7 +42,7 @@ using namespace Qt::Literals::StringLiterals;
 // As many as Qt follows by itself.
 constexpr int maximumRedirects = 50;
 // Qt reads ahead only this far before we take the bytes, so an oversized answer stops early.
-constexpr qint64 readAhead = 1024 * 1024;
+constexpr qint64 readAhead = qint64(1024) * 1024;
 
 struct Response {
     int status = 0;
@@ -197,7 +197,7 @@ QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session)
         throw Cancelled();
     if (cut == Cut::timedOut)
         throw AttemptFailure(
-            u"No complete answer within %1 s from %2"_s.arg(state.timing.exchangeLimit.count() / 1000.0)
+            u"No complete answer within %1 s from %2"_s.arg(std::chrono::duration<double>(state.timing.exchangeLimit).count())
                 .arg(masked(url)),
             true);
     if (cut == Cut::none && raw->isOpen()) // an abort (a service given up) closes it

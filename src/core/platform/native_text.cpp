@@ -66,7 +66,7 @@ std::optional<QString> decode(QByteArrayView bytes, Invalid invalid)
             case Invalid::replace: text.append(QChar::ReplacementCharacter); break;
             case Invalid::escape: {
                 static constexpr char digits[] = "0123456789ABCDEF";
-                const unsigned char bad = static_cast<unsigned char>(bytes[at]);
+                const auto bad = static_cast<unsigned char>(bytes[at]);
                 text.append(u"\\x");
                 text.append(QLatin1Char(digits[bad >> 4]));
                 text.append(QLatin1Char(digits[bad & 0x0F]));

@@ -73,7 +73,7 @@ public:
     // Tries once, without waiting. On failure `error` says why.
     State tryLock(const QString &path, QString *error = nullptr);
     // Replaces the file's contents; only while locked.
-    bool write(const QByteArray &bytes);
+    bool write(const QByteArray &bytes) const;
     void unlock();
     bool isLocked() const { return m_handle != invalid; }
 

@@ -225,7 +225,7 @@ FileLock::State FileLock::tryLock(const QString &path, QString *error)
     return State::locked;
 }
 
-bool FileLock::write(const QByteArray &bytes)
+bool FileLock::write(const QByteArray &bytes) const
 {
     if (m_handle == invalid)
         return false;
