@@ -43,8 +43,7 @@ QString temporaryName(const QString &target)
 QMutex inFlightMutex;
 QSet<QString> inFlight;
 
-struct InFlight
-{
+struct InFlight {
     explicit InFlight(QString file) : path(std::move(file))
     {
         const QMutexLocker lock(&inFlightMutex);
@@ -122,13 +121,15 @@ bool isTemporaryOf(const QString &name, const QString &targetName)
     return true;
 }
 
-WriteResult writeReplacing(const WriteRequest &request)
+namespace {
+
+WriteResult replaceWith(const QString &target, bool keepReplacedAsBad, const std::function<bool(QFile &)> &writeBody)
 {
     QString temporary;
     QFile file;
     std::optional<InFlight> writing;
     for (int attempt = 0;; ++attempt) {
-        temporary = temporaryName(request.target);
+        temporary = temporaryName(target);
         file.setFileName(temporary);
         writing.emplace(QFileInfo(temporary).absoluteFilePath());
         bool taken = false;
@@ -139,7 +140,7 @@ WriteResult writeReplacing(const WriteRequest &request)
         if (!taken || attempt >= 8)
             return {error, {}};
     }
-    const bool written = file.write(request.bytes) == request.bytes.size() && platform::syncFile(file);
+    const bool written = writeBody(file) && platform::syncFile(file);
     const QString writeError = file.errorString();
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
@@ -147,21 +148,39 @@ WriteResult writeReplacing(const WriteRequest &request)
         return {writeError.isEmpty() ? file.errorString() : writeError, {}};
     }
     WriteResult result;
-    if (request.keepReplacedAsBad) {
-        result = keepAsBad(request.target);
+    if (keepReplacedAsBad) {
+        result = keepAsBad(target);
         if (!result.error.isEmpty()) {
             QFile::remove(temporary);
             return result;
         }
     }
-    if (const QString error = platform::replaceFile(temporary, request.target); !error.isEmpty()) {
+    if (const QString error = platform::replaceFile(temporary, target); !error.isEmpty()) {
         QFile::remove(temporary);
         return {error, result.keptAs};
     }
-    platform::syncFolder(QFileInfo(request.target).absolutePath());
+    platform::syncFolder(QFileInfo(target).absolutePath());
     writing.reset();
-    removeStaleTemporaries(request.target);
+    removeStaleTemporaries(target);
     return result;
+}
+
+} // namespace
+
+WriteResult writeReplacing(const WriteRequest &request)
+{
+    return replaceWith(request.target, request.keepReplacedAsBad,
+        [&](QFile &file) { return file.write(request.bytes) == request.bytes.size(); });
+}
+
+WriteResult writeReplacing(const StreamedWriteRequest &request)
+{
+    return replaceWith(request.target, request.keepReplacedAsBad, [&](QFile &file) {
+        return request.produce([&file](std::string_view bytes) {
+            const auto size = static_cast<qint64>(bytes.size());
+            return file.write(bytes.data(), size) == size;
+        });
+    });
 }
 
 } // namespace vidarium::fileio
