@@ -90,7 +90,21 @@ ReadResult readWholeFile(const QString &path)
         result.error = file.errorString();
         return result;
     }
-    result.bytes = file.readAll();
+    // Into a buffer of the file's size: readAll grows its buffer well past it to find the end,
+    // which for a large library is tens of megabytes at the peak of loading.
+    const qint64 size = file.size();
+    if (size > 0) {
+        result.bytes = QByteArray(size, Qt::Uninitialized); // resize would round the room up
+        qint64 read = 0;
+        for (qint64 got = 0; read < size; read += got) {
+            got = file.read(result.bytes.data() + read, size - read);
+            if (got <= 0)
+                break;
+        }
+        result.bytes.truncate(read);
+    }
+    if (file.error() == QFileDevice::NoError)
+        result.bytes.append(file.readAll()); // what a growing file gained meanwhile
     result.complete = file.error() == QFileDevice::NoError;
     if (!result.complete)
         result.error = file.errorString();
