@@ -1,9 +1,5 @@
 #include "cli/cli_support.h"
 
-#include "json/json_writer.h"
-
-#include <boost/json/value.hpp>
-
 #include <cstdio>
 
 namespace vidarium::cli {
@@ -50,13 +46,6 @@ void printErr(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-}
-
-void printJson(const boost::json::value &value, bool pretty)
-{
-    std::string text = json::write(value, pretty ? json::Style::pretty : json::Style::compact);
-    text.push_back('\n');
-    std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 } // namespace vidarium::cli

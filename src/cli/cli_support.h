@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <boost/json/fwd.hpp>
-
 #include <optional>
 #include <stdexcept>
 
@@ -31,7 +29,5 @@ void expectNoMore(const QStringList &args);
 
 void printOut(const QString &text);
 void printErr(const QString &text);
-// One JSON value and a line break on standard output.
-void printJson(const boost::json::value &value, bool pretty = false);
 
 } // namespace vidarium::cli

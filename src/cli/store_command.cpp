@@ -4,11 +4,11 @@
 #include "cli/cli_library.h"
 #include "cli/cli_support.h"
 #include "store/store.h"
-#include "json/json_read.h"
+#include "json/json_writer.h"
 
 #include <QDir>
 
-#include <boost/json/value.hpp>
+#include <cstdio>
 
 namespace vidarium::cli {
 
@@ -38,44 +38,65 @@ std::shared_ptr<Store> openStore(const std::optional<QString> &dataDir, StoreAcc
     return store;
 }
 
-boost::json::array textArray(const auto &texts)
+void writeTexts(json::Writer &writer, const auto &texts)
 {
-    boost::json::array array;
+    writer.beginArray();
     for (const QString &text : texts)
-        array.emplace_back(json::toJsonString(text));
-    return array;
+        writer.value(text);
+    writer.endArray();
 }
 
-boost::json::object dump(const Store &store)
+// The records through the writer the saves use, so that what is printed is what is stored.
+std::string dump(const Store &store)
 {
-    boost::json::object out;
-    out.emplace("directory", json::toJsonString(QDir::toNativeSeparators(store.directory())));
-    out.emplace("folders", textArray(store.settings().folders));
-    out.emplace("strictFolders", textArray(store.settings().strictFolders));
-    boost::json::object bookmarks;
-    for (const auto &entry : store.settings().bookmarks)
-        bookmarks.emplace(entry.key.toStdString(), json::toJsonString(entry.value));
-    out.emplace("bookmarks", std::move(bookmarks));
-    out.emplace("hasTmdbKey", !store.settings().tmdbKey.isEmpty());
-    out.emplace("setupDone", store.settings().setupDone);
-    boost::json::object matches;
-    for (const auto &entry : store.library().matches) {
-        if (entry.value)
-            matches.emplace(entry.key.toStdString(), entry.value->toJson());
-        else
-            matches.emplace(entry.key.toStdString(), nullptr);
+    json::Writer writer(json::Style::pretty);
+    writer.beginObject();
+    writer.key("directory");
+    writer.value(QDir::toNativeSeparators(store.directory()));
+    writer.key("folders");
+    writeTexts(writer, store.settings().folders);
+    writer.key("strictFolders");
+    writeTexts(writer, store.settings().strictFolders);
+    writer.key("bookmarks");
+    writer.beginObject();
+    for (const auto &entry : store.settings().bookmarks) {
+        writer.key(entry.key);
+        writer.value(entry.value);
     }
-    out.emplace("matches", std::move(matches));
-    out.emplace("pinned", textArray(store.library().pinned));
-    boost::json::object scores;
-    for (const auto &entry : store.library().scores)
-        scores.emplace(entry.key.toStdString(), entry.value);
-    out.emplace("scores", std::move(scores));
-    boost::json::object ratings;
-    for (const auto &entry : store.library().myRatings)
-        ratings.emplace(entry.key.toStdString(), static_cast<std::int64_t>(entry.value));
-    out.emplace("myRatings", std::move(ratings));
-    return out;
+    writer.endObject();
+    writer.key("hasTmdbKey");
+    writer.value(!store.settings().tmdbKey.isEmpty());
+    writer.key("setupDone");
+    writer.value(store.settings().setupDone);
+    writer.key("matches");
+    writer.beginObject();
+    for (const auto &entry : store.library().matches) {
+        writer.key(entry.key);
+        if (entry.value)
+            entry.value->writeJson(writer);
+        else
+            writer.null();
+    }
+    writer.endObject();
+    writer.key("pinned");
+    writeTexts(writer, store.library().pinned);
+    writer.key("scores");
+    writer.beginObject();
+    for (const auto &entry : store.library().scores) {
+        writer.key(entry.key);
+        writer.value(entry.value);
+    }
+    writer.endObject();
+    writer.key("myRatings");
+    writer.beginObject();
+    for (const auto &entry : store.library().myRatings) {
+        writer.key(entry.key);
+        writer.value(entry.value);
+    }
+    writer.endObject();
+    writer.endObject();
+    writer.text().push_back('\n');
+    return std::move(writer.text());
 }
 
 } // namespace
@@ -94,7 +115,8 @@ int storeCommand(QStringList args)
 
     if (action == u"dump") {
         const auto store = openStore(dataDir, StoreAccess::read);
-        printJson(dump(*store), true);
+        const std::string text = dump(*store);
+        std::fwrite(text.data(), 1, text.size(), stdout);
         return exitOk;
     }
     if (action == u"resave") {

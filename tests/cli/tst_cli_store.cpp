@@ -46,6 +46,94 @@ class TestCliStore : public QObject {
     Q_OBJECT
 
 private slots:
+    // The printed form to the byte: escapes, reals and integers, null and absent values, order.
+    void dumpForm()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"settings.json"_s),
+            "{\"folders\":[\"/m/a\\\"b\",\"/m/é\"],\"strictFolders\":[\"/m/é\"],\"bookmarks\":{\"/m/"
+            "a\\\"b\":\"Ym9vaw==\"},"
+            "\"setupDone\":true}");
+        writeFile(dir.filePath(u"library.json"_s),
+            "{\"matches\":{\"movie|amélie \\\"q\\\"\\\\x|2001\":{\"id\":\"tt0211915\",\"imdbId\":null,"
+            "\"title\":\"Amélie\\n\\t\\u0001 東京\",\"year\":2001,\"kind\":\"movie\",\"posterUrl\":\"https://x/p.jpg\","
+            "\"ratings\":{\"IMDb\":8,\"TMDB\":7.25,\"Meta\":1e300},\"summary\":\"A \\\"story\\\" \\\\ of her\","
+            "\"genres\":[\"Comedy\",\"Romance\"],\"runtime\":\"122 min\",\"extra\":5},\"series|none|\":null,"
+            "\"series|x|\":{\"id\":\"tmdb:tv:1\",\"title\":\"X\",\"kind\":\"series\",\"ratings\":null,\"genres\":null}}"
+            ","
+            "\"pinned\":[\"series|x|\",\"a\\u00e9\"],\"scores\":{\"movie|amélie "
+            "\\\"q\\\"\\\\x|2001\":100,\"series|none|\":0.1,"
+            "\"z\":-0.0,\"big\":12345678901234567890},\"myRatings\":{\"tt0211915\":9,\"x\":-3}}");
+        const Run run = cli({u"store"_s, u"dump"_s, u"--data-dir"_s, dir.path()});
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray expected = "{\n"
+                                    " \"directory\": \""
+            + dir.path().toUtf8()
+            + "\",\n"
+              " \"folders\": [\n"
+              "  \"/m/a\\\"b\",\n"
+              "  \"/m/é\"\n"
+              " ],\n"
+              " \"strictFolders\": [\n"
+              "  \"/m/é\"\n"
+              " ],\n"
+              " \"bookmarks\": {\n"
+              "  \"/m/a\\\"b\": \"Ym9vaw==\"\n"
+              " },\n"
+              " \"hasTmdbKey\": false,\n"
+              " \"setupDone\": true,\n"
+              " \"matches\": {\n"
+              "  \"movie|amélie \\\"q\\\"\\\\x|2001\": {\n"
+              "   \"id\": \"tt0211915\",\n"
+              "   \"imdbId\": null,\n"
+              "   \"title\": \"Amélie\\n\\t\\u0001 東京\",\n"
+              "   \"year\": 2001,\n"
+              "   \"kind\": \"movie\",\n"
+              "   \"posterUrl\": \"https://x/p.jpg\",\n"
+              "   \"ratings\": {\n"
+              "    \"IMDb\": 8.0,\n"
+              "    \"TMDB\": 7.25,\n"
+              "    \"Meta\": 1e+300\n"
+              "   },\n"
+              "   \"summary\": \"A \\\"story\\\" \\\\ of her\",\n"
+              "   \"genres\": [\n"
+              "    \"Comedy\",\n"
+              "    \"Romance\"\n"
+              "   ],\n"
+              "   \"runtime\": \"122 min\"\n"
+              "  },\n"
+              "  \"series|none|\": null,\n"
+              "  \"series|x|\": {\n"
+              "   \"id\": \"tmdb:tv:1\",\n"
+              "   \"imdbId\": null,\n"
+              "   \"title\": \"X\",\n"
+              "   \"year\": null,\n"
+              "   \"kind\": \"series\",\n"
+              "   \"posterUrl\": null,\n"
+              "   \"ratings\": {},\n"
+              "   \"summary\": null,\n"
+              "   \"genres\": [],\n"
+              "   \"runtime\": null\n"
+              "  }\n"
+              " },\n"
+              " \"pinned\": [\n"
+              "  \"series|x|\",\n"
+              "  \"aé\"\n"
+              " ],\n"
+              " \"scores\": {\n"
+              "  \"movie|amélie \\\"q\\\"\\\\x|2001\": 100.0,\n"
+              "  \"series|none|\": 0.1,\n"
+              "  \"z\": -0.0,\n"
+              "  \"big\": 12345678901234567168.0\n"
+              " },\n"
+              " \"myRatings\": {\n"
+              "  \"tt0211915\": 9,\n"
+              "  \"x\": -3\n"
+              " }\n"
+              "}\n";
+        QCOMPARE(run.out, expected);
+    }
+
     void dumpPrintsTheLoadedStore()
     {
         QTemporaryDir dir;

@@ -34,12 +34,11 @@ struct MediaInfo {
     QStringList genres;
     std::optional<QString> runtime;
 
-    // The persisted form: all ten keys, in a fixed order, null for absent values.
-    boost::json::object toJson() const;
-    // The same form, streamed into a document being written.
+    // The persisted form: all ten keys, in a fixed order, null for absent values. Records are read
+    // back only by the store's reader (parseLibrary).
     void writeJson(json::Writer &writer) const;
-    // Nothing when any value has the wrong type; unknown keys are ignored.
-    static std::optional<MediaInfo> fromJson(const boost::json::value &json);
+    // The same form as a tree, for callers that compare documents.
+    boost::json::object toJson() const;
 
     std::optional<QString> webUrl() const;
     std::optional<std::pair<QString, double>> primaryRating() const;

@@ -43,8 +43,7 @@ QString temporaryName(const QString &target)
 QMutex inFlightMutex;
 QSet<QString> inFlight;
 
-struct InFlight
-{
+struct InFlight {
     explicit InFlight(QString file) : path(std::move(file))
     {
         const QMutexLocker lock(&inFlightMutex);
@@ -91,7 +90,21 @@ ReadResult readWholeFile(const QString &path)
         result.error = file.errorString();
         return result;
     }
-    result.bytes = file.readAll();
+    // Into a buffer of the file's size: readAll grows its buffer well past it to find the end,
+    // which for a large library is tens of megabytes at the peak of loading.
+    const qint64 size = file.size();
+    if (size > 0) {
+        result.bytes = QByteArray(size, Qt::Uninitialized); // resize would round the room up
+        qint64 read = 0;
+        for (qint64 got = 0; read < size; read += got) {
+            got = file.read(result.bytes.data() + read, size - read);
+            if (got <= 0)
+                break;
+        }
+        result.bytes.truncate(read);
+    }
+    if (file.error() == QFileDevice::NoError)
+        result.bytes.append(file.readAll()); // what a growing file gained meanwhile
     result.complete = file.error() == QFileDevice::NoError;
     if (!result.complete)
         result.error = file.errorString();
@@ -122,13 +135,15 @@ bool isTemporaryOf(const QString &name, const QString &targetName)
     return true;
 }
 
-WriteResult writeReplacing(const WriteRequest &request)
+namespace {
+
+WriteResult replaceWith(const QString &target, bool keepReplacedAsBad, const std::function<bool(QFile &)> &writeBody)
 {
     QString temporary;
     QFile file;
     std::optional<InFlight> writing;
     for (int attempt = 0;; ++attempt) {
-        temporary = temporaryName(request.target);
+        temporary = temporaryName(target);
         file.setFileName(temporary);
         writing.emplace(QFileInfo(temporary).absoluteFilePath());
         bool taken = false;
@@ -139,7 +154,7 @@ WriteResult writeReplacing(const WriteRequest &request)
         if (!taken || attempt >= 8)
             return {error, {}};
     }
-    const bool written = file.write(request.bytes) == request.bytes.size() && platform::syncFile(file);
+    const bool written = writeBody(file) && platform::syncFile(file);
     const QString writeError = file.errorString();
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
@@ -147,21 +162,39 @@ WriteResult writeReplacing(const WriteRequest &request)
         return {writeError.isEmpty() ? file.errorString() : writeError, {}};
     }
     WriteResult result;
-    if (request.keepReplacedAsBad) {
-        result = keepAsBad(request.target);
+    if (keepReplacedAsBad) {
+        result = keepAsBad(target);
         if (!result.error.isEmpty()) {
             QFile::remove(temporary);
             return result;
         }
     }
-    if (const QString error = platform::replaceFile(temporary, request.target); !error.isEmpty()) {
+    if (const QString error = platform::replaceFile(temporary, target); !error.isEmpty()) {
         QFile::remove(temporary);
         return {error, result.keptAs};
     }
-    platform::syncFolder(QFileInfo(request.target).absolutePath());
+    platform::syncFolder(QFileInfo(target).absolutePath());
     writing.reset();
-    removeStaleTemporaries(request.target);
+    removeStaleTemporaries(target);
     return result;
+}
+
+} // namespace
+
+WriteResult writeReplacing(const WriteRequest &request)
+{
+    return replaceWith(request.target, request.keepReplacedAsBad,
+        [&](QFile &file) { return file.write(request.bytes) == request.bytes.size(); });
+}
+
+WriteResult writeReplacing(const StreamedWriteRequest &request)
+{
+    return replaceWith(request.target, request.keepReplacedAsBad, [&](QFile &file) {
+        return request.produce([&file](std::string_view bytes) {
+            const auto size = static_cast<qint64>(bytes.size());
+            return file.write(bytes.data(), size) == size;
+        });
+    });
 }
 
 } // namespace vidarium::fileio

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <string_view>
+
 // Whole-file reads and safe replacing writes. Plain functions on plain values, so they may run on
 // a pool thread.
 namespace vidarium::fileio {
@@ -36,6 +39,18 @@ struct WriteResult {
 // holds one complete document. Temporary files of the same target left by an earlier process are
 // removed: the caller is the data folder's one editor.
 WriteResult writeReplacing(const WriteRequest &request);
+
+// Takes the next piece of a document; false when it could not be written.
+using ByteSink = std::function<bool(std::string_view bytes)>;
+
+// The same for a document made piece by piece, so that it never has to be held whole. `produce`
+// hands every piece to the sink in order and returns false when the sink refused one.
+struct StreamedWriteRequest {
+    QString target;
+    std::function<bool(const ByteSink &sink)> produce;
+    bool keepReplacedAsBad = false;
+};
+WriteResult writeReplacing(const StreamedWriteRequest &request);
 
 // Whether `name` is a temporary file that a save of `targetName` writes.
 bool isTemporaryOf(const QString &name, const QString &targetName);

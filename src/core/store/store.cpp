@@ -42,12 +42,9 @@ LoadedFile<Data> loadFile(const QString &path, Parsed<Data> (*parse)(const QByte
     return loaded;
 }
 
-// Where the original was kept, when it was.
-QCoro::Task<QString> writeDocument(QString target, std::function<QByteArray()> makeText, bool keepOriginal)
+// Where the original was kept, when it was. `write` runs on the pool.
+QCoro::Task<QString> writeDocument(QString target, std::function<fileio::WriteResult()> write)
 {
-    auto write = [target, makeText = std::move(makeText), keepOriginal] {
-        return fileio::writeReplacing({target, makeText(), keepOriginal});
-    };
     const fileio::WriteResult result = co_await QtConcurrent::run(std::move(write));
     if (!result.error.isEmpty())
         throw FileSystemError(QStringLiteral("Could not save %1: %2").arg(QFileInfo(target).fileName(), result.error));
@@ -214,8 +211,9 @@ QCoro::Task<> Store::writeSettingsNow()
     StoredSettings written = snapshot;
     if (keepPlainKey)
         written.tmdbKey = *plainKey;
-    auto writing = writeDocument(
-        target, [written, keepPlainKey] { return settingsText(written, keepPlainKey); }, keepOriginal);
+    auto writing = writeDocument(target, [target, written, keepPlainKey, keepOriginal] {
+        return fileio::writeReplacing(fileio::WriteRequest{target, settingsText(written, keepPlainKey), keepOriginal});
+    });
     const QString keptAs = co_await std::move(writing);
     if (keepOriginal)
         keptOriginal(target, keptAs);
@@ -229,12 +227,15 @@ QCoro::Task<> Store::writeSettingsNow()
 
 QCoro::Task<> Store::writeLibraryNow()
 {
-    // Copying shares the containers, so the snapshot is cheap; the text is made on the pool.
+    // Copying shares the containers, so the snapshot is cheap; the text is made on the pool and
+    // goes to the file as it is made.
     const StoredLibrary snapshot = *this;
     const QString target = libraryFile();
     const bool keepOriginal = keepsOriginal(target);
-    auto writing = writeDocument(
-        target, [snapshot] { return libraryText(snapshot); }, keepOriginal);
+    auto writing = writeDocument(target, [target, snapshot, keepOriginal] {
+        const auto produce = [&snapshot](const fileio::ByteSink &sink) { return writeLibraryText(snapshot, sink); };
+        return fileio::writeReplacing(fileio::StreamedWriteRequest{target, produce, keepOriginal});
+    });
     const QString keptAs = co_await std::move(writing);
     if (keepOriginal)
         keptOriginal(target, keptAs);

@@ -164,56 +164,58 @@ QByteArray settingsText(const StoredSettings &settings, bool keepPlainKey)
     return toBytes(writer.text());
 }
 
-QByteArray libraryText(const StoredLibrary &library)
+bool writeLibraryText(const StoredLibrary &library, const std::function<bool(std::string_view)> &sink)
 {
-    // The matches are most of the document: their text is made in pieces on all cores, each piece
-    // written as a continuation inside the "matches" object, and the pieces joined in order.
-    std::vector<const OrderedMap<MediaInfoPtr>::Entry *> entries;
-    entries.reserve(static_cast<std::size_t>(library.matches.size()));
-    for (const auto &entry : library.matches)
-        entries.push_back(&entry);
-    constexpr qsizetype piecesPerThread = 2;
-    const qsizetype pieceCount = std::clamp<qsizetype>(static_cast<qsizetype>(entries.size()) / 2048, 1,
-        std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * piecesPerThread);
-    std::vector<std::string> pieces(static_cast<std::size_t>(pieceCount));
-    parallelChunks(pieceCount, 1, [&](qsizetype firstPiece, qsizetype endPiece) {
-        for (qsizetype piece = firstPiece; piece < endPiece; ++piece) {
-            const std::size_t begin =
-                entries.size() * static_cast<std::size_t>(piece) / static_cast<std::size_t>(pieceCount);
-            const std::size_t end =
-                entries.size() * static_cast<std::size_t>(piece + 1) / static_cast<std::size_t>(pieceCount);
-            json::Writer writer(json::Style::pretty, 2);
-            writer.text().reserve((end - begin) * 640);
-            for (std::size_t i = begin; i < end; ++i) {
-                writer.key(entries[i]->key);
-                if (entries[i]->value)
-                    entries[i]->value->writeJson(writer);
-                else
-                    writer.null();
-            }
-            pieces[static_cast<std::size_t>(piece)] = std::move(writer.text());
-        }
-    });
-
     json::Writer head(json::Style::pretty);
     head.beginObject();
     head.key("matches");
     head.beginObject();
-    std::string text = std::move(head.text());
-    if (entries.empty()) {
-        text.push_back('}');
-    } else {
-        std::size_t total = text.size();
-        for (const std::string &piece : pieces)
-            total += piece.size();
-        text.reserve(total + static_cast<std::size_t>(library.scores.size()) * 64 + 4096);
-        text.append(pieces.front(), 1, std::string::npos); // the first member has no separator
-        for (std::size_t i = 1; i < pieces.size(); ++i)
-            text.append(pieces[i]);
-        text.append("\n }");
+    if (!sink(head.text()))
+        return false;
+
+    // The matches are most of the document: their text is made in pieces on all cores, each piece
+    // written as a continuation inside the "matches" object, a round of pieces at a time, so the
+    // text held in memory stays a few megabytes whatever the size of the library.
+    std::vector<const OrderedMap<MediaInfoPtr>::Entry *> entries;
+    entries.reserve(static_cast<std::size_t>(library.matches.size()));
+    for (const auto &entry : library.matches)
+        entries.push_back(&entry);
+    constexpr std::size_t entriesPerPiece = 256;
+    const std::size_t pieceCount = (entries.size() + entriesPerPiece - 1) / entriesPerPiece;
+    const auto piecesPerRound =
+        static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * 2);
+    std::vector<std::string> pieces(std::min(pieceCount, piecesPerRound));
+    for (std::size_t first = 0; first < pieceCount; first += piecesPerRound) {
+        const std::size_t inRound = std::min(piecesPerRound, pieceCount - first);
+        parallelChunks(static_cast<qsizetype>(inRound), 1, [&](qsizetype firstPiece, qsizetype endPiece) {
+            for (qsizetype piece = firstPiece; piece < endPiece; ++piece) {
+                std::string &buffer = pieces[static_cast<std::size_t>(piece)];
+                const std::size_t begin = (first + static_cast<std::size_t>(piece)) * entriesPerPiece;
+                const std::size_t end = std::min(begin + entriesPerPiece, entries.size());
+                json::Writer writer(json::Style::pretty, 2);
+                buffer.clear(); // its room is used again, round after round
+                writer.text().swap(buffer);
+                for (std::size_t i = begin; i < end; ++i) {
+                    writer.key(entries[i]->key);
+                    if (entries[i]->value)
+                        entries[i]->value->writeJson(writer);
+                    else
+                        writer.null();
+                }
+                writer.text().swap(buffer);
+            }
+        });
+        for (std::size_t piece = 0; piece < inRound; ++piece) {
+            std::string_view text = pieces[piece];
+            if (first == 0 && piece == 0)
+                text.remove_prefix(1); // the first member has no separator
+            if (!sink(text))
+                return false;
+        }
     }
 
     json::Writer tail(json::Style::pretty, 1);
+    tail.text() = entries.empty() ? "}" : "\n }";
     tail.key("pinned");
     writeTexts(tail, library.pinned);
     tail.key("scores");
@@ -232,9 +234,18 @@ QByteArray libraryText(const StoredLibrary &library)
         tail.value(entry.value);
     }
     tail.endObject();
-    text.append(tail.text());
-    text.append("\n}");
-    return toBytes(text);
+    tail.text().append("\n}");
+    return sink(tail.text());
+}
+
+QByteArray libraryText(const StoredLibrary &library)
+{
+    QByteArray text;
+    writeLibraryText(library, [&text](std::string_view piece) {
+        text.append(piece.data(), static_cast<qsizetype>(piece.size()));
+        return true;
+    });
+    return text;
 }
 
 } // namespace vidarium

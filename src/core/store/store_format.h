@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <string_view>
+
 // The two data files' contents and their JSON forms, as pure functions.
 namespace vidarium {
 
@@ -49,5 +52,8 @@ Parsed<StoredLibrary> parseLibrary(const QByteArray &bytes);
 // wrote, for as long as the protected storage has not taken it.
 QByteArray settingsText(const StoredSettings &settings, bool keepPlainKey = false);
 QByteArray libraryText(const StoredLibrary &library);
+// The same text in pieces of bounded size, handed to `sink` in order, for writing the file without
+// holding it whole. False when the sink refused a piece; nothing more is made after it.
+bool writeLibraryText(const StoredLibrary &library, const std::function<bool(std::string_view)> &sink);
 
 } // namespace vidarium

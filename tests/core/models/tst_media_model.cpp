@@ -1,6 +1,7 @@
 #include "models/library_item.h"
 #include "models/media_info.h"
 #include "settings/settings.h"
+#include "store/store_format.h"
 #include "support/test_main.h"
 #include "json/json_read.h"
 #include "json/json_writer.h"
@@ -28,12 +29,21 @@ MediaInfo matrix()
     return info;
 }
 
-std::optional<MediaInfo> readInfo(const char *text)
+// A record as the store reads it: one entry of library.json's "matches".
+std::optional<MediaInfo> readInfo(const QByteArray &record)
 {
-    const auto document = json::parse(QByteArray(text));
-    if (!document)
+    const Parsed<StoredLibrary> parsed = parseLibrary(R"({"matches":{"k":)" + record + "}}");
+    const MediaInfoPtr *info = parsed.data.matches.find(u"k"_s);
+    if (parsed.state != ReadState::whole || !info || !*info)
         return std::nullopt;
-    return MediaInfo::fromJson(*document);
+    return **info;
+}
+
+QByteArray written(const MediaInfo &info, json::Style style)
+{
+    json::Writer writer(style);
+    info.writeJson(writer);
+    return QByteArray::fromStdString(writer.text());
 }
 
 } // namespace
@@ -45,10 +55,7 @@ private slots:
     void jsonRoundTripKeepsEveryField()
     {
         const MediaInfo info = matrix();
-        const std::string text = json::write(info.toJson(), json::Style::pretty);
-        const auto document = json::parse(QByteArray::fromStdString(text));
-        QVERIFY(document);
-        const auto back = MediaInfo::fromJson(*document);
+        const auto back = readInfo(written(info, json::Style::pretty));
         QVERIFY(back);
         QCOMPARE(*back, info);
         QCOMPARE(back->ratings.first().first, QStringLiteral("TVmaze")); // file order, not sorted
@@ -60,12 +67,15 @@ private slots:
         info.id = QStringLiteral("tmdb:tv:1396");
         info.title = QStringLiteral("Breaking Bad");
         info.kind = MediaKind::series;
-        QCOMPARE(QByteArray::fromStdString(json::write(info.toJson(), json::Style::compact)),
-            QByteArray(R"({"id":"tmdb:tv:1396","imdbId":null,"title":"Breaking Bad","year":null,"kind":"series",)"
-                       R"("posterUrl":null,"ratings":{},"summary":null,"genres":[],"runtime":null})"));
+        const QByteArray expected(
+            R"({"id":"tmdb:tv:1396","imdbId":null,"title":"Breaking Bad","year":null,"kind":"series",)"
+            R"("posterUrl":null,"ratings":{},"summary":null,"genres":[],"runtime":null})");
+        QCOMPARE(written(info, json::Style::compact), expected);
+        // The tree form is the same document.
+        QCOMPARE(QByteArray::fromStdString(json::write(info.toJson(), json::Style::compact)), expected);
     }
 
-    void fromJson_data()
+    void readRecord_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("readable");
@@ -102,14 +112,14 @@ private slots:
         QTest::newRow("not an object") << QByteArray(R"(["tt1","T"])") << false;
     }
 
-    void fromJson()
+    void readRecord()
     {
         QFETCH(QByteArray, json);
         QFETCH(bool, readable);
-        QCOMPARE(readInfo(json.constData()).has_value(), readable);
+        QCOMPARE(readInfo(json).has_value(), readable);
     }
 
-    void fromJsonDefaultsAndConversions()
+    void readRecordDefaultsAndConversions()
     {
         const auto plain = readInfo(R"({"id":"tt1","title":"T"})");
         QVERIFY(plain);

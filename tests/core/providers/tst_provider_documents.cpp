@@ -6,12 +6,15 @@
 #include "providers/keyless/tvmaze.h"
 #include "providers/tmdb/tmdb_documents.h"
 #include "providers/tmdb/tmdb_requests.h"
+#include "store/store_format.h"
 #include "support/test_main.h"
 #include "json/json_fields.h"
 #include "json/json_read.h"
 #include "json/json_writer.h"
 
 #include <QUrlQuery>
+
+#include <boost/json/serialize.hpp>
 
 using namespace vidarium;
 using namespace Qt::Literals::StringLiterals;
@@ -36,10 +39,13 @@ MediaInfo record(const QByteArray &fields)
     boost::json::object object = document(fields).as_object();
     object.emplace("id", "");
     object.emplace("title", "");
-    const std::optional<MediaInfo> info = MediaInfo::fromJson(object);
-    if (!info)
+    // Read as the store reads a stored record.
+    const QByteArray stored = R"({"matches":{"k":)" + QByteArray::fromStdString(boost::json::serialize(object)) + "}}";
+    const Parsed<StoredLibrary> parsed = parseLibrary(stored);
+    const MediaInfoPtr *info = parsed.data.matches.find(QStringLiteral("k"));
+    if (parsed.state != ReadState::whole || !info || !*info)
         qFatal("fixture is not a record: %s", fields.constData());
-    return *info;
+    return **info;
 }
 
 QString shown(const MediaInfo &info)
