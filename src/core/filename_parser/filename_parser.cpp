@@ -8,7 +8,6 @@
 #include <QSet>
 
 #include <array>
-#include <ranges>
 
 namespace vidarium {
 namespace {
@@ -250,8 +249,8 @@ ParsedName parseFileName(QStringView path, PathStyle style)
         return name;
     // The folders, innermost first, stand in for a stem that says too little.
     const auto folders = folderNameViews(path, style);
-    for (const QStringView folderName : std::views::reverse(folders)) {
-        const ParsedName folder = parseName(folderName);
+    for (qsizetype at = folders.size() - 1; at >= 0; --at) {
+        const ParsedName folder = parseName(folders[at]);
         if (folder.title.isEmpty())
             continue;
         const QString normalized = normalizeTitle(folder.title);

@@ -62,13 +62,14 @@ struct InFlight {
 void removeStaleTemporaries(const QString &target)
 {
     const QFileInfo info(target);
-    const QString name = info.fileName();
+    const QString targetName = info.fileName();
     const QDir folder = info.absoluteDir();
-    const QStringList candidates = folder.entryList({name + u"*.tmp"}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList candidates =
+        folder.entryList({targetName + u"*.tmp"}, QDir::Files | QDir::Hidden | QDir::System);
     const QMutexLocker lock(&inFlightMutex);
     for (const QString &candidate : candidates) {
         const QString path = folder.filePath(candidate);
-        if (isTemporaryOf(candidate, name) && !inFlight.contains(path))
+        if (isTemporaryOf(candidate, targetName) && !inFlight.contains(path))
             QFile::remove(path);
     }
 }

@@ -548,7 +548,7 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
     };
 
     // The records, made on all cores.
-    const qsizetype count = static_cast<qsizetype>(raw.matches.size());
+    const auto count = static_cast<qsizetype>(raw.matches.size());
     std::vector<QString> keys(raw.matches.size());
     std::vector<MediaInfoPtr> infos(raw.matches.size());
     parallelChunks(count, 1024, [&](qsizetype begin, qsizetype end) {

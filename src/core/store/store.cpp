@@ -199,7 +199,7 @@ QCoro::Task<std::optional<QString>> Store::storeCredential(QString key)
 
 QCoro::Task<> Store::writeSettingsNow()
 {
-    const StoredSettings snapshot = *this;
+    const StoredSettings snapshot = settings();
     const QString target = settingsFile();
     const bool keepOriginal = keepsOriginal(target);
     auto storing = storeCredential(snapshot.tmdbKey);
@@ -229,7 +229,7 @@ QCoro::Task<> Store::writeLibraryNow()
 {
     // Copying shares the containers, so the snapshot is cheap; the text is made on the pool and
     // goes to the file as it is made.
-    const StoredLibrary snapshot = *this;
+    const StoredLibrary snapshot = library();
     const QString target = libraryFile();
     const bool keepOriginal = keepsOriginal(target);
     auto writing = writeDocument(target, [target, snapshot, keepOriginal] {

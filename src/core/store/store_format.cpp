@@ -44,12 +44,12 @@ bool readTextSet(const value *json, Store &&store)
     const boost::json::array *array = json->if_array();
     if (!array)
         return false;
-    for (const value &element : *array) {
+    return std::all_of(array->begin(), array->end(), [&](const value &element) {
         if (!element.is_string())
             return false;
         store(json::toQString(element.get_string()));
-    }
-    return true;
+        return true;
+    });
 }
 
 // Entries one by one: an entry of the wrong type stops there, those before it stay.
@@ -81,7 +81,7 @@ void writeTexts(json::Writer &writer, const auto &texts)
 
 QByteArray toBytes(const std::string &text)
 {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    return {text.data(), static_cast<qsizetype>(text.size())};
 }
 
 } // namespace
