@@ -1,0 +1,82 @@
+// vidarium-demo: a sample library and a local stand-in of the metadata services, so the app can
+// be seen with a full wall without network or key.
+//   vidarium-demo library DIR   write the sample files (empty) below DIR
+//   vidarium-demo serve         answer as IMDb suggestions, Cinemeta and TVmaze on 127.0.0.1; prints
+//                               the base address on the first line of standard output
+#include "demo/demo_catalogue.h"
+#include "support/local_http_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+using namespace vidarium;
+using namespace vidarium::demo;
+
+namespace {
+
+int writeLibrary(const QString &root)
+{
+    int written = 0;
+    for (const DemoTitle &title : catalogue()) {
+        for (const QString &name : fileNames(title)) {
+            const QString path = QDir(root).filePath(name);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) {
+                std::fprintf(stderr, "vidarium-demo: could not write %s: %s\n", qPrintable(path),
+                    qPrintable(file.errorString()));
+                return 1;
+            }
+            ++written;
+        }
+    }
+    std::printf("%d sample files in %s\n", written, qPrintable(QDir::toNativeSeparators(root)));
+    return 0;
+}
+
+int serve()
+{
+    test::LocalHttpServer server;
+    if (!server.isListening()) {
+        std::fprintf(stderr, "vidarium-demo: could not listen on 127.0.0.1\n");
+        return 1;
+    }
+    const QString base = server.baseUrl().toString();
+    const QString posters = base + QStringLiteral("/posters");
+    for (const DemoTitle &title : catalogue()) {
+        const QString query = title.title.toLower();
+        server.route(QStringLiteral("/suggestion/%1/%2.json").arg(query.at(0), query),
+            {test::ScriptedResponse::json(suggestionDocument(title, posters))});
+        const QString kind = title.kind == MediaKind::movie ? QStringLiteral("movie") : QStringLiteral("series");
+        server.route(QStringLiteral("/meta/%1/%2.json").arg(kind, title.id),
+            {test::ScriptedResponse::json(metaDocument(title, posters))});
+        test::ScriptedResponse poster;
+        poster.body = posterImage(title);
+        poster.headers = {{"Content-Type", "image/png"}, {"Cache-Control", "max-age=31536000"}};
+        server.route(QStringLiteral("/posters/%1.png").arg(title.id), {poster});
+    }
+    std::printf("%s\n", qPrintable(base));
+    std::fflush(stdout);
+    return QGuiApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Posters are drawn without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = QGuiApplication::arguments().mid(1);
+    if (args.size() == 2 && args[0] == u"library")
+        return writeLibrary(args[1]);
+    if (args.size() == 1 && args[0] == u"serve")
+        return serve();
+    std::fprintf(stderr, "Usage: vidarium-demo library DIR | vidarium-demo serve\n");
+    return 2;
+}
