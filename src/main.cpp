@@ -47,6 +47,7 @@ QCoro::Task<std::optional<OpenedStore>> tryOpenStore(QString *busy)
     try {
         StartupOptions options;
         options.lockWait = std::chrono::milliseconds(0); // the caller waits, asking the other one meanwhile
+        options.firstScan = false; // started once the shell is in place
         // Awaited in a statement of its own: g++ 12 mishandles temporaries beside co_await.
         auto starting = startLibrary(options);
         std::shared_ptr<Library> library = co_await std::move(starting);
@@ -103,7 +104,7 @@ QCoro::Task<StartOutcome> startApplication(QQuickView *view)
         // Owned by the view, not by QML: the shell reads the library and calls its edits as tasks.
         shown.insert(u"library"_s, QVariant::fromValue<QObject *>(opened.library.get()));
         shown.insert(u"tasks"_s, QVariant::fromValue(new LibraryTasks(opened.library, view)));
-        new StartupState(std::move(opened.library), view);
+        new StartupState(opened.library, view);
     }
 
     // Tasks handed to QML answer with `then`.
@@ -115,6 +116,8 @@ QCoro::Task<StartOutcome> startApplication(QQuickView *view)
     if (view->status() != QQuickView::Ready || view->rootObject() == nullptr)
         co_return StartOutcome::failed;
     if (started) {
+        // The shell listens already, so it follows the scan from its first step.
+        startFirstScan(opened.library);
         // The data folder is ours now (its lock), so a later start of it finds this window.
         auto *server = new InstanceServer(view);
         QObject::connect(server, &InstanceServer::raiseRequested, view, [view] {

@@ -19,9 +19,9 @@ enum class StartOutcome {
     handedOver, // this data folder's running instance brought its window to the front instead
 };
 
-// The application's start-up, run once on the UI event loop: opens the store, then puts the shell
-// into `view`. While it runs, a later start of the same data folder raises this window instead.
-// What start-up makes lives as long as `view`. Never throws.
+// The application's start-up, run once on the UI event loop: opens the store, puts the shell into
+// `view`, then starts the first scan when setup is done and folders exist (not waited for). While it runs, a later
+// start of the same data folder raises this window instead. What start-up makes lives as long as `view`. Never throws.
 VIDARIUM_APP_EXPORT QCoro::Task<StartOutcome> startApplication(QQuickView *view);
 
 } // namespace vidarium

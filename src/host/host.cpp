@@ -49,6 +49,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(vidarium::settings::productName());
     QGuiApplication::setOrganizationName(vidarium::settings::companyName());
     QGuiApplication::setApplicationVersion(vidarium::settings::version());
+    // Ties the window to the installed desktop entry (its icon and name in docks and switchers).
+    QGuiApplication::setDesktopFileName(u"app.vidarium.Vidarium"_s);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(u"Material"_s); // before any QML is loaded
 

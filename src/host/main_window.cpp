@@ -1,11 +1,14 @@
 #include "host/main_window.h"
 
 #include "host/first_frame_snapshot.h"
+#include "host/quit_requests.h"
+#include "host/title_bar_theme.h"
 #include "main.h"
 
 #include <QCoreApplication>
 #include <QIcon>
 #include <QPointer>
+#include <QQmlError>
 #include <QQuickView>
 
 #include <cstdio>
@@ -32,7 +35,11 @@ bool prepareMainWindow(QQuickView &view)
         });
 
     view.create();
-    return view.handle() != nullptr;
+    if (view.handle() == nullptr)
+        return false;
+    followDesktopColorScheme(view);
+    closeOnQuitRequests(view);
+    return true;
 }
 
 QCoro::Task<> runMainWindow(QQuickView *view)
@@ -47,7 +54,10 @@ QCoro::Task<> runMainWindow(QQuickView *view)
         co_return;
     }
     if (outcome != StartOutcome::ready) {
-        reportMainViewFailure();
+        QStringList details;
+        for (const QQmlError &error : view->errors())
+            details.append(error.toString());
+        reportMainViewFailure(details.join(u'\n'));
         QCoreApplication::exit(1);
         co_return;
     }
@@ -59,9 +69,9 @@ QCoro::Task<> runMainWindow(QQuickView *view)
 
 void reportMainViewFailure(const QString &details)
 {
-    const QString line =
-        details.isEmpty() ? u"Failed to create the main view."_s : u"Failed to create the main view: "_s + details;
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fprintf(stderr, "Failed to create view controller.\n");
+    if (!details.isEmpty())
+        std::fprintf(stderr, "%s\n", details.toLocal8Bit().constData());
 }
 
 } // namespace vidarium::host

@@ -17,7 +17,7 @@ bool prepareMainWindow(QQuickView &view);
 // thrown: the caller reports it.
 QCoro::Task<> runMainWindow(QQuickView *view);
 
-// The one line a failed start leaves on stderr.
+// What a failed start leaves on stderr: one fixed line, then the details when there are any.
 void reportMainViewFailure(const QString &details = {});
 
 } // namespace vidarium::host

@@ -2,6 +2,7 @@
 // first frame shows.
 #include "settings/settings.h"
 #include "store/data_folder_lock.h"
+#include "support/local_http_server.h"
 #include "support/test_main.h"
 
 #include <QColor>
@@ -9,8 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -99,6 +105,80 @@ private slots:
         QVERIFY(!vidarium::DataFolderLock::tryAcquire(dataFolder));
         first.terminate();
         QVERIFY(first.waitForFinished(30'000));
+    }
+
+    // Asked to end while a lookup of the first scan waits on a service that never answers, the
+    // program closes its window and leaves normally: the scan is abandoned, the stored files stay
+    // whole and no temporary file is left behind.
+    void quitDuringScan_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("session ends (SIGTERM)") << SIGTERM;
+        QTest::newRow("Ctrl+C in the terminal (SIGINT)") << SIGINT;
+        QTest::newRow("terminal closed (SIGHUP)") << SIGHUP;
+    }
+
+    void quitDuringScan()
+    {
+        QFETCH(int, signal);
+        vidarium::test::LocalHttpServer server;
+        QVERIFY(server.isListening());
+        vidarium::test::ScriptedResponse stall;
+        stall.stall = true;
+        server.setFallback(stall);
+
+        QTemporaryDir home;
+        QTemporaryDir media;
+        QFile video(media.filePath(u"The Matrix (1999).mkv"_s));
+        QVERIFY(video.open(QIODevice::WriteOnly));
+        video.write(QByteArray(4096, 'x'));
+        video.close();
+        const QString dataFolder = home.filePath(u".local/share/"_s) + vidarium::settings::companyName() + u'/'
+            + vidarium::settings::productName();
+        QVERIFY(QDir().mkpath(dataFolder));
+        const QJsonObject settings{{u"folders"_s, QJsonArray{media.path()}}, {u"setupDone"_s, true}};
+        QFile settingsFile(dataFolder + u"/settings.json"_s);
+        QVERIFY(settingsFile.open(QIODevice::WriteOnly));
+        settingsFile.write(QJsonDocument(settings).toJson());
+        settingsFile.close();
+
+        QProcessEnvironment environment = programEnvironment(home);
+        for (const char *name : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL",
+                 "VIDARIUM_TMDB_API_URL", "VIDARIUM_TMDB_IMAGE_URL"})
+            environment.insert(QString::fromLatin1(name), server.baseUrl().toString());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VIDARIUM_EXECUTABLE), {});
+        QVERIFY(program.waitForStarted());
+        // The first scan is identifying: its lookup reached the service and waits for an answer.
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requests().isEmpty(), 30'000);
+        QCOMPARE(program.state(), QProcess::Running);
+
+        QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+        if (!program.waitForFinished(30'000)) {
+            program.kill();
+            program.waitForFinished();
+            QFAIL("The program did not end within 30 s of being asked to.");
+        }
+        const QByteArray errors = program.readAllStandardError();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 0, errors.constData());
+
+        const QStringList left = QDir(dataFolder).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(left.filter(u".tmp"_s).isEmpty(), qPrintable(left.join(u", "_s)));
+        QVERIFY2(!left.contains(u"settings.json.bad"_s), qPrintable(left.join(u", "_s)));
+        QVERIFY(settingsFile.open(QIODevice::ReadOnly));
+        QJsonParseError parsed;
+        const QJsonDocument stored = QJsonDocument::fromJson(settingsFile.readAll(), &parsed);
+        QCOMPARE(parsed.error, QJsonParseError::NoError);
+        QCOMPARE(stored.object().value(u"folders"_s), settings.value(u"folders"_s));
+        QCOMPARE(stored.object().value(u"setupDone"_s), QJsonValue(true));
+        QFile library(dataFolder + u"/library.json"_s);
+        if (library.exists()) { // a scan saves only what it learned; this one learned nothing
+            QVERIFY(library.open(QIODevice::ReadOnly));
+            QVERIFY(QJsonDocument::fromJson(library.readAll(), &parsed).isObject());
+            QCOMPARE(parsed.error, QJsonParseError::NoError);
+        }
     }
 
     void firstFrame_data()

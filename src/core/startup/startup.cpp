@@ -15,9 +15,18 @@ QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
     auto library = std::make_shared<Library>(store);
     auto restoring = library->restoreAccess();
     co_await std::move(restoring);
-    if (options.firstScan && store->settings().setupDone && !store->settings().folders.isEmpty())
-        startDetached(library->scan()); // a failed final save is saved again by the next scan
+    if (options.firstScan)
+        startFirstScan(library);
     co_return library;
+}
+
+bool startFirstScan(const std::shared_ptr<Library> &library)
+{
+    const StoredSettings &settings = library->store().settings();
+    if (!settings.setupDone || settings.folders.isEmpty())
+        return false;
+    startDetached(library->scan()); // a failed final save is saved again by the next scan
+    return true;
 }
 
 } // namespace vidarium

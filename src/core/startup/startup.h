@@ -26,4 +26,9 @@ struct StartupOptions {
 // editor (DataFolderInUse).
 QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options = {});
 
+// Starts a normal scan without waiting for it when setup is done and folders are configured; it is
+// listing when this returns. For a caller that puts its screen up between opening and scanning.
+// True when a scan was started.
+bool startFirstScan(const std::shared_ptr<Library> &library);
+
 } // namespace vidarium
