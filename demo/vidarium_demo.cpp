@@ -1,8 +1,10 @@
 // vidarium-demo: a sample library and a local stand-in of the metadata services, so the app can
 // be seen with a full wall without network or key.
 //   vidarium-demo library DIR   write the sample files (empty) below DIR
-//   vidarium-demo serve         answer as IMDb suggestions, Cinemeta and TVmaze on 127.0.0.1; prints
-//                               the base address on the first line of standard output
+//   vidarium-demo serve [--delay-ms N]
+//                               answer as IMDb suggestions, Cinemeta and TVmaze on 127.0.0.1, each
+//                               answer N ms late (a slow network); prints the base address on the
+//                               first line of standard output
 #include "demo/demo_catalogue.h"
 #include "support/local_http_server.h"
 
@@ -38,7 +40,7 @@ int writeLibrary(const QString &root)
     return 0;
 }
 
-int serve()
+int serve(int delayMs)
 {
     test::LocalHttpServer server;
     if (!server.isListening()) {
@@ -49,11 +51,13 @@ int serve()
     const QString posters = base + QStringLiteral("/posters");
     for (const DemoTitle &title : catalogue()) {
         const QString query = title.title.toLower();
-        server.route(QStringLiteral("/suggestion/%1/%2.json").arg(query.at(0), query),
-            {test::ScriptedResponse::json(suggestionDocument(title, posters))});
+        test::ScriptedResponse suggestion = test::ScriptedResponse::json(suggestionDocument(title, posters));
+        suggestion.delayMs = delayMs;
+        server.route(QStringLiteral("/suggestion/%1/%2.json").arg(query.at(0), query), {suggestion});
         const QString kind = title.kind == MediaKind::movie ? QStringLiteral("movie") : QStringLiteral("series");
-        server.route(QStringLiteral("/meta/%1/%2.json").arg(kind, title.id),
-            {test::ScriptedResponse::json(metaDocument(title, posters))});
+        test::ScriptedResponse meta = test::ScriptedResponse::json(metaDocument(title, posters));
+        meta.delayMs = delayMs;
+        server.route(QStringLiteral("/meta/%1/%2.json").arg(kind, title.id), {meta});
         test::ScriptedResponse poster;
         poster.body = posterImage(title);
         poster.headers = {{"Content-Type", "image/png"}, {"Cache-Control", "max-age=31536000"}};
@@ -76,7 +80,13 @@ int main(int argc, char *argv[])
     if (args.size() == 2 && args[0] == u"library")
         return writeLibrary(args[1]);
     if (args.size() == 1 && args[0] == u"serve")
-        return serve();
-    std::fprintf(stderr, "Usage: vidarium-demo library DIR | vidarium-demo serve\n");
+        return serve(0);
+    bool number = false;
+    if (args.size() == 3 && args[0] == u"serve" && args[1] == u"--delay-ms") {
+        const int delay = args[2].toInt(&number);
+        if (number && delay >= 0)
+            return serve(delay);
+    }
+    std::fprintf(stderr, "Usage: vidarium-demo library DIR | vidarium-demo serve [--delay-ms N]\n");
     return 2;
 }
