@@ -11,8 +11,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace vidarium {
 namespace {
 
-// Posters do not change under their address: a stored copy is used however old, so scrolling
-// back and showing them offline need no network.
+// Posters do not change under their address: a stored copy is used however old (the freshness
+// rules of HTTP would ask the server again, and fail offline), and only a poster never stored is
+// fetched.
 class CacheFirstAccessManager final : public QNetworkAccessManager {
 public:
     using QNetworkAccessManager::QNetworkAccessManager;
@@ -23,8 +24,17 @@ protected:
         if (operation != GetOperation || request.attribute(QNetworkRequest::CacheLoadControlAttribute).isValid())
             return QNetworkAccessManager::createRequest(operation, request, outgoingData);
         QNetworkRequest cacheFirst(request);
-        cacheFirst.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+        cacheFirst.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+            isStored(request.url()) ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferCache);
         return QNetworkAccessManager::createRequest(operation, cacheFirst, outgoingData);
+    }
+
+private:
+    // A whole image kept from an earlier answer, not a failure or a redirect.
+    bool isStored(const QUrl &url) const
+    {
+        const QNetworkCacheMetaData stored = cache() != nullptr ? cache()->metaData(url) : QNetworkCacheMetaData();
+        return stored.isValid() && stored.attributes().value(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     }
 };
 

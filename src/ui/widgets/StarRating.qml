@@ -39,6 +39,7 @@ Row {
             height: stars.size
 
             Text {
+                objectName: "glyph"
                 anchors.centerIn: parent
                 text: star.filled ? "star" : "star_border"
                 font.family: "Material Icons"
