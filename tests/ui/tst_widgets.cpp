@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -360,6 +361,27 @@ private slots:
         QTRY_VERIFY(scene.root()->property("tipShown").toBool());
         QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, QPoint(140, 46));
         QTRY_COMPARE(opener.opened(), QList<QUrl>{QUrl(settings::tavloUrl())});
+    }
+
+    void promoBannerFitsItsPictureWithRoundedCorners()
+    {
+        QTemporaryDir folder;
+        const QString picture = folder.filePath(u"banner.png"_s);
+        QVERIFY(QImage::fromData(pngOf(Qt::red, {400, 100})).save(picture));
+        // 280 × 92 fits it as 280 × 70, from 11 to 81 down.
+        Scene scene(u"PromoBanner { x: 0; y: 0; width: 280; height: 92; source: '%1' }"_s
+                        .arg(QUrl::fromLocalFile(picture).toString())
+                        .toUtf8(),
+            {300, 120});
+        QVERIFY(scene.ready());
+        QTRY_VERIFY(sameColour(scene.pixel({140, 46}), Qt::red));
+        QVERIFY(sameColour(scene.pixel({1, 46}), Qt::red)); // the whole width
+        QVERIFY(sameColour(scene.pixel({278, 46}), Qt::red));
+        QVERIFY(sameColour(scene.pixel({140, 12}), Qt::red));
+        QVERIFY(!sameColour(scene.pixel({140, 9}), Qt::red)); // not the whole height
+        QVERIFY(!sameColour(scene.pixel({140, 83}), Qt::red));
+        QVERIFY(!sameColour(scene.pixel({1, 12}), Qt::red)); // the rounded corners
+        QVERIFY(!sameColour(scene.pixel({278, 80}), Qt::red));
     }
 };
 

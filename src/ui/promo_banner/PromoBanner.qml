@@ -10,7 +10,8 @@ Item {
 
     // The address a click opens.
     readonly property url url: PromoLink.url
-    readonly property url source: "qrc:/qt/qml/Vidarium/assets/tavlo_banner.webp"
+    // The banner's picture; another only in tests.
+    property url source: "qrc:/qt/qml/Vidarium/assets/tavlo_banner.webp"
 
     implicitWidth: art.implicitWidth > 0 ? height * art.implicitWidth / art.implicitHeight : 0
     implicitHeight: 92
@@ -24,6 +25,7 @@ Item {
 
         visible: false
         source: banner.source
+        onStatusChanged: canvas.requestPaint()
     }
 
     // Qt Quick has no rounded clip of an image without shader effects: the picture is drawn
