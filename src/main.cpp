@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "ui/library_tasks/library_tasks.h"
+#include "ui/poster_cache/poster_cache.h"
 
 #include "platform_access/platform_access.h"
 #include "startup/instance_channel.h"
@@ -110,6 +111,7 @@ QCoro::Task<StartOutcome> startApplication(QQuickView *view)
     // Tasks handed to QML answer with `then`.
     QCoro::Qml::registerTypes();
     view->engine()->addImportPath(u"qrc:/qt/qml"_s);
+    usePosterCache(*view->engine());
     // The shell is made with everything it shows; the library joins these properties once it exists.
     view->setInitialProperties(shown);
     view->setSource(QUrl(u"qrc:/qt/qml/Vidarium/VidariumApp.qml"_s));

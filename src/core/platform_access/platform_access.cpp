@@ -104,6 +104,12 @@ QCoro::Task<> openFolder(QString folderPath)
     co_return;
 }
 
+QCoro::Task<> openWebPage(QUrl url)
+{
+    openUrl(url);
+    co_return;
+}
+
 namespace detail {
 
 QCoro::Task<ChildOutcome> runChild(QString program, QStringList arguments, QProcessEnvironment environment)

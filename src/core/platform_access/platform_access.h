@@ -69,6 +69,8 @@ QCoro::Task<> showInFolder(QString filePath);
 // Opens the file with the user's program for it, for a video the player.
 QCoro::Task<> play(QString filePath);
 QCoro::Task<> openFolder(QString folderPath);
+// Opens a web page in the user's browser.
+QCoro::Task<> openWebPage(QUrl url);
 
 } // namespace platform_access
 } // namespace vidarium

@@ -40,6 +40,10 @@ QString projectUrl()
 {
     return QString::fromUtf8(build::projectUrl);
 }
+QString tavloUrl()
+{
+    return QString::fromUtf8(build::tavloUrl);
+}
 
 QUrl imdbSuggestUrl()
 {

@@ -221,8 +221,10 @@ private slots:
         RecordingOpener opener;
         blockingWait(platform_access::play(u"/films/a b/x#1.mkv"_s));
         blockingWait(platform_access::openFolder(u"/films/a b"_s));
-        QCOMPARE(
-            opener.opened(), (QList<QUrl>{QUrl(u"file:///films/a%20b/x%231.mkv"_s), QUrl(u"file:///films/a%20b/"_s)}));
+        blockingWait(platform_access::openWebPage(QUrl(u"https://example.org/a?b=c#d"_s)));
+        QCOMPARE(opener.opened(),
+            (QList<QUrl>{QUrl(u"file:///films/a%20b/x%231.mkv"_s), QUrl(u"file:///films/a%20b/"_s),
+                QUrl(u"https://example.org/a?b=c#d"_s)}));
     }
 
 #ifndef Q_OS_WIN

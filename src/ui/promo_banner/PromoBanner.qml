@@ -1,0 +1,67 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Material
+import Vidarium
+
+// The banner for the maker's word game: a click opens its download page in the browser.
+Item {
+    id: banner
+
+    // The address a click opens.
+    readonly property url url: PromoLink.url
+    // The banner's picture; another only in tests.
+    property url source: "qrc:/qt/qml/Vidarium/assets/tavlo_banner.webp"
+
+    implicitWidth: art.implicitWidth > 0 ? height * art.implicitWidth / art.implicitHeight : 0
+    implicitHeight: 92
+
+    ToolTip.visible: area.containsMouse
+    ToolTip.text: "Tavlo – multiplayer word game. Free to play, no ads."
+
+    // Its natural size, for fitting; the rounded corners are drawn below.
+    Image {
+        id: art
+
+        visible: false
+        source: banner.source
+        onStatusChanged: canvas.requestPaint()
+    }
+
+    // Qt Quick has no rounded clip of an image without shader effects: the picture is drawn
+    // through a rounded path instead, fitted inside and centred.
+    Canvas {
+        id: canvas
+
+        objectName: "bannerArt"
+        anchors.fill: parent
+        Component.onCompleted: loadImage(banner.source)
+        onImageLoaded: requestPaint()
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            const context = getContext("2d");
+            context.reset();
+            if (!isImageLoaded(banner.source) || art.implicitWidth <= 0 || art.implicitHeight <= 0)
+                return;
+            const scale = Math.min(width / art.implicitWidth, height / art.implicitHeight);
+            const w = art.implicitWidth * scale;
+            const h = art.implicitHeight * scale;
+            const x = (width - w) / 2;
+            const y = (height - h) / 2;
+            context.beginPath();
+            context.roundedRect(x, y, w, h, 10, 10);
+            context.clip();
+            context.drawImage(banner.source, x, y, w, h);
+        }
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: PromoLink.open()
+    }
+}

@@ -1,0 +1,19 @@
+#include "promo_link.h"
+
+#include "async/settle.h"
+#include "platform_access/platform_access.h"
+#include "settings/settings.h"
+
+namespace vidarium {
+
+QUrl PromoLink::url() const
+{
+    return QUrl(settings::tavloUrl());
+}
+
+void PromoLink::open() const
+{
+    startDetached(platform_access::openWebPage(url()));
+}
+
+} // namespace vidarium

@@ -1,0 +1,399 @@
+// The shared widgets and the promo banner on screen, offscreen and drawn in software: what they
+// show, what they report, and posters loaded from the local HTTP server through the disk cache.
+#include "support/local_http_server.h"
+#include "support/temp_home.h"
+#include "ui/brand/theme.h"
+#include "ui/poster_cache/poster_cache.h"
+#include "ui/widgets/format_size.h"
+
+#include "platform_access/platform_access.h"
+#include "settings/settings.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace vidarium;
+using namespace vidarium::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QColor accentStar = QColor::fromRgba(0xFFFD6F10);
+
+// One scene: an engine as start-up sets it up and a window showing `qml`'s root item.
+class Scene {
+public:
+    explicit Scene(const QByteArray &qml, QSize size = {300, 200})
+    {
+        m_engine.addImportPath(u"qrc:/qt/qml"_s);
+        usePosterCache(m_engine);
+        QQmlComponent component(&m_engine);
+        component.setData(
+            "import QtQuick\nimport QtQuick.Controls\nimport Vidarium\n" + qml, QUrl(u"qrc:/tests/Scene.qml"_s));
+        m_root.reset(qobject_cast<QQuickItem *>(component.create()));
+        if (!m_root) {
+            qWarning() << component.errorString();
+            return;
+        }
+        m_root->setParentItem(m_window.contentItem());
+        m_window.resize(size);
+        m_window.show();
+        m_ready = QTest::qWaitForWindowExposed(&m_window);
+    }
+
+    bool ready() const { return m_ready; }
+    QQuickWindow &window() { return m_window; }
+    QQuickItem *root() const { return m_root.get(); }
+
+    // By the item tree, which also holds what a Repeater made.
+    QQuickItem *find(const QString &name) const { return findItem(m_root.get(), name); }
+
+    static QQuickItem *findItem(QQuickItem *item, const QString &name)
+    {
+        if (item == nullptr || item->objectName() == name)
+            return item;
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    QColor pixel(QPoint at) { return m_window.grabWindow().pixelColor(at); }
+
+    // The middle of a named item, in the window.
+    QPoint centreOf(const QString &name) const
+    {
+        const QQuickItem *item = find(name);
+        return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint();
+    }
+
+private:
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_root;
+    bool m_ready = false;
+};
+
+// A plain image of one colour, as a poster service sends one.
+QByteArray pngOf(QColor colour, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+ScriptedResponse imageResponse(const QByteArray &png, int delayMs = 0)
+{
+    ScriptedResponse response;
+    response.body = png;
+    response.headers = {{"Content-Type", "image/png"}};
+    response.delayMs = delayMs;
+    return response;
+}
+
+QByteArray posterScene(const QString &url, QSize size)
+{
+    return u"Poster { objectName: 'poster'; x: 0; y: 0; width: %1; height: %2; url: '%3'; title: 'Heat' }"_s
+        .arg(size.width())
+        .arg(size.height())
+        .arg(url)
+        .toUtf8();
+}
+
+bool sameColour(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+}
+
+int imageStatus(const Scene &scene)
+{
+    return scene.find(u"posterImage"_s)->property("status").toInt();
+}
+
+constexpr int imageReady = 1; // Image.Ready
+constexpr int imageError = 3; // Image.Error
+
+// The poster shows its placeholder, fully: its colour in the corners, the title and the symbol.
+void verifyPlaceholder(Scene &scene, QSize size)
+{
+    QVERIFY(scene.find(u"posterPlaceholder"_s)->isVisible());
+    QVERIFY(!scene.find(u"posterImage"_s)->isVisible());
+    QCOMPARE(scene.find(u"posterTitle"_s)->property("text").toString(), u"Heat"_s);
+    QCOMPARE(scene.find(u"posterIcon"_s)->property("text").toString(), u"movie"_s);
+    const QColor placeholder = Theme().surfaceContainerHighest();
+    QVERIFY(sameColour(scene.pixel({1, 1}), placeholder));
+    QVERIFY(sameColour(scene.pixel({size.width() - 2, size.height() - 2}), placeholder));
+}
+
+// The poster shows the image in the whole box, its corners included (covered, not fitted).
+void verifyImage(Scene &scene, QSize size, QColor colour)
+{
+    QVERIFY(scene.find(u"posterImage"_s)->isVisible());
+    QVERIFY(!scene.find(u"posterPlaceholder"_s)->isVisible());
+    QVERIFY(sameColour(scene.pixel({1, 1}), colour));
+    QVERIFY(sameColour(scene.pixel({size.width() - 2, size.height() - 2}), colour));
+    QVERIFY(sameColour(scene.pixel({size.width() / 2, size.height() / 2}), colour));
+}
+
+class RecordingOpener {
+public:
+    RecordingOpener()
+    {
+        platform_access::setUrlOpener([this](const QUrl &url) {
+            m_opened.append(url);
+            return true;
+        });
+    }
+    ~RecordingOpener() { platform_access::setUrlOpener({}); }
+    Q_DISABLE_COPY_MOVE(RecordingOpener)
+
+    QList<QUrl> opened() const { return m_opened; }
+
+private:
+    QList<QUrl> m_opened;
+};
+
+} // namespace
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void starRating_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("star"); // pointed at, then clicked
+        QTest::addColumn<int>("reported");
+        QTest::newRow("below the rating") << 7 << 3 << 3;
+        QTest::newRow("the rating clears it") << 7 << 7 << 0;
+        QTest::newRow("above the rating") << 2 << 9 << 9;
+        QTest::newRow("without a rating") << 0 << 5 << 5;
+        QTest::newRow("the first star") << 0 << 1 << 1;
+        QTest::newRow("ten clears ten") << 10 << 10 << 0;
+    }
+
+    void starRating()
+    {
+        QFETCH(int, value);
+        QFETCH(int, star);
+        QFETCH(int, reported);
+        Scene scene(u"Item { property var reports: []\n"
+                    "StarRating { objectName: 'stars'; x: 10; y: 10; size: 26; value: %1\n"
+                    "onChanged: rating => parent.reports = parent.reports.concat([rating]) } }"_s.arg(value)
+                        .toUtf8());
+        QVERIFY(scene.ready());
+        // Filled stars in the accent up to the shown count, outlined in the outline colour after it.
+        const auto verifyShown = [&](int count) {
+            for (int i = 1; i <= 10; ++i) {
+                const QQuickItem *glyph = Scene::findItem(scene.find(u"star%1"_s.arg(i)), u"glyph"_s);
+                QVERIFY(glyph);
+                const bool filled = i <= count;
+                QCOMPARE(glyph->property("text").toString(), filled ? u"star"_s : u"star_border"_s);
+                QCOMPARE(glyph->property("color").value<QColor>(), filled ? accentStar : Theme().outline());
+            }
+        };
+        verifyShown(value);
+        QCOMPARE(scene.find(u"stars"_s)->width(), 10 * 26.0);
+
+        QTest::mouseMove(&scene.window(), scene.centreOf(u"star%1"_s.arg(star)));
+        QTRY_COMPARE(scene.find(u"stars"_s)->property("hover").toInt(), star);
+        verifyShown(star);
+
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, scene.centreOf(u"star%1"_s.arg(star)));
+        QCOMPARE(scene.root()->property("reports").toList(), QVariantList{reported});
+        QCOMPARE(scene.find(u"stars"_s)->property("value").toInt(), value); // its owner sets it
+        verifyShown(star); // the pointer is still on the star
+
+        QTest::mouseMove(&scene.window(), QPoint(150, 150)); // off the row
+        QTRY_COMPARE(scene.find(u"stars"_s)->property("hover").toInt(), 0);
+        verifyShown(value);
+    }
+
+    void ratingBadge_data()
+    {
+        QTest::addColumn<QString>("properties");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("value alone") << u"value: 7.8"_s << u"7.8"_s;
+        QTest::newRow("with its source") << u"value: 7.8; label: 'IMDb'"_s << u"IMDb 7.8"_s;
+        QTest::newRow("a tie rounds up") << u"value: 8.25; label: 'TVmaze'"_s << u"TVmaze 8.3"_s;
+        QTest::newRow("a whole number") << u"value: 7"_s << u"7.0"_s;
+    }
+
+    void ratingBadge()
+    {
+        QFETCH(QString, properties);
+        QFETCH(QString, text);
+        Scene scene(u"RatingBadge { %1 }"_s.arg(properties).toUtf8());
+        QVERIFY(scene.ready());
+        QCOMPARE(scene.find(u"ratingText"_s)->property("text").toString(), text);
+        // As small as its content: the star, the text and the margins.
+        QVERIFY(scene.root()->implicitWidth() > 15 + 3 + 2 * 7);
+        QVERIFY(scene.root()->implicitWidth() < 15 + 3 + 2 * 7 + 13 * text.size());
+    }
+
+    void sizesFromQml()
+    {
+        // Sizes beyond 32 bits cross from JavaScript intact.
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Vidarium\nQtObject { property string big: "
+                          "SizeFormat.formatSize(10995116277760); property string small: SizeFormat.formatSize(500) }",
+            QUrl(u"qrc:/tests/Sizes.qml"_s));
+        const std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("big").toString(), u"10240.0 GB"_s);
+        QCOMPARE(object->property("small").toString(), u"0 KB"_s);
+    }
+
+    void posterWithoutAddress()
+    {
+        const QSize size(100, 150);
+        Scene scene(posterScene({}, size));
+        QVERIFY(scene.ready());
+        verifyPlaceholder(scene, size);
+    }
+
+    void posterThatCannotLoad_data()
+    {
+        QTest::addColumn<QList<ScriptedResponse>>("responses"); // empty: nothing listens
+        QTest::newRow("not found") << QList<ScriptedResponse>{ScriptedResponse::status(404)};
+        ScriptedResponse text;
+        text.body = "<html>no poster here</html>";
+        text.headers = {{"Content-Type", "text/html"}};
+        QTest::newRow("not an image") << QList<ScriptedResponse>{text};
+        ScriptedResponse broken = imageResponse(pngOf(Qt::red, {50, 50}).left(40));
+        QTest::newRow("a cut-off image") << QList<ScriptedResponse>{broken};
+        QTest::newRow("no server") << QList<ScriptedResponse>{};
+    }
+
+    void posterThatCannotLoad()
+    {
+        QFETCH(QList<ScriptedResponse>, responses);
+        auto server = std::make_unique<LocalHttpServer>();
+        const QUrl address = server->url(u"/failing.png"_s);
+        if (responses.isEmpty())
+            server.reset();
+        else
+            server->route(u"/failing.png"_s, responses);
+        const QSize size(100, 150);
+        Scene scene(posterScene(address.toString(), size));
+        QVERIFY(scene.ready());
+        QTRY_COMPARE(imageStatus(scene), imageError);
+        verifyPlaceholder(scene, size);
+    }
+
+    void posterLoadsAfterItsPlaceholder()
+    {
+        LocalHttpServer server;
+        // Square, larger than the box: decoded at the box's size, cropped to cover it.
+        server.route(u"/heat.png"_s, {imageResponse(pngOf(Qt::red, {300, 300}), 300)});
+        const QSize size(100, 150);
+        Scene scene(posterScene(server.url(u"/heat.png"_s).toString(), size));
+        QVERIFY(scene.ready());
+        verifyPlaceholder(scene, size); // the answer is still on its way
+
+        QTRY_COMPARE(imageStatus(scene), imageReady);
+        verifyImage(scene, size, Qt::red);
+        const QQuickItem *image = scene.find(u"posterImage"_s);
+        QCOMPARE(QSizeF(image->implicitWidth(), image->implicitHeight()), QSizeF(150, 150));
+    }
+
+    void postersComeFromTheDiskCache()
+    {
+        const QString address = u"/cached.png"_s;
+        auto server = std::make_unique<LocalHttpServer>();
+        server->route(address, {imageResponse(pngOf(Qt::blue, {200, 300}))});
+        const QString url = server->url(address).toString();
+        {
+            Scene first(posterScene(url, {100, 150}));
+            QVERIFY(first.ready());
+            QTRY_COMPARE(imageStatus(first), imageReady);
+        }
+        QVERIFY(!QDir(posterCacheFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+        QVERIFY(posterCacheFolder().startsWith(QDir::homePath() + u'/'));
+
+        // Another size misses the decoded images kept in memory and goes to the network access.
+        {
+            Scene again(posterScene(url, {60, 90}));
+            QVERIFY(again.ready());
+            QTRY_COMPARE(imageStatus(again), imageReady);
+            verifyImage(again, {60, 90}, Qt::blue);
+        }
+        QCOMPARE(server->requestsTo(address).size(), 1); // the stored copy, not asked again
+
+        server.reset(); // offline
+        Scene offline(posterScene(url, {80, 120}));
+        QVERIFY(offline.ready());
+        QTRY_COMPARE(imageStatus(offline), imageReady);
+        verifyImage(offline, {80, 120}, Qt::blue);
+    }
+
+    void promoBanner()
+    {
+        RecordingOpener opener;
+        Scene scene("PromoBanner { objectName: 'banner'; x: 0; y: 0; width: 280; height: 92\n"
+                    "property string tip: ToolTip.text\nproperty bool tipShown: ToolTip.visible }",
+            {300, 120});
+        QVERIFY(scene.ready());
+        QCOMPARE(scene.root()->property("tip").toString(), u"Tavlo – multiplayer word game. Free to play, no ads."_s);
+        QCOMPARE(scene.root()->property("url").toUrl(), QUrl(settings::tavloUrl()));
+        QTest::mouseMove(&scene.window(), QPoint(295, 115)); // beside it
+        QTRY_VERIFY(!scene.root()->property("tipShown").toBool());
+
+        QTest::mouseMove(&scene.window(), QPoint(140, 46));
+        QTRY_VERIFY(scene.root()->property("tipShown").toBool());
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, QPoint(140, 46));
+        QTRY_COMPARE(opener.opened(), QList<QUrl>{QUrl(settings::tavloUrl())});
+    }
+
+    void promoBannerFitsItsPictureWithRoundedCorners()
+    {
+        QTemporaryDir folder;
+        const QString picture = folder.filePath(u"banner.png"_s);
+        QVERIFY(QImage::fromData(pngOf(Qt::red, {400, 100})).save(picture));
+        // 280 × 92 fits it as 280 × 70, from 11 to 81 down.
+        Scene scene(u"PromoBanner { x: 0; y: 0; width: 280; height: 92; source: '%1' }"_s
+                        .arg(QUrl::fromLocalFile(picture).toString())
+                        .toUtf8(),
+            {300, 120});
+        QVERIFY(scene.ready());
+        QTRY_VERIFY(sameColour(scene.pixel({140, 46}), Qt::red));
+        QVERIFY(sameColour(scene.pixel({1, 46}), Qt::red)); // the whole width
+        QVERIFY(sameColour(scene.pixel({278, 46}), Qt::red));
+        QVERIFY(sameColour(scene.pixel({140, 12}), Qt::red));
+        QVERIFY(!sameColour(scene.pixel({140, 9}), Qt::red)); // not the whole height
+        QVERIFY(!sameColour(scene.pixel({140, 83}), Qt::red));
+        QVERIFY(!sameColour(scene.pixel({1, 12}), Qt::red)); // the rounded corners
+        QVERIFY(!sameColour(scene.pixel({278, 80}), Qt::red));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    TempHome home;
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestWidgets test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_widgets.moc"
