@@ -118,6 +118,19 @@ ColumnLayout {
         onTextEdited: form.handle.edit(text)
         onAccepted: form.handle.test()
 
+        // What assistive technology sees of the field: its label and that it is a password, no text.
+        Item {
+            objectName: "keyFieldAccessible"
+            anchors.fill: parent
+            Accessible.role: Accessible.EditableText
+            Accessible.name: form.fieldLabel
+            Accessible.description: form.fieldLabel
+            Accessible.passwordEdit: true
+            Accessible.editable: true
+            Accessible.focusable: true
+            Accessible.focused: field.activeFocus
+        }
+
         Row {
             id: tools
 
@@ -174,19 +187,6 @@ ColumnLayout {
                 onClicked: form.handle.test()
             }
         }
-    }
-
-    // What assistive technology sees of the field: its label and that it is a password, no text.
-    Item {
-        objectName: "keyFieldAccessible"
-        Layout.preferredWidth: 0
-        Layout.preferredHeight: 0
-        Accessible.role: Accessible.EditableText
-        Accessible.name: form.fieldLabel
-        Accessible.passwordEdit: true
-        Accessible.editable: true
-        Accessible.focusable: true
-        Accessible.focused: field.activeFocus
     }
 
     Label {
