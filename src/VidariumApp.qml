@@ -23,10 +23,28 @@ Rectangle {
     Material.background: Theme.surface
     Material.foreground: Theme.onSurface
 
-    // Side by side rather than in a Loader: Qt 6.4's Loader refuses bound components.
-    LibraryPage {
-        anchors.fill: parent
-        visible: shell.startFailure.length === 0
+    // The page follows setupDone on every settings notification; a Repeater keeps its page (and
+    // the page's view state) while the count stays, and makes a fresh one when it changes. (Qt
+    // 6.4's Loader refuses bound components.)
+    readonly property bool started: startFailure.length === 0 && library !== null && tasks !== null
+    readonly property bool setupDone: started && library.setupDone
+
+    Repeater {
+        model: shell.started && !shell.setupDone ? 1 : 0
+
+        SetupPage {
+            anchors.fill: parent
+            library: shell.library
+            tasks: shell.tasks
+        }
+    }
+
+    Repeater {
+        model: shell.setupDone ? 1 : 0
+
+        LibraryPage {
+            anchors.fill: parent
+        }
     }
 
     StartFailurePage {

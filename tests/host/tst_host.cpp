@@ -186,7 +186,7 @@ private slots:
         QTest::addColumn<bool>("blockDataFolder");
         QTest::addColumn<QRgb>("shown");
         QTest::addColumn<QRgb>("absent");
-        QTest::newRow("library page") << false << primary << error;
+        QTest::newRow("setup page on a first run") << false << primary << error;
         QTest::newRow("data folder cannot be created") << true << error << primary;
     }
 

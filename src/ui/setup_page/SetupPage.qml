@@ -1,0 +1,235 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Material
+import QtQuick.Controls.impl
+import Vidarium
+
+// The first run's welcome: no account needed, a TMDB key if the user wants one, one button.
+Item {
+    id: page
+
+    required property QtObject library
+    required property LibraryTasks tasks
+
+    SetupPageModel {
+        id: setup
+
+        onCompleteSetup: tmdbKey => page.tasks.completeSetup(tmdbKey)
+    }
+
+    component Card: Pane {
+        Layout.fillWidth: true
+        padding: 16
+        background: Rectangle {
+            color: Theme.surfaceContainerLow
+            radius: 12
+        }
+    }
+
+    ScrollView {
+        id: scroller
+
+        anchors.fill: parent
+        anchors.margins: 32
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: Math.min(scroller.availableWidth, 620)
+            x: (scroller.availableWidth - width) / 2
+            spacing: 0
+
+            Image {
+                Layout.alignment: Qt.AlignHCenter
+                source: "../../assets/images/vidarium-icon.svg"
+                sourceSize.height: 160
+                Layout.preferredHeight: 160
+                fillMode: Image.PreserveAspectFit
+            }
+
+            Label {
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                text: qsTr("Welcome to Vidarium")
+                horizontalAlignment: Text.AlignHCenter
+                color: Theme.onSurface
+                font.pixelSize: 28
+                wrapMode: Text.Wrap
+            }
+
+            Label {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                text: qsTr("Point Vidarium at your movie and TV folders. It recognises each title from the file name and shows its poster, rating, year and a short summary.")
+                horizontalAlignment: Text.AlignHCenter
+                color: Theme.onSurface
+                font.pixelSize: 16
+                wrapMode: Text.Wrap
+            }
+
+            Card {
+                Layout.topMargin: 28
+
+                RowLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: 16
+
+                    IconImage {
+                        Layout.alignment: Qt.AlignVCenter
+                        source: "icons/check-circle.svg"
+                        sourceSize: Qt.size(24, 24)
+                        color: Theme.primary
+                    }
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+
+                        Label {
+                            Layout.fillWidth: true
+                            text: qsTr("No API key or account needed")
+                            color: Theme.onSurface
+                            font.pixelSize: 16
+                            wrapMode: Text.Wrap
+                        }
+
+                        Label {
+                            Layout.fillWidth: true
+                            text: qsTr("By default Vidarium uses IMDb's public search, Cinemeta and TVmaze, which all work without signing up.")
+                            color: Theme.onSurfaceVariant
+                            font.pixelSize: 14
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+            }
+
+            Card {
+                Layout.topMargin: 8
+                padding: 0
+
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: 0
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.margins: 16
+                        spacing: 16
+
+                        IconImage {
+                            Layout.alignment: Qt.AlignVCenter
+                            source: "icons/key.svg"
+                            sourceSize: Qt.size(24, 24)
+                            color: Theme.onSurfaceVariant
+                        }
+
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+
+                            Label {
+                                Layout.fillWidth: true
+                                text: qsTr("Optional: also use TMDB")
+                                color: Theme.onSurface
+                                font.pixelSize: 16
+                                wrapMode: Text.Wrap
+                            }
+
+                            Label {
+                                Layout.fillWidth: true
+                                text: qsTr("A free TMDB key improves matching of foreign and less-known titles. Takes about two minutes. You can add it later in Settings.")
+                                color: Theme.onSurfaceVariant
+                                font.pixelSize: 14
+                                wrapMode: Text.Wrap
+                            }
+                        }
+
+                        Switch {
+                            objectName: "useTmdbSwitch"
+                            Layout.alignment: Qt.AlignVCenter
+                            checked: setup.useTmdb
+                            Accessible.name: qsTr("Optional: also use TMDB")
+                            onToggled: setup.useTmdb = checked
+                        }
+                    }
+
+                    // Made afresh each time the switch turns on: turning it off drops what was typed.
+                    Repeater {
+                        model: setup.useTmdb ? 1 : 0
+
+                        TmdbKeyForm {
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 16
+                            Layout.rightMargin: 16
+                            Layout.bottomMargin: 16
+                            handle: setup.keyForm
+                        }
+                    }
+                }
+            }
+
+            Button {
+                id: continueButton
+
+                objectName: "continueButton"
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                Layout.preferredHeight: 48
+                highlighted: true
+                text: setup.continueText
+                enabled: !setup.busy
+                // Drawn flat: the style's raised look needs a layer effect the software renderer lacks.
+                background: Rectangle {
+                    radius: 4
+                    color: Theme.primary
+                    opacity: continueButton.enabled ? 1 : 0.38
+                }
+                contentItem: Item {
+                    implicitWidth: continueRow.implicitWidth
+                    implicitHeight: continueRow.implicitHeight
+
+                    Row {
+                        id: continueRow
+
+                        anchors.centerIn: parent
+                        spacing: 8
+
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: continueButton.text
+                            font: continueButton.font
+                            color: Theme.onPrimary
+                        }
+
+                        Item {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 18
+                            height: 18
+
+                            IconImage {
+                                anchors.fill: parent
+                                visible: !setup.busy
+                                source: "icons/arrow-forward.svg"
+                                sourceSize: Qt.size(18, 18)
+                                color: Theme.onPrimary
+                            }
+
+                            Spinner {
+                                objectName: "continueSpinner"
+                                anchors.fill: parent
+                                stroke: 2
+                                color: Theme.onPrimary
+                                visible: setup.busy
+                            }
+                        }
+                    }
+                }
+                onClicked: setup.proceed()
+            }
+        }
+    }
+}

@@ -1,0 +1,201 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Material
+import Vidarium
+
+// How to get a TMDB key, the masked field for it and its test. The host owns the handle and
+// reaches the form's text and test through it.
+ColumnLayout {
+    id: form
+
+    required property TmdbKeyFormModel handle
+    property string initialKey: ""
+    readonly property string fieldLabel: qsTr("TMDB API key or Read Access Token")
+
+    spacing: 0
+
+    Component.onCompleted: handle.attach(initialKey)
+    Component.onDestruction: handle.detach()
+
+    component Step: RowLayout {
+        id: step
+
+        required property int number
+        required property string text
+        property string linkLabel: ""
+        property url link
+
+        Layout.fillWidth: true
+        Layout.topMargin: 6
+        Layout.bottomMargin: 6
+        spacing: 12
+
+        Rectangle {
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 24
+            implicitHeight: 24
+            radius: 12
+            color: Theme.primary
+
+            Label {
+                anchors.centerIn: parent
+                text: step.number
+                color: Theme.onPrimary
+                font.pixelSize: 12
+                font.weight: Font.Bold
+            }
+        }
+
+        Label {
+            Layout.fillWidth: true
+            text: step.text
+            color: Theme.onSurface
+            wrapMode: Text.Wrap
+        }
+
+        Button {
+            visible: step.linkLabel.length > 0
+            flat: true
+            text: step.linkLabel
+            icon.source: "icons/open-in-new.svg"
+            icon.width: 16
+            icon.height: 16
+            onClicked: Qt.openUrlExternally(step.link)
+        }
+    }
+
+    Step {
+        number: 1
+        text: qsTr("Create a free TMDB account (or log in).")
+        linkLabel: qsTr("Sign up")
+        link: form.handle.signUpUrl
+    }
+
+    Step {
+        number: 2
+        text: qsTr("Open API settings, click \"Create\" and choose \"Developer\". Any app name and URL is fine (e.g. \"Vidarium\", \"localhost\").")
+        linkLabel: qsTr("API settings")
+        link: form.handle.apiSettingsUrl
+    }
+
+    Step {
+        number: 3
+        text: qsTr("Copy the \"API Read Access Token\" (or the shorter \"API Key\") and paste it below.")
+    }
+
+    Label {
+        Layout.topMargin: 8
+        text: form.fieldLabel
+        color: field.activeFocus ? Theme.primary : Theme.onSurfaceVariant
+        font.pixelSize: 12
+    }
+
+    TextField {
+        id: field
+
+        objectName: "keyField"
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        text: form.handle.fieldText
+        echoMode: TextInput.Password
+        passwordCharacter: "•"
+        leftPadding: 12
+        rightPadding: tools.width + 12
+        topPadding: 14
+        bottomPadding: 14
+        color: Theme.onSurface
+        // The field's text would reach assistive technology even masked; the node below stands in.
+        Accessible.ignored: true
+        background: Rectangle {
+            color: "transparent"
+            radius: 4
+            border.width: field.activeFocus ? 2 : 1
+            border.color: field.activeFocus ? Theme.primary : Theme.outline
+        }
+
+        onTextEdited: form.handle.edit(text)
+        onAccepted: form.handle.test()
+
+        // What assistive technology sees of the field: its label and that it is a password, no text.
+        Item {
+            objectName: "keyFieldAccessible"
+            anchors.fill: parent
+            Accessible.role: Accessible.EditableText
+            Accessible.name: form.fieldLabel
+            Accessible.description: form.fieldLabel
+            Accessible.passwordEdit: true
+            Accessible.editable: true
+            Accessible.focusable: true
+            Accessible.focused: field.activeFocus
+        }
+
+        Row {
+            id: tools
+
+            anchors.right: parent.right
+            anchors.rightMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 0
+
+            ToolButton {
+                objectName: "pasteButton"
+                anchors.verticalCenter: parent.verticalCenter
+                icon.source: "icons/paste.svg"
+                icon.width: 20
+                icon.height: 20
+                focusPolicy: Qt.NoFocus
+                Accessible.name: qsTr("Paste")
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Paste")
+                onClicked: form.handle.paste()
+            }
+
+            Button {
+                id: testButton
+
+                objectName: "testButton"
+                anchors.verticalCenter: parent.verticalCenter
+                flat: true
+                text: qsTr("Test")
+                enabled: !form.handle.testing
+                focusPolicy: Qt.NoFocus
+                contentItem: Item {
+                    implicitWidth: testLabel.implicitWidth
+                    implicitHeight: testLabel.implicitHeight
+
+                    Label {
+                        id: testLabel
+
+                        anchors.centerIn: parent
+                        visible: !form.handle.testing
+                        text: testButton.text
+                        font: testButton.font
+                        color: Theme.primary
+                    }
+
+                    Spinner {
+                        objectName: "testSpinner"
+                        anchors.centerIn: parent
+                        width: 16
+                        height: 16
+                        stroke: 2
+                        visible: form.handle.testing
+                    }
+                }
+                onClicked: form.handle.test()
+            }
+        }
+    }
+
+    Label {
+        objectName: "keyStatus"
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        visible: text.length > 0
+        text: form.handle.status
+        color: form.handle.ok ? Theme.primary : Theme.error
+        wrapMode: Text.Wrap
+    }
+}

@@ -1,0 +1,251 @@
+// The shell in a window, offscreen: the first run's setup page, the page choice on the Library's
+// notifications, and what assistive technology sees of the key field.
+#include "core/library/library_fixture.h"
+#include "support/temp_home.h"
+#include "ui/library_tasks/library_tasks.h"
+#include "ui/setup_page/setup_page_model.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QCoro/QCoroQml>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+using namespace vidarium;
+using namespace vidarium::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString typedKey = u"0123456789abcdef0123456789abcdef"_s;
+
+struct ShellFixture {
+    LibraryFixture files;
+    std::shared_ptr<Library> library = files.makeLibrary();
+    LibraryTasks tasks{library};
+    QQuickView view;
+
+    explicit ShellFixture(bool setupDone = false)
+    {
+        if (setupDone)
+            blockingWait(library->completeSetup());
+        view.engine()->addImportPath(u"qrc:/qt/qml"_s);
+        view.setInitialProperties(
+            {{u"startFailure"_s, QString()}, {u"library"_s, QVariant::fromValue<QObject *>(library.get())},
+                {u"tasks"_s, QVariant::fromValue<QObject *>(&tasks)}});
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1000, 900);
+        view.setSource(QUrl(u"qrc:/qt/qml/Vidarium/VidariumApp.qml"_s));
+        view.show();
+    }
+
+    // By the visual tree: a Repeater's items are not QObject children of anything on screen.
+    QQuickItem *find(const QString &name) const { return findIn(view.rootObject(), name); }
+
+    static QQuickItem *findIn(QQuickItem *item, const QString &name)
+    {
+        if (item == nullptr || item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // The pages the shell shows, by their QML type names.
+    QStringList pages() const
+    {
+        QStringList names;
+        for (QQuickItem *child : view.rootObject()->childItems()) {
+            const QString type = QString::fromUtf8(child->metaObject()->className());
+            for (const QString &page : {u"SetupPage"_s, u"LibraryPage"_s}) {
+                if (type.startsWith(page) && child->isVisible())
+                    names << page;
+            }
+        }
+        return names;
+    }
+
+    SetupPageModel *setup() const
+    {
+        for (QQuickItem *child : view.rootObject()->childItems()) {
+            if (auto *model = child->findChild<SetupPageModel *>())
+                return model;
+        }
+        return nullptr;
+    }
+
+    void click(const QString &name)
+    {
+        QQuickItem *item = find(name);
+        QVERIFY2(item, qPrintable(name));
+        QTest::mouseClick(
+            &view, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+};
+
+void type(QWindow &window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(&window, c.toLatin1());
+}
+
+// Every text an assistive technology can read, each node with its role and states.
+void walk(QAccessibleInterface *node, const std::function<void(QAccessibleInterface *)> &visit, int depth = 0)
+{
+    if (node == nullptr || depth > 64)
+        return;
+    visit(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        walk(node->child(i), visit, depth + 1);
+}
+
+QStringList readableTexts(QAccessibleInterface *node)
+{
+    QStringList texts;
+    for (const auto kind : {QAccessible::Name, QAccessible::Value, QAccessible::Description, QAccessible::Help})
+        texts << node->text(kind);
+    if (QAccessibleTextInterface *text = node->textInterface())
+        texts << text->text(0, text->characterCount());
+    if (QAccessibleValueInterface *value = node->valueInterface())
+        texts << value->currentValue().toString();
+    return texts;
+}
+
+} // namespace
+
+class TestSetupPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCoro::Qml::registerTypes(); }
+
+    void firstRunLeadsToTheLibraryPage()
+    {
+        ShellFixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        QCOMPARE(f.pages(), QStringList{u"SetupPage"_s});
+        QCOMPARE(f.find(u"continueButton"_s)->property("text").toString(), u"Get started"_s);
+
+        f.click(u"continueButton"_s);
+        QTRY_VERIFY(f.library->setupDone());
+        QTRY_COMPARE(f.pages(), QStringList{u"LibraryPage"_s});
+        QVERIFY(f.library->store().settings().tmdbKey.isEmpty());
+        QVERIFY(!f.library->scanning()); // finishing setup starts no scan
+    }
+
+    void setupDoneShowsTheLibraryPageAtOnce()
+    {
+        ShellFixture f(true);
+        QCOMPARE(f.pages(), QStringList{u"LibraryPage"_s});
+        QVERIFY(!f.setup());
+    }
+
+    void viewStateSurvivesNotifications()
+    {
+        ShellFixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.click(u"useTmdbSwitch"_s);
+        QTRY_VERIFY(f.setup()->useTmdb());
+        QTRY_VERIFY(f.find(u"keyField"_s));
+        QCOMPARE(f.find(u"continueButton"_s)->property("text").toString(), u"Save and continue"_s);
+        f.find(u"keyField"_s)->forceActiveFocus();
+        type(f.view, typedKey);
+        QCOMPARE(f.setup()->keyForm()->text(), typedKey);
+        const QPointer<QQuickItem> field = f.find(u"keyField"_s);
+
+        // A folder and a rating: settings and library notifications.
+        const QString folder = f.files.path(u"Media"_s);
+        QDir().mkpath(folder);
+        blockingWait(f.library->addFolder(folder));
+        blockingWait(f.library->setMyRating(u"tt1"_s, 7));
+
+        QCOMPARE(f.pages(), QStringList{u"SetupPage"_s});
+        QVERIFY(field);
+        QVERIFY(f.find(u"useTmdbSwitch"_s)->property("checked").toBool());
+        QCOMPARE(field->property("text").toString(), typedKey);
+        QCOMPARE(f.setup()->keyForm()->text(), typedKey);
+
+        // Off drops the form and what was typed; on again starts empty.
+        f.click(u"useTmdbSwitch"_s);
+        QTRY_VERIFY(!field);
+        f.click(u"useTmdbSwitch"_s);
+        QTRY_VERIFY(f.find(u"keyField"_s));
+        QVERIFY(f.find(u"keyField"_s)->property("text").toString().isEmpty());
+    }
+
+    void pasteTrimsTheClipboard()
+    {
+        ShellFixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.setup()->setUseTmdb(true);
+        QTRY_VERIFY(f.find(u"pasteButton"_s));
+        const auto pasteOnScreen = [&] {
+            const QPointF at = f.find(u"pasteButton"_s)->mapToScene(QPointF(0, 0));
+            return at.x() > 0 && at.x() < f.view.width() && at.y() > 0 && at.y() < f.view.height();
+        };
+        QTRY_VERIFY(pasteOnScreen()); // laid out
+        QGuiApplication::clipboard()->setText(u"  %1 \n"_s.arg(typedKey));
+        qputenv("VIDARIUM_TMDB_API_URL", "http://127.0.0.1:9"); // nobody there: the test fails, not hangs
+        f.click(u"pasteButton"_s);
+        QCOMPARE(f.find(u"keyField"_s)->property("text").toString(), typedKey);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.setup()->keyForm()->error().isEmpty(), 20000);
+        QVERIFY(f.find(u"keyStatus"_s)->isVisible());
+    }
+
+    // The masked field's key reaches no accessible node or event; a password node stands for it.
+    void keyStaysOutOfAccessibility()
+    {
+        QAccessible::setActive(true);
+        QList<QString> eventTexts;
+        static QList<QString> *events = nullptr;
+        events = &eventTexts;
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::TextInserted)
+                events->append(static_cast<QAccessibleTextInsertEvent *>(event)->textInserted());
+            if (event->type() == QAccessible::ValueChanged)
+                events->append(static_cast<QAccessibleValueChangeEvent *>(event)->value().toString());
+            if (QAccessibleInterface *node = event->accessibleInterface())
+                events->append(readableTexts(node));
+        });
+        ShellFixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.setup()->setUseTmdb(true);
+        QTRY_VERIFY(f.find(u"keyField"_s));
+        f.find(u"keyField"_s)->forceActiveFocus();
+        type(f.view, typedKey);
+        QCOMPARE(f.setup()->keyForm()->text(), typedKey);
+
+        QStringList texts;
+        int standIns = 0;
+        walk(QAccessible::queryAccessibleInterface(&f.view), [&](QAccessibleInterface *node) {
+            texts << readableTexts(node);
+            if (node->role() == QAccessible::EditableText && node->state().passwordEdit
+                && QString(node->text(QAccessible::Name) + node->text(QAccessible::Description))
+                       .contains(u"TMDB API key or Read Access Token"_s))
+                ++standIns;
+        });
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::setActive(false);
+        events = nullptr;
+        QVERIFY(texts.join(u' ').contains(u"Optional: also use TMDB"_s)); // the walk reached the page
+        QCOMPARE(standIns, 1);
+        for (const QString &text : std::as_const(texts) + eventTexts)
+            QVERIFY2(!text.contains(u"0123"_s), qPrintable(text));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    TempHome home;
+    QGuiApplication app(argc, argv);
+    TestSetupPage test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_setup_page.moc"
