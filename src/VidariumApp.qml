@@ -27,6 +27,8 @@ Rectangle {
     LibraryPage {
         anchors.fill: parent
         visible: shell.startFailure.length === 0
+        library: shell.library
+        tasks: shell.tasks
     }
 
     StartFailurePage {

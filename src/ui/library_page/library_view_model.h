@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -94,6 +95,8 @@ public:
     Q_INVOKABLE bool showsWordmark(double columnWidth) const;
     Q_INVOKABLE bool showsLabelledCommands(double columnWidth) const;
     Q_INVOKABLE bool showsBanner(double windowWidth) const;
+    // The folder picker answers a URL; the Library takes a path.
+    Q_INVOKABLE static QString folderPath(const QUrl &url) { return url.toLocalFile(); }
 
     // The identities of the rows, in order.
     QStringList identities() const;
