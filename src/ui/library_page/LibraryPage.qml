@@ -21,6 +21,8 @@ Item {
 
     property bool loadProblemsDismissed: false
 
+    Material.theme: Material.Dark
+
     function addFolder() {
         folderPicker.open();
     }
@@ -88,6 +90,7 @@ Item {
                             font.pixelSize: 28
                             font.weight: Font.Bold
                             Layout.preferredHeight: 34
+                            Layout.minimumWidth: implicitWidth
                             Layout.rightMargin: 20
                             verticalAlignment: Text.AlignVCenter
                         }
@@ -98,8 +101,10 @@ Item {
                             placeholderText: qsTr("Search library")
                             leftPadding: 44
                             Layout.fillWidth: true
+                            // The search box gives way first when the row is short of room.
                             Layout.maximumWidth: 340
                             Layout.preferredWidth: 340
+                            Layout.minimumWidth: 120
                             onTextChanged: wall.query = text
 
                             StandInSymbol {
@@ -113,7 +118,7 @@ Item {
 
                         Item {
                             Layout.fillWidth: true
-                            Layout.preferredWidth: 340 / 6
+                            Layout.preferredWidth: 0
                         }
 
                         StandInSymbolButton {
@@ -134,6 +139,7 @@ Item {
                         RowLayout {
                             id: labelledCommands
                             objectName: "labelledCommands"
+                            Layout.minimumWidth: implicitWidth
                             visible: wall.showsLabelledCommands(toolbarColumn.width)
                             spacing: 8
                             Button {
