@@ -17,6 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr QRgb surface = 0xFF15110F;
+constexpr QRgb surfaceContainer = 0xFF221B17; // the library page's toolbar band
 constexpr QRgb primary = 0xFFFD6F10; // the library page's wordmark
 constexpr QRgb error = 0xFFFFB4AB; // the start-failure page's heading
 
@@ -106,8 +107,9 @@ private slots:
         QTest::addColumn<bool>("blockDataFolder");
         QTest::addColumn<QRgb>("shown");
         QTest::addColumn<QRgb>("absent");
-        QTest::newRow("library page") << false << primary << error;
-        QTest::newRow("data folder cannot be created") << true << error << primary;
+        QTest::addColumn<QRgb>("topLeft");
+        QTest::newRow("library page") << false << primary << error << surfaceContainer;
+        QTest::newRow("data folder cannot be created") << true << error << primary << surface;
     }
 
     void firstFrame()
@@ -115,6 +117,7 @@ private slots:
         QFETCH(bool, blockDataFolder);
         QFETCH(QRgb, shown);
         QFETCH(QRgb, absent);
+        QFETCH(QRgb, topLeft);
 
         QTemporaryDir home;
         QVERIFY(home.isValid());
@@ -157,7 +160,7 @@ private slots:
         const QImage image(snapshot);
         QVERIFY2(!image.isNull(), errors.constData());
         QCOMPARE(image.size(), QSize(1280, 820));
-        QCOMPARE(QColor::fromRgba(image.pixel(4, 4)), QColor::fromRgba(surface));
+        QCOMPARE(QColor::fromRgba(image.pixel(4, 4)), QColor::fromRgba(topLeft));
         QCOMPARE(QColor::fromRgba(image.pixel(1275, 815)), QColor::fromRgba(surface));
         QVERIFY(pixelsNear(image, shown) > 0);
         QCOMPARE(pixelsNear(image, absent), 0);
