@@ -44,6 +44,8 @@ Rectangle {
 
         LibraryPage {
             anchors.fill: parent
+            library: shell.library
+            tasks: shell.tasks
         }
     }
 

@@ -186,8 +186,9 @@ private slots:
         QTest::addColumn<bool>("blockDataFolder");
         QTest::addColumn<QRgb>("shown");
         QTest::addColumn<QRgb>("absent");
-        QTest::newRow("setup page on a first run") << false << primary << error;
-        QTest::newRow("data folder cannot be created") << true << error << primary;
+        QTest::addColumn<QRgb>("topLeft");
+        QTest::newRow("setup page on a first run") << false << primary << error << surface;
+        QTest::newRow("data folder cannot be created") << true << error << primary << surface;
     }
 
     void firstFrame()
@@ -195,6 +196,7 @@ private slots:
         QFETCH(bool, blockDataFolder);
         QFETCH(QRgb, shown);
         QFETCH(QRgb, absent);
+        QFETCH(QRgb, topLeft);
 
         QTemporaryDir home;
         QVERIFY(home.isValid());
@@ -237,7 +239,7 @@ private slots:
         const QImage image(snapshot);
         QVERIFY2(!image.isNull(), errors.constData());
         QCOMPARE(image.size(), QSize(1280, 820));
-        QCOMPARE(QColor::fromRgba(image.pixel(4, 4)), QColor::fromRgba(surface));
+        QCOMPARE(QColor::fromRgba(image.pixel(4, 4)), QColor::fromRgba(topLeft));
         QCOMPARE(QColor::fromRgba(image.pixel(1275, 815)), QColor::fromRgba(surface));
         QVERIFY(pixelsNear(image, shown) > 0);
         QCOMPARE(pixelsNear(image, absent), 0);

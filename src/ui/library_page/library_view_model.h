@@ -1,0 +1,138 @@
+#pragma once
+
+#include "library/library.h"
+#include "wall_list.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace vidarium {
+
+// The library page's poster wall and everything the page shows about the Library. It keeps the
+// page's view state (query, filter, sort) and follows the Library's notifications with inserts,
+// removes, moves and dataChanged only, never a reset once it shows rows, so the grid's scroll
+// position, focus and hover survive a scan.
+class LibraryViewModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *library READ library WRITE setLibrary NOTIFY libraryChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY filterChanged)
+    Q_PROPERTY(int sort READ sort WRITE setSort NOTIFY sortChanged)
+    Q_PROPERTY(QStringList filterLabels READ filterLabels CONSTANT)
+    Q_PROPERTY(QStringList sortEntries READ sortEntries CONSTANT)
+    Q_PROPERTY(QString sortChipText READ sortChipText NOTIFY sortChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY countChanged)
+    Q_PROPERTY(BodyState bodyState READ bodyState NOTIFY bodyStateChanged)
+    Q_PROPERTY(QString bodyText READ bodyText NOTIFY bodyStateChanged)
+    Q_PROPERTY(bool hasFolders READ hasFolders NOTIFY foldersChanged)
+    Q_PROPERTY(QVariantList folderChips READ folderChips NOTIFY foldersChanged)
+    Q_PROPERTY(bool scanning READ scanning NOTIFY progressChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
+    Q_PROPERTY(QString loadProblemText READ loadProblemText NOTIFY libraryChanged)
+
+public:
+    enum Role {
+        TitleRole = Qt::UserRole + 1,
+        SubtitleRole,
+        YearRole, // a number, or undefined
+        KindRole, // "movie" or "series"
+        StatusRole, // "pending", "matched", "unmatched" or "error"
+        PosterUrlRole, // text, or undefined
+        RatingRole, // the primary rating, or undefined
+        MyRatingRole, // the personal rating, or undefined
+        PendingRole,
+        PlaceholderRole, // the placeholder's symbol name
+        IdentityRole,
+        FileCountRole,
+        AccessibleNameRole, // title and subtitle
+    };
+    Q_ENUM(Role)
+
+    enum BodyState { Welcome, Scanning, NothingMatches, NoVideoFiles, Wall };
+    Q_ENUM(BodyState)
+
+    explicit LibraryViewModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QObject *library() const { return m_library; }
+    void setLibrary(QObject *library);
+    QString query() const { return m_query; }
+    void setQuery(const QString &query);
+    int filter() const { return int(m_filter); }
+    void setFilter(int filter);
+    int sort() const { return int(m_sort); }
+    void setSort(int sort);
+
+    static QStringList filterLabels();
+    static QStringList sortEntries();
+    QString sortChipText() const;
+    int count() const { return m_count; }
+    QString countText() const;
+    BodyState bodyState() const;
+    QString bodyText() const;
+    bool hasFolders() const;
+    QVariantList folderChips() const;
+    bool scanning() const;
+    // done ÷ total while the total is known, else -1 (the bar runs without a fraction).
+    double progress() const;
+    QString progressText() const;
+    // The load problems, one per line; empty when the data was read whole.
+    QString loadProblemText() const;
+
+    // The poster wall's measures for the width inside its margins, and the toolbar's width rules.
+    Q_INVOKABLE int columnCount(double width) const;
+    Q_INVOKABLE double columnWidth(double width) const;
+    Q_INVOKABLE bool showsWordmark(double columnWidth) const;
+    Q_INVOKABLE bool showsLabelledCommands(double columnWidth) const;
+    Q_INVOKABLE bool showsBanner(double windowWidth) const;
+    // The folder picker answers a URL; the Library takes a path.
+    Q_INVOKABLE static QString folderPath(const QUrl &url) { return url.toLocalFile(); }
+
+    // The identities of the rows, in order.
+    QStringList identities() const;
+    // Applies the notifications waiting for the next event-loop turn now.
+    void flush();
+
+signals:
+    void libraryChanged();
+    void queryChanged();
+    void filterChanged();
+    void sortChanged();
+    void countChanged();
+    void bodyStateChanged();
+    void foldersChanged();
+    void progressChanged();
+
+private:
+    void onChanged(const LibraryChange &change);
+    // The visible list worked out afresh from all items.
+    void recompute();
+    // The rows made equal to `target` (in the current sort's order) by removes, moves, inserts and
+    // dataChanged. A row whose identity went keeps its place when the target holds its item under
+    // a new identity (a title identified or merged).
+    void applyTarget(QList<wall::Row> target);
+    void updateCount();
+    wall::MyRatingLookup myRatingLookup() const;
+
+    QPointer<Library> m_library;
+    QString m_query;
+    wall::Filter m_filter = wall::Filter::all;
+    wall::Sort m_sort = wall::Sort::title;
+    QList<wall::Row> m_rows;
+    int m_count = 0;
+    BodyState m_bodyState = Welcome;
+    LibraryChange m_pending; // notified, not yet applied
+    QTimer m_flushTimer; // one rebuild per event-loop turn for a burst of notifications
+};
+
+} // namespace vidarium
