@@ -36,6 +36,10 @@ QString tmdbWebUrl()
 {
     return QString::fromUtf8(build::tmdbWebUrl);
 }
+QString tavloUrl()
+{
+    return QString::fromUtf8(build::tavloUrl);
+}
 QString projectUrl()
 {
     return QString::fromUtf8(build::projectUrl);

@@ -12,6 +12,7 @@ QString version();
 QString imdbWebUrl();
 QString tmdbWebUrl();
 QString projectUrl();
+QString tavloUrl(); // the promo banner's link
 
 // The metadata services: the build's addresses, or the environment variable of the same name
 // (VIDARIUM_IMDB_SUGGEST_URL and so on) when it holds an http or https address. Scheme, host
