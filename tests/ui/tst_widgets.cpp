@@ -105,8 +105,8 @@ private slots:
             << u"M3ToolTip { text: \"Refresh the library\"; delay: 0; y: 40; objectName: \"open\" }"_s
             << QStringList{u"inverseSurface"_s, u"inverseOnSurface"_s} << QStringList{};
         QTest::newRow("dialog") << u"M3Dialog { title: \"Remove folder?\"; width: 280; objectName: \"open\"; "
-                                   "footer: TextButton { text: \"Cancel\" } }"_s
-                                << QStringList{u"surfaceContainerHigh"_s, u"onSurface"_s, u"primary"_s}
+                                   "actions: [TextButton { text: \"Cancel\" }, FilledButton { text: \"Remove\" }] }"_s
+                                << QStringList{u"surfaceContainerHigh"_s, u"onSurface"_s, u"primary"_s, u"onPrimary"_s}
                                 << QStringList{u"scrim"_s};
     }
 

@@ -3,9 +3,12 @@ import QtQuick.Templates as T
 import Vidarium
 
 // A Material 3 dialog: centred, modal, on the high surface container with a 28 corner and a
-// dimmed scrim behind; the title in the headline type. Put the buttons in `footer`.
+// dimmed scrim behind; the title in the headline type. `actions` (buttons) line up at the bottom
+// right.
 T.Dialog {
     id: dialog
+
+    property alias actions: actionRow.children
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
@@ -13,7 +16,7 @@ T.Dialog {
     implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding,
                             implicitHeaderWidth, implicitFooterWidth)
     implicitHeight: implicitContentHeight + topPadding + bottomPadding + implicitHeaderHeight
-                    + implicitFooterHeight + (implicitFooterHeight > 0 ? 24 : 0)
+                    + implicitFooterHeight
     padding: 24
     topPadding: title.length > 0 ? 16 : 24
     font: Type.bodyMedium.font
@@ -27,6 +30,19 @@ T.Dialog {
         font: Type.headlineSmall.font
         color: Theme.onSurface
         wrapMode: Text.Wrap
+    }
+
+    footer: Item {
+        implicitWidth: actionRow.implicitWidth + 48
+        implicitHeight: actionRow.children.length > 0 ? actionRow.implicitHeight + 24 : 0
+
+        Row {
+            id: actionRow
+
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            spacing: 8
+        }
     }
 
     background: Rectangle {
