@@ -18,7 +18,7 @@ QString loadSymbolFontFile(const QStringList &files)
         if (id < 0)
             continue;
         if (QFontDatabase::applicationFontFamilies(id).contains(wanted))
-            return wanted;
+            return QString::fromLatin1(symbolFamily);
         QFontDatabase::removeApplicationFont(id); // some other font: not ours to add
     }
     return {};
