@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "ui/brand/symbol_font.h"
 #include "ui/library_tasks/library_tasks.h"
 #include "ui/poster_cache/poster_cache.h"
 
@@ -110,6 +111,7 @@ QCoro::Task<StartOutcome> startApplication(QQuickView *view)
 
     // Tasks handed to QML answer with `then`.
     QCoro::Qml::registerTypes();
+    brand::symbolFontFamily(); // loaded, or its absence reported, before any page draws a symbol
     view->engine()->addImportPath(u"qrc:/qt/qml"_s);
     usePosterCache(*view->engine());
     // The shell is made with everything it shows; the library joins these properties once it exists.

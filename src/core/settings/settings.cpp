@@ -36,13 +36,13 @@ QString tmdbWebUrl()
 {
     return QString::fromUtf8(build::tmdbWebUrl);
 }
-QString projectUrl()
-{
-    return QString::fromUtf8(build::projectUrl);
-}
 QString tavloUrl()
 {
     return QString::fromUtf8(build::tavloUrl);
+}
+QString projectUrl()
+{
+    return QString::fromUtf8(build::projectUrl);
 }
 
 QUrl imdbSuggestUrl()

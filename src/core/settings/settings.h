@@ -12,7 +12,7 @@ QString version();
 QString imdbWebUrl();
 QString tmdbWebUrl();
 QString projectUrl();
-QString tavloUrl(); // the download page of the maker's word game
+QString tavloUrl(); // the download page of the maker's word game, behind the promo banner
 
 // The metadata services: the build's addresses, or the environment variable of the same name
 // (VIDARIUM_IMDB_SUGGEST_URL and so on) when it holds an http or https address. Scheme, host

@@ -11,7 +11,7 @@ Item {
     // The address a click opens.
     readonly property url url: PromoLink.url
     // The banner's picture; another only in tests.
-    property url source: "qrc:/qt/qml/Vidarium/assets/tavlo_banner.webp"
+    property url source: "qrc:/vidarium/images/tavlo_banner.webp"
 
     implicitWidth: art.implicitWidth > 0 ? height * art.implicitWidth / art.implicitHeight : 0
     implicitHeight: 92

@@ -42,7 +42,7 @@ Item {
 
             Image {
                 Layout.alignment: Qt.AlignHCenter
-                source: "../../assets/images/vidarium-icon.svg"
+                source: "qrc:/vidarium/images/vidarium-icon.svg"
                 sourceSize.height: 160
                 Layout.preferredHeight: 160
                 fillMode: Image.PreserveAspectFit

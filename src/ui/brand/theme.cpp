@@ -1,0 +1,12 @@
+#include "ui/brand/theme.h"
+
+#include "ui/brand/symbol_font.h"
+
+namespace vidarium {
+
+QString Theme::symbolFont() const
+{
+    return brand::symbolFontFamily();
+}
+
+} // namespace vidarium

@@ -1,0 +1,66 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Templates as T
+import Vidarium
+
+// What the Material 3 buttons share: a pill of 40 with an optional leading symbol and a state
+// layer in the content colour. The kinds differ only in their colours.
+T.Button {
+    id: control
+
+    property string symbol
+    property color containerColor: "transparent"
+    property color contentColor: Theme.primary
+    property color borderColor: "transparent"
+    readonly property color shownContent: enabled ? contentColor : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g,
+                                                                           Theme.onSurface.b, 0.38)
+
+    implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: 40
+    leftPadding: symbol.length > 0 ? 16 : 24
+    rightPadding: 24
+    spacing: 8
+    font: Type.labelLarge.font
+    hoverEnabled: true
+
+    Accessible.name: text
+
+    contentItem: Row {
+        spacing: control.spacing
+
+        Symbol {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: control.symbol.length > 0
+            name: control.symbol
+            size: 18
+            color: control.shownContent
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: control.text
+            font: control.font
+            color: control.shownContent
+            elide: Text.ElideRight
+        }
+    }
+
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: 40
+        radius: height / 2
+        color: control.enabled || control.containerColor.a === 0
+               ? control.containerColor : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
+        border.width: control.borderColor.a > 0 ? 1 : 0
+        border.color: control.enabled ? control.borderColor
+                                      : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: control.contentColor
+            opacity: control.down ? 0.1 : control.hovered || control.visualFocus ? 0.08 : 0
+        }
+    }
+}

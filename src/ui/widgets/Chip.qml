@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vidarium
+
+// A Material 3 chip: outlined, 32 high, an optional leading symbol and, when `removable`, a
+// trailing close symbol that reports `removeClicked` (the chip's own click stays `clicked`).
+// `selected` fills it, as a filter chip that is on.
+T.AbstractButton {
+    id: chip
+
+    property string symbol
+    property bool removable: false
+    property bool selected: false
+    // What the remove button says to screen readers and in its tooltip.
+    property string removeText: qsTr("Remove")
+
+    signal removeClicked
+
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: 32
+    leftPadding: symbol.length > 0 ? 8 : 16
+    rightPadding: removable ? 4 : 16
+    hoverEnabled: true
+    font: Type.labelLarge.font
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+
+    contentItem: Row {
+        spacing: 8
+
+        Symbol {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: chip.symbol.length > 0
+            name: chip.symbol
+            size: 18
+            color: chip.selected ? Theme.onSecondaryContainer : Theme.primary
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: chip.text
+            font: chip.font
+            color: chip.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
+            elide: Text.ElideMiddle
+        }
+
+        T.AbstractButton {
+            id: remove
+
+            anchors.verticalCenter: parent.verticalCenter
+            visible: chip.removable
+            implicitWidth: 24
+            implicitHeight: 24
+            hoverEnabled: true
+            text: chip.removeText
+
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+
+            onClicked: chip.removeClicked()
+
+            contentItem: Symbol {
+                name: "close"
+                size: 18
+                color: chip.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
+            }
+
+            background: Rectangle {
+                radius: width / 2
+                color: Theme.onSurfaceVariant
+                opacity: remove.down ? 0.1 : remove.hovered ? 0.08 : 0
+            }
+
+            M3ToolTip {
+                text: remove.text
+                visible: remove.hovered
+            }
+        }
+    }
+
+    background: Rectangle {
+        radius: 8
+        color: chip.selected ? Theme.secondaryContainer : "transparent"
+        border.width: chip.selected ? 0 : 1
+        border.color: Theme.outlineVariant
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: chip.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
+            opacity: chip.down ? 0.1 : chip.hovered && !remove.hovered ? 0.08 : 0
+        }
+    }
+}

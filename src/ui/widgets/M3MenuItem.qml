@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vidarium
+
+// A row of an M3Menu: an optional leading symbol and the text; `destructive` colours it with the
+// error role, as delete and trash actions are.
+T.MenuItem {
+    id: item
+
+    property string symbol
+    property bool destructive: false
+    readonly property color contentColor: !enabled ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b,
+                                                             0.38)
+                                                   : destructive ? Theme.error : Theme.onSurface
+
+    implicitWidth: Math.max(112, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: 48
+    leftPadding: 12
+    rightPadding: 12
+    hoverEnabled: true
+    font: Type.labelLarge.font
+
+    Accessible.name: text
+
+    contentItem: Row {
+        spacing: 12
+
+        Symbol {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: item.symbol.length > 0
+            name: item.symbol
+            size: 24
+            color: item.destructive ? item.contentColor : Theme.onSurfaceVariant
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: item.text
+            font: item.font
+            color: item.contentColor
+        }
+    }
+
+    background: Rectangle {
+        color: item.contentColor
+        opacity: item.down ? 0.1 : item.highlighted || item.hovered ? 0.08 : 0
+    }
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Vidarium
+
+// A secondary action beside a filled one.
+ButtonBase {
+    contentColor: Theme.primary
+    borderColor: Theme.outline
+}

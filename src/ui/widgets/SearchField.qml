@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vidarium
+
+// An outlined Material 3 text field with a leading symbol ("search" unless told otherwise) and,
+// once something is typed, a trailing button that clears it.
+T.TextField {
+    id: field
+
+    property string symbol: "search"
+    property string clearText: qsTr("Clear")
+
+    implicitWidth: 280
+    implicitHeight: 48
+    leftPadding: 12 + 24 + 12
+    rightPadding: text.length > 0 ? 4 + 40 + 4 : 16
+    verticalAlignment: TextInput.AlignVCenter
+    font: Type.bodyLarge.font
+    color: enabled ? Theme.onSurface : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+    placeholderTextColor: Theme.onSurfaceVariant
+    selectionColor: Theme.primary
+    selectedTextColor: Theme.onPrimary
+    hoverEnabled: true
+    selectByMouse: true
+
+    Accessible.role: Accessible.EditableText
+    Accessible.name: placeholderText
+
+    Text {
+        x: field.leftPadding
+        width: field.width - field.leftPadding - field.rightPadding
+        height: field.height
+        verticalAlignment: Text.AlignVCenter
+        visible: field.text.length === 0 && field.preeditText.length === 0
+        text: field.placeholderText
+        font: field.font
+        color: field.placeholderTextColor
+        elide: Text.ElideRight
+    }
+
+    Symbol {
+        x: 12
+        anchors.verticalCenter: parent.verticalCenter
+        name: field.symbol
+        size: 24
+        color: Theme.onSurfaceVariant
+    }
+
+    SymbolButton {
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        visible: field.text.length > 0
+        symbol: "close"
+        text: field.clearText
+        onClicked: {
+            field.clear();
+            field.forceActiveFocus();
+        }
+    }
+
+    background: Rectangle {
+        implicitHeight: 48
+        radius: 4
+        color: "transparent"
+        border.width: field.activeFocus ? 2 : 1
+        border.color: field.activeFocus ? Theme.primary : field.hovered ? Theme.onSurface : Theme.outline
+    }
+}

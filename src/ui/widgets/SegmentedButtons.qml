@@ -1,0 +1,95 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Templates as T
+import Vidarium
+
+// Material 3 segmented buttons with one choice: the chosen segment is filled and checked.
+// `model` holds the segments' texts; a click reports its index through `activated` and the owner
+// sets `currentIndex` (the control does not change it itself).
+Row {
+    id: segments
+
+    property var model: []
+    property int currentIndex: -1
+
+    signal activated(int index)
+
+    Repeater {
+        model: segments.model
+
+        T.AbstractButton {
+            id: segment
+
+            required property int index
+            required property var modelData
+            readonly property bool chosen: index === segments.currentIndex
+            readonly property bool first: index === 0
+            readonly property bool last: index === segments.model.length - 1
+
+            text: modelData
+            implicitWidth: Math.max(48, implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: 40
+            leftPadding: 12
+            rightPadding: 12
+            hoverEnabled: true
+            font: Type.labelLarge.font
+            checkable: false
+            checked: chosen
+
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: text
+            Accessible.checkable: true
+            Accessible.checked: chosen
+
+            onClicked: segments.activated(index)
+
+            contentItem: Row {
+                spacing: 8
+
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: segment.chosen
+                    name: "check"
+                    size: 18
+                    color: Theme.onSecondaryContainer
+                }
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: segment.text
+                    font: segment.font
+                    color: segment.chosen ? Theme.onSecondaryContainer : Theme.onSurface
+                }
+            }
+
+            // Outer corners round, inner ones square; neighbours share one line.
+            background: Item {
+                clip: true
+
+                Rectangle {
+                    x: segment.first ? 0 : -height
+                    width: parent.width + (segment.first ? 0 : height) + (segment.last ? 0 : height)
+                    height: parent.height
+                    radius: height / 2
+                    color: segment.chosen ? Theme.secondaryContainer : "transparent"
+                    border.width: 1
+                    border.color: Theme.outline
+                }
+
+                Rectangle {
+                    visible: !segment.first
+                    width: 1
+                    height: parent.height
+                    color: Theme.outline
+                }
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: segment.chosen ? Theme.onSecondaryContainer : Theme.onSurface
+                    opacity: segment.down ? 0.1 : segment.hovered ? 0.08 : 0
+                }
+            }
+        }
+    }
+}

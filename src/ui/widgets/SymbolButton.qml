@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vidarium
+
+// A round button that shows only a symbol; its text is what screen readers say and what the
+// tooltip shows.
+T.Button {
+    id: control
+
+    property string symbol
+    property color symbolColor: Theme.onSurfaceVariant
+
+    implicitWidth: 40
+    implicitHeight: 40
+    padding: 8
+    hoverEnabled: true
+    display: T.AbstractButton.IconOnly
+
+    Accessible.name: text
+
+    contentItem: Symbol {
+        name: control.symbol
+        size: 24
+        color: control.enabled ? control.symbolColor
+                               : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+    }
+
+    background: Rectangle {
+        radius: width / 2
+        color: control.symbolColor
+        opacity: control.down ? 0.1 : control.hovered || control.visualFocus ? 0.08 : 0
+    }
+
+    M3ToolTip {
+        text: control.text
+        visible: control.hovered && control.text.length > 0
+    }
+}
