@@ -49,9 +49,13 @@ Rectangle {
         }
     }
 
-    StartFailurePage {
-        anchors.fill: parent
-        visible: shell.startFailure.length > 0
-        details: shell.startFailure
+    // Made only on failure: a hidden page would still be read out by screen readers.
+    Repeater {
+        model: shell.startFailure.length > 0 ? 1 : 0
+
+        StartFailurePage {
+            anchors.fill: parent
+            details: shell.startFailure
+        }
     }
 }
