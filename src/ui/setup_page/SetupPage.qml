@@ -153,6 +153,8 @@ Item {
                             Layout.alignment: Qt.AlignVCenter
                             checked: setup.useTmdb
                             Accessible.name: qsTr("Optional: also use TMDB")
+                            Accessible.onPressAction: { toggle(); toggled() }
+                            Accessible.onToggleAction: { toggle(); toggled() }
                             onToggled: setup.useTmdb = checked
                         }
                     }
@@ -176,6 +178,7 @@ Item {
                 id: continueButton
 
                 objectName: "continueButton"
+                Accessible.onPressAction: if (enabled) clicked()
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.preferredHeight: 48

@@ -25,6 +25,8 @@ T.Button {
     hoverEnabled: true
 
     Accessible.name: text
+    // Qt 6.4 does nothing on the accessibility Press action unless the control answers it.
+    Accessible.onPressAction: if (enabled) clicked()
 
     contentItem: Row {
         spacing: control.spacing

@@ -25,6 +25,7 @@ T.AbstractButton {
 
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
 
     contentItem: Row {
         spacing: 8
@@ -57,6 +58,7 @@ T.AbstractButton {
 
             Accessible.role: Accessible.Button
             Accessible.name: text
+            Accessible.onPressAction: if (enabled) chip.removeClicked()
 
             onClicked: chip.removeClicked()
 

@@ -21,6 +21,7 @@ T.MenuItem {
     font: Type.labelLarge.font
 
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) triggered()
 
     contentItem: Row {
         spacing: 12

@@ -13,6 +13,9 @@ T.Switch {
     font: Type.bodyLarge.font
 
     Accessible.name: text
+    // A click's effect: the state flips and `toggled` tells the owner.
+    Accessible.onPressAction: if (enabled) { toggle(); toggled() }
+    Accessible.onToggleAction: if (enabled) { toggle(); toggled() }
 
     indicator: Rectangle {
         implicitWidth: 52

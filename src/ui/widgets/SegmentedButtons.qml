@@ -41,6 +41,7 @@ Row {
             Accessible.name: text
             Accessible.checkable: true
             Accessible.checked: chosen
+            Accessible.onPressAction: if (enabled) segments.activated(index)
 
             onClicked: segments.activated(index)
 

@@ -17,6 +17,7 @@ T.Button {
     display: T.AbstractButton.IconOnly
 
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
 
     contentItem: Symbol {
         name: control.symbol
