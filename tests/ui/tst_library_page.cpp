@@ -131,6 +131,12 @@ private slots:
         QVERIFY(f.find("welcome")->isVisible());
         QCOMPARE(PageFixture::buttonTexts(f.find("welcome")),
             (QStringList{u"Find movies automatically"_s, u"Add folder"_s}));
+        // As written: the Material style's upper-case button font does not leak in.
+        QCOMPARE(PageFixture::buttonIn(f.find("welcome"), u"Find movies automatically"_s)
+                     ->property("font")
+                     .value<QFont>()
+                     .capitalization(),
+            QFont::MixedCase);
         QVERIFY(!f.find("foldersStrip")->isVisible());
         QVERIFY(!f.find("wall")->isVisible());
         QVERIFY(!f.find("rescan")->isEnabled());
