@@ -7,8 +7,11 @@
 #include "ui/library_tasks/library_tasks.h"
 
 #include <QCoro/QCoroQml>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -19,6 +22,11 @@ using namespace vidarium::test;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+QString accessibleName(QQuickItem *item)
+{
+    return QQmlProperty::read(item, u"Accessible.name"_s, qmlContext(item)).toString();
+}
 
 struct PageFixture {
     LibraryFixture files;
@@ -52,6 +60,37 @@ struct PageFixture {
         }
         return nullptr;
     }
+    // The first button with this text, in the visual tree.
+    // From the window's content: menus show in its overlay, beside the page.
+    QQuickItem *button(const QString &text) const { return buttonIn(view.contentItem(), text); }
+    static QQuickItem *buttonIn(QQuickItem *item, const QString &text)
+    {
+        if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = buttonIn(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+    void click(QQuickItem *item)
+    {
+        QTest::mouseClick(&view, Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+    }
+    // An item's box in the page's coordinates.
+    // (Not its bounding rect: a text field's is that of its text.)
+    QRectF box(QQuickItem *item) const { return item->mapRectToScene({0, 0, item->width(), item->height()}); }
+
+    // The wall's card showing this title.
+    QQuickItem *card(const QString &title) const
+    {
+        for (QQuickItem *card : find("wall")->property("contentItem").value<QQuickItem *>()->childItems()) {
+            if (card->isVisible() && card->property("title").toString() == title)
+                return card;
+        }
+        return nullptr;
+    }
+
     LibraryViewModel *model() const { return view.rootObject()->findChild<LibraryViewModel *>(u"libraryViewModel"_s); }
 
     // Titles of the buttons anywhere under `item`.
@@ -92,6 +131,12 @@ private slots:
         QVERIFY(f.find("welcome")->isVisible());
         QCOMPARE(PageFixture::buttonTexts(f.find("welcome")),
             (QStringList{u"Find movies automatically"_s, u"Add folder"_s}));
+        // As written: the Material style's upper-case button font does not leak in.
+        QCOMPARE(PageFixture::buttonIn(f.find("welcome"), u"Find movies automatically"_s)
+                     ->property("font")
+                     .value<QFont>()
+                     .capitalization(),
+            QFont::MixedCase);
         QVERIFY(!f.find("foldersStrip")->isVisible());
         QVERIFY(!f.find("wall")->isVisible());
         QVERIFY(!f.find("rescan")->isEnabled());
@@ -120,6 +165,168 @@ private slots:
         QTRY_COMPARE(f.find("labelledCommands")->isVisible(), labelled);
         QCOMPARE(f.find("wordmark")->isVisible(), wordmark);
         QCOMPARE(f.find("addFolderCompact")->isVisible(), !labelled);
+    }
+
+    void toolbarGeometry_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("compact commands, count wrapped") << 600;
+        QTest::newRow("labelled commands") << 1040;
+        QTest::newRow("with banner") << 1400;
+    }
+    void toolbarGeometry()
+    {
+        QFETCH(int, width);
+        PageFixture f({width, 700});
+        auto *search = f.find("search");
+        auto *gap = f.find("searchGap");
+        auto *banner = f.find("promoBanner");
+        QTRY_VERIFY(search->width() > 0);
+        // Icon 92 at 20 from the left and 12 from the top, the column 16 to its right.
+        const QRectF column = f.box(f.find("toolbarColumn"));
+        QCOMPARE(column.topLeft(), QPointF(20 + 92 + 16, 12));
+        const qreal columnRight = banner->isVisible() ? f.box(banner).left() - 12 : width - 12;
+        QCOMPARE(column.right(), columnRight);
+        if (banner->isVisible())
+            QCOMPARE(f.box(banner).right(), width - 12.0);
+        // The box and its gap share what the fixed controls leave, 6 to 1 up to 340.
+        const qreal free = search->width() + gap->width();
+        // (The row rounds its items to whole pixels.)
+        QVERIFY2(qAbs(search->width() - std::min(340.0, free * 6 / 7)) <= 1,
+            qPrintable(u"box %1 of %2"_s.arg(search->width()).arg(free)));
+        auto *wordmark = f.find("wordmark");
+        const qreal searchLeft = wordmark->isVisible() ? f.box(wordmark).right() + 20 : column.left();
+        QCOMPARE(f.box(search).left(), searchLeft);
+        QCOMPARE(f.box(wordmark).height(), 34.0);
+        auto *commands =
+            f.find("labelledCommands")->isVisible() ? f.find("labelledCommands") : f.find("addFolderCompact");
+        QCOMPARE(f.box(f.find("rescan")).left(), f.box(commands).right() + 4);
+        QCOMPARE(f.box(f.find("settings")).right(), columnRight);
+        // The view row 10 below the command row, its controls 12 apart and centred on one line.
+        auto *filter = f.find("filter");
+        auto *sort = f.find("sortChip");
+        auto *count = f.find("count");
+        QCOMPARE(f.box(filter).top(), f.box(search).bottom() + 10);
+        QCOMPARE(f.box(sort).left(), f.box(filter).right() + 12);
+        QCOMPARE(f.box(sort).center().y(), f.box(filter).center().y());
+        if (f.box(sort).right() + 12 + count->width() <= column.right()) {
+            QCOMPARE(f.box(count).left(), f.box(sort).right() + 12);
+            QCOMPARE(f.box(count).center().y(), f.box(filter).center().y());
+        } else { // wrapped: 8 below the first line
+            QCOMPARE(f.box(count).left(), column.left());
+            QCOMPARE(f.box(count).top(), f.box(filter).bottom() + 8);
+        }
+    }
+
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QString>("name");
+        // A symbol-only button says what its tooltip says.
+        QTest::newRow("find") << u"findCompact"_s << u"Find movies automatically"_s;
+        QTest::newRow("add folder") << u"addFolderCompact"_s << u"Add folder"_s;
+        QTest::newRow("rescan") << u"rescan"_s << u"Rescan folders"_s;
+        QTest::newRow("settings") << u"settings"_s << u"Settings"_s;
+        QTest::newRow("wordmark") << u"wordmark"_s << u"Vidarium"_s;
+        QTest::newRow("search") << u"search"_s << u"Search library"_s;
+        QTest::newRow("sort") << u"sortChip"_s << u"Sort: Title"_s;
+    }
+    void accessibleNames()
+    {
+        QFETCH(QString, objectName);
+        QFETCH(QString, name);
+        PageFixture f({700, 700});
+        QQuickItem *item = f.find(qPrintable(objectName));
+        QVERIFY(item);
+        QCOMPARE(accessibleName(item), name);
+    }
+
+    void folderChipsToggleAndRemove()
+    {
+        PageFixture f;
+        const QString films = f.files.folder(u"Films"_s, true);
+        const QString shows = f.files.folder(u"Shows"_s);
+        blockingWait(f.library->scan());
+        QTRY_VERIFY(f.find("foldersStrip")->isVisible());
+        QQuickItem *filmsChip = f.button(u"Films"_s);
+        QQuickItem *showsChip = f.button(u"Shows"_s);
+        QVERIFY(filmsChip && showsChip);
+        QCOMPARE(filmsChip->property("symbol").toString(), u"filter_alt"_s);
+        QCOMPARE(showsChip->property("symbol").toString(), u"folder_open"_s);
+        QCOMPARE(filmsChip->property("toolTipText").toString(),
+            films + u"\nOnly recognised movies & TV are shown. Click to show all videos."_s);
+        QCOMPARE(
+            showsChip->property("toolTipText").toString(), shows + u"\nClick to show only recognised movies & TV."_s);
+        // 8 apart on one line, 10 below the toolbar and 20 in from the left.
+        QCOMPARE(f.box(showsChip).left(), f.box(filmsChip).right() + 8);
+        QCOMPARE(f.box(filmsChip).left(), 20.0);
+        QCOMPARE(f.box(filmsChip).top(), f.box(f.find("toolbar")).bottom() + 10);
+
+        f.click(showsChip);
+        QTRY_COMPARE(f.library->strictFolders().size(), 2);
+        QVERIFY(f.library->strictFolders().contains(shows));
+        QQuickItem *remove = PageFixture::buttonIn(filmsChip, u"Remove folder from library (files are not touched)"_s);
+        QVERIFY(remove);
+        f.click(remove);
+        QTRY_COMPARE(f.library->folders(), QStringList{shows});
+        QVERIFY(QFileInfo(films).isDir());
+    }
+
+    void sortMenuMarksAndSets()
+    {
+        PageFixture f;
+        f.click(f.find("sortChip"));
+        QQuickItem *title = nullptr;
+        QTRY_VERIFY((title = f.button(u"Title"_s)) && title->isVisible());
+        QVERIFY(title->property("checked").toBool());
+        QQuickItem *year = f.button(u"Year (newest)"_s);
+        QVERIFY(year);
+        QVERIFY(!year->property("checked").toBool());
+        // The marked entry's text lines up with the others'.
+        QCOMPARE(title->property("leftPadding").toReal() + 24 + 12, year->property("leftPadding").toReal());
+        f.click(year);
+        QCOMPARE(f.model()->sort(), 1);
+        QCOMPARE(f.find("sortChip")->property("text").toString(), u"Sort: Year"_s);
+    }
+
+    void cardsShowTheirItem()
+    {
+        PageFixture f;
+        f.files.folder(u"Media"_s);
+        f.files.file(u"Media/The Abyss (1989).mkv"_s);
+        f.files.file(u"Media/Heat.1995.mkv"_s);
+        MediaInfo abyss = title(u"tt1"_s, u"The Abyss"_s, 1989);
+        abyss.ratings << std::pair{u"IMDb"_s, 7.6};
+        f.files.provider->titles[u"The Abyss"_s] = abyss;
+        f.files.provider->titles[u"Heat"_s] = title(u"tt2"_s, u"Heat"_s, 1995);
+        f.files.provider->delayMs = 400;
+        auto scan = f.library->scan();
+
+        // While its lookup runs: the spinner in the poster's top left corner.
+        QQuickItem *pending = nullptr;
+        QTRY_VERIFY((pending = f.card(u"Heat"_s)));
+        QCOMPARE(pending->property("subtitle").toString(), u"1995 · Identifying…"_s);
+        auto *spinner = PageFixture::findIn(pending, "pendingSpinner"_L1);
+        QVERIFY(spinner->isVisible());
+        QCOMPARE(spinner->mapRectToItem(PageFixture::findIn(pending, "posterBox"_L1), spinner->boundingRect()),
+            QRectF(8, 8, 16, 16));
+        QCOMPARE(spinner->property("stroke").toReal(), 2.0);
+        blockingWait(std::move(scan));
+        blockingWait(f.library->setMyRating(u"tt1"_s, 8));
+        QCoreApplication::processEvents();
+
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = f.card(u"The Abyss"_s)) && card->property("myRating").isValid());
+        QCOMPARE(accessibleName(card), u"The Abyss, 1989 · Movie"_s);
+        auto *poster = PageFixture::findIn(card, "posterBox"_L1);
+        QCOMPARE(poster->size(), QSizeF(card->width(), card->width() * 3 / 2));
+        QVERIFY(!PageFixture::findIn(card, "pendingSpinner"_L1)->isVisible());
+        auto *badge = PageFixture::findIn(card, "ratingBadge"_L1);
+        QVERIFY(badge->isVisible());
+        QCOMPARE(badge->mapRectToItem(poster, badge->boundingRect()).topRight(), QPointF(poster->width() - 6, 6));
+        QVERIFY(PageFixture::findIn(card, "myRatingRow"_L1)->isVisible());
+        QVERIFY(!PageFixture::findIn(f.card(u"Heat"_s), "ratingBadge"_L1)->isVisible());
+        QVERIFY(!PageFixture::findIn(f.card(u"Heat"_s), "myRatingRow"_L1)->isVisible());
     }
 
     void wallCountAndViewStateThroughAScan()
@@ -152,9 +359,9 @@ private slots:
 
         // Search, filter and sort as a user sets them, then a rescan with lookups one at a time.
         f.find("search")->setProperty("text", u"a"_s);
-        QQuickItem *movies = f.find("filter1");
+        QQuickItem *movies = f.button(u"Movies"_s);
         QVERIFY(movies);
-        QTest::mouseClick(&f.view, Qt::LeftButton, {}, movies->mapToScene(movies->boundingRect().center()).toPoint());
+        f.click(movies);
         QCOMPARE(f.model()->filter(), 1);
         LibraryViewModel *model = f.model();
         model->setSort(1);
@@ -166,7 +373,7 @@ private slots:
         connect(f.library.get(), &Library::changed, this, [&] {
             ++notifications;
             if (model->query() != u"a"_s || model->filter() != 1 || model->sort() != 1
-                || !f.find("filter1")->property("checked").toBool())
+                || !movies->property("checked").toBool())
                 changedState << u"at notification %1"_s.arg(notifications);
         });
         blockingWait(f.library->scan(true));

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 using namespace vidarium;
 using namespace vidarium::wall;
 using namespace Qt::Literals::StringLiterals;
@@ -271,6 +273,50 @@ private slots:
             : rule == u"wordmark"_s             ? showsWordmark(width)
                                                 : showsLabelledCommands(width);
         QCOMPARE(actual, shown);
+    }
+
+    void searchBoxShare_data()
+    {
+        QTest::addColumn<double>("free");
+        QTest::addColumn<double>("box");
+        QTest::newRow("no room") << 0.0 << 0.0;
+        QTest::newRow("crowded") << -40.0 << 0.0;
+        QTest::newRow("six sevenths") << 350.0 << 300.0;
+        QTest::newRow("just at the cap") << 396.9 << 340.0;
+        QTest::newRow("wide") << 1000.0 << 340.0;
+    }
+    void searchBoxShare()
+    {
+        QFETCH(double, free);
+        QFETCH(double, box);
+        QCOMPARE(std::round(searchBoxWidth(free) * 10) / 10, box);
+    }
+
+    void wrapping_data()
+    {
+        QTest::addColumn<QList<QSizeF>>("sizes");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QList<QPointF>>("places");
+        QTest::addColumn<QSizeF>("size");
+        const QList<QSizeF> three{{100, 40}, {80, 32}, {60, 20}};
+        // Gaps of 12 in a line, 8 between lines; each item centred in its line's height.
+        QTest::newRow("one line") << three << 400.0 << QList<QPointF>{{0, 0}, {112, 4}, {204, 10}} << QSizeF(264, 40);
+        QTest::newRow("exact fit") << three << 264.0 << QList<QPointF>{{0, 0}, {112, 4}, {204, 10}} << QSizeF(264, 40);
+        QTest::newRow("last wraps") << three << 263.0 << QList<QPointF>{{0, 0}, {112, 4}, {0, 48}} << QSizeF(192, 68);
+        QTest::newRow("each alone") << three << 90.0 << QList<QPointF>{{0, 0}, {0, 48}, {0, 88}} << QSizeF(100, 108);
+        QTest::newRow("second line centred") << QList<QSizeF>{{50, 10}, {50, 30}, {20, 10}} << 90.0
+                                             << QList<QPointF>{{0, 0}, {0, 18}, {62, 28}} << QSizeF(82, 48);
+        QTest::newRow("nothing") << QList<QSizeF>{} << 100.0 << QList<QPointF>{} << QSizeF(0, 0);
+    }
+    void wrapping()
+    {
+        QFETCH(QList<QSizeF>, sizes);
+        QFETCH(double, width);
+        QFETCH(QList<QPointF>, places);
+        QFETCH(QSizeF, size);
+        const Wrapped wrapped = wrap(sizes, width, 12, 8);
+        QCOMPARE(wrapped.places, places);
+        QCOMPARE(wrapped.size, size);
     }
 
     void pageTexts_data()

@@ -22,6 +22,29 @@ Item {
     property bool loadProblemsDismissed: false
 
     Material.theme: Material.Dark
+    Material.accent: Theme.primary
+
+    // A round symbol button with a container: outlined, or filled with the primary role.
+    component ToneSymbolButton: SymbolButton {
+        id: tone
+
+        property bool filled: false
+
+        symbolColor: filled ? Theme.onPrimary : Theme.onSurfaceVariant
+        background: Rectangle {
+            radius: width / 2
+            color: tone.filled ? Theme.primary : "transparent"
+            border.width: tone.filled ? 0 : 1
+            border.color: Theme.outline
+
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: tone.symbolColor
+                opacity: tone.down ? 0.1 : tone.hovered || tone.visualFocus ? 0.08 : 0
+            }
+        }
+    }
 
     function addFolder() {
         folderPicker.open();
@@ -43,12 +66,14 @@ Item {
         spacing: 0
 
         Rectangle {
+            objectName: "toolbar"
             Layout.fillWidth: true
             implicitHeight: toolbarRow.implicitHeight + 24
             color: Theme.surfaceContainer
 
             RowLayout {
                 id: toolbarRow
+
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 12
@@ -57,9 +82,11 @@ Item {
                 spacing: 0
 
                 Image {
+                    id: icon
+
                     source: "qrc:/vidarium/images/vidarium-icon.svg"
                     sourceSize.height: 92
-                    Layout.preferredWidth: 92
+                    Layout.preferredWidth: implicitWidth
                     Layout.preferredHeight: 92
                     fillMode: Image.PreserveAspectFit
                     Layout.alignment: Qt.AlignTop
@@ -68,8 +95,15 @@ Item {
 
                 ColumnLayout {
                     id: toolbarColumn
+
+                    // The width the row leaves this column.
+                    readonly property real columnWidth: page.width - 20 - 12 - icon.implicitWidth - 16
+                                                        - (bannerBox.visible ? 12 + bannerBox.implicitWidth : 0)
+
+                    objectName: "toolbarColumn"
                     Layout.leftMargin: 16
                     Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
                     // Its width is what the row leaves, never what its own content asks for:
                     // the content itself depends on that width.
                     Layout.minimumWidth: 0
@@ -77,135 +111,150 @@ Item {
                     spacing: 10
 
                     RowLayout {
+                        id: commandRow
+
+                        // The width the search box and its gap share: what the fixed controls leave.
+                        // Worked out from the window, not from this row's laid-out width, so the
+                        // box's width is settled before the layouts run.
+                        readonly property real freeWidth: toolbarColumn.columnWidth - (wordmark.visible ? wordmark.implicitWidth + 20 : 0)
+                                                          - (labelledCommands.visible ? labelledCommands.implicitWidth
+                                                                                      : findCompact.implicitWidth + 6
+                                                                                        + addFolderCompact.implicitWidth)
+                                                          - 4 - rescan.implicitWidth - settings.implicitWidth
+
                         Layout.fillWidth: true
                         spacing: 0
 
-                        // Stands in for the wordmark image.
-                        Label {
+                        Image {
+                            id: wordmark
+
                             objectName: "wordmark"
-                            visible: wall.showsWordmark(toolbarColumn.width)
-                            text: "Vidarium"
-                            Accessible.name: "Vidarium"
-                            color: Theme.primary
-                            font.pixelSize: 28
-                            font.weight: Font.Bold
+                            visible: wall.showsWordmark(toolbarColumn.columnWidth)
+                            source: "qrc:/vidarium/images/vidarium-wordmark-dark.svg"
+                            sourceSize.height: 34
+                            fillMode: Image.PreserveAspectFit
+                            Layout.preferredWidth: implicitWidth
                             Layout.preferredHeight: 34
-                            Layout.minimumWidth: implicitWidth
                             Layout.rightMargin: 20
-                            verticalAlignment: Text.AlignVCenter
+                            Accessible.role: Accessible.Graphic
+                            Accessible.name: "Vidarium"
                         }
 
-                        TextField {
+                        SearchField {
                             id: search
+
                             objectName: "search"
                             placeholderText: qsTr("Search library")
-                            leftPadding: 44
-                            Layout.fillWidth: true
-                            // The search box gives way first when the row is short of room.
-                            Layout.maximumWidth: 340
-                            Layout.preferredWidth: 340
-                            Layout.minimumWidth: 120
+                            Layout.preferredWidth: wall.searchBoxWidth(commandRow.freeWidth)
                             onTextChanged: wall.query = text
-
-                            StandInSymbol {
-                                name: "search"
-                                size: 20
-                                color: Theme.onSurfaceVariant
-                                x: 14
-                                anchors.verticalCenter: parent.verticalCenter
-                            }
                         }
 
                         Item {
+                            objectName: "searchGap"
                             Layout.fillWidth: true
-                            Layout.preferredWidth: 0
                         }
 
-                        StandInSymbolButton {
+                        ToneSymbolButton {
+                            id: findCompact
+
+                            objectName: "findCompact"
                             visible: !labelledCommands.visible
                             symbol: "travel_explore"
-                            tip: qsTr("Find movies automatically")
+                            text: qsTr("Find movies automatically")
                             onClicked: page.findAutomaticallyRequested()
                         }
-                        StandInSymbolButton {
+                        ToneSymbolButton {
+                            id: addFolderCompact
+
                             objectName: "addFolderCompact"
                             visible: !labelledCommands.visible
                             Layout.leftMargin: 6
-                            highlighted: true
+                            filled: true
                             symbol: "create_new_folder"
-                            tip: qsTr("Add folder")
+                            text: qsTr("Add folder")
                             onClicked: page.addFolder()
                         }
                         RowLayout {
                             id: labelledCommands
+
                             objectName: "labelledCommands"
                             Layout.minimumWidth: implicitWidth
-                            visible: wall.showsLabelledCommands(toolbarColumn.width)
+                            visible: wall.showsLabelledCommands(toolbarColumn.columnWidth)
                             spacing: 8
-                            Button {
+
+                            OutlinedButton {
                                 text: qsTr("Find automatically")
+                                symbol: "travel_explore"
                                 onClicked: page.findAutomaticallyRequested()
                             }
-                            Button {
+                            FilledButton {
                                 text: qsTr("Add folder")
-                                highlighted: true
+                                symbol: "create_new_folder"
                                 onClicked: page.addFolder()
                             }
                         }
 
-                        StandInSymbolButton {
+                        SymbolButton {
+                            id: rescan
+
                             objectName: "rescan"
                             Layout.leftMargin: 4
                             symbol: "refresh"
-                            tip: qsTr("Rescan folders")
+                            text: qsTr("Rescan folders")
                             enabled: wall.hasFolders
                             onClicked: page.tasks.scan(false)
                         }
-                        StandInSymbolButton {
+                        SymbolButton {
+                            id: settings
+
+                            objectName: "settings"
                             symbol: "settings"
-                            tip: qsTr("Settings")
+                            text: qsTr("Settings")
                             onClicked: page.settingsRequested()
                         }
                     }
 
-                    Flow {
+                    WrapFlow {
+                        objectName: "viewRow"
                         Layout.fillWidth: true
-                        spacing: 12
+                        Layout.preferredHeight: implicitHeight
+                        columnSpacing: 12
+                        rowSpacing: 8
 
-                        Row {
-                            Repeater {
-                                model: wall.filterLabels
-                                delegate: Button {
-                                    required property string modelData
-                                    required property int index
-                                    objectName: "filter" + index
-                                    text: modelData
-                                    checkable: true
-                                    checked: wall.filter === index
-                                    highlighted: checked
-                                    onClicked: wall.filter = index
-                                }
-                            }
+                        SegmentedButtons {
+                            objectName: "filter"
+                            model: wall.filterLabels
+                            currentIndex: wall.filter
+                            checkMark: false
+                            onActivated: index => wall.filter = index
                         }
 
-                        Button {
-                            objectName: "sortChip"
-                            flat: true
-                            text: "\u21c5  " + wall.sortChipText
-                            ToolTip.visible: hovered
-                            ToolTip.text: qsTr("Sort")
-                            onClicked: sortMenu.popup()
+                        Chip {
+                            id: sortChip
 
-                            Menu {
+                            objectName: "sortChip"
+                            symbol: "sort"
+                            text: wall.sortChipText
+                            toolTipText: qsTr("Sort")
+                            onClicked: sortMenu.popup(0, sortChip.height + 4)
+
+                            M3Menu {
                                 id: sortMenu
+
+                                objectName: "sortMenu"
+
                                 Instantiator {
                                     model: wall.sortEntries
-                                    delegate: MenuItem {
+                                    delegate: M3MenuItem {
                                         required property string modelData
                                         required property int index
+
                                         text: modelData
                                         checkable: true
                                         checked: wall.sort === index
+                                        // The current entry carries a check; the others keep its room.
+                                        symbol: checked ? "check" : ""
+                                        leftPadding: checked ? 12 : 12 + 24 + 12
                                         onTriggered: wall.sort = index
                                     }
                                     onObjectAdded: (index, object) => sortMenu.insertItem(index, object)
@@ -214,22 +263,33 @@ Item {
                             }
                         }
 
-                        Label {
+                        Text {
                             objectName: "count"
-                            height: 48
-                            verticalAlignment: Text.AlignVCenter
                             text: wall.countText
+                            font: Type.bodyMedium.font
                             color: Theme.onSurfaceVariant
                         }
                     }
                 }
 
-                StandInPromoBanner {
+                // The banner's width follows its height: held at 92 in a box of its own, its
+                // width never changes while the row lays it out.
+                Item {
+                    id: bannerBox
+
                     objectName: "promoBanner"
                     visible: wall.showsBanner(page.width)
+                    implicitWidth: banner.implicitWidth
+                    implicitHeight: 92
                     Layout.leftMargin: 12
-                    Layout.preferredHeight: 92
                     Layout.alignment: Qt.AlignTop
+
+                    PromoBanner {
+                        id: banner
+
+                        width: implicitWidth
+                        height: 92
+                    }
                 }
             }
         }
@@ -244,75 +304,52 @@ Item {
 
             RowLayout {
                 id: problemRow
+
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 12
-                Label {
+
+                Text {
                     Layout.fillWidth: true
                     text: wall.loadProblemText
                     wrapMode: Text.Wrap
+                    font: Type.bodyMedium.font
                     color: Theme.error
                 }
-                StandInSymbolButton {
+                SymbolButton {
                     symbol: "close"
-                    tip: qsTr("Dismiss")
+                    text: qsTr("Dismiss")
                     onClicked: page.loadProblemsDismissed = true
                 }
             }
         }
 
-        Flow {
+        WrapFlow {
             objectName: "foldersStrip"
             visible: wall.hasFolders
             Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
             Layout.leftMargin: 20
             Layout.rightMargin: 20
             Layout.topMargin: 10
-            spacing: 8
+            columnSpacing: 8
+            rowSpacing: 6
 
             Repeater {
                 model: wall.folderChips
-                delegate: Rectangle {
-                    id: chip
+
+                delegate: Chip {
+                    id: folderChip
+
                     required property var modelData
-                    radius: 8
-                    color: "transparent"
-                    border.color: Theme.outlineVariant
-                    implicitWidth: chipRow.implicitWidth + 16
-                    implicitHeight: 32
 
-                    MouseArea {
-                        id: chipArea
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: page.tasks.setFolderStrict(chip.modelData.path, !chip.modelData.strict)
-                        ToolTip.visible: containsMouse
-                        ToolTip.text: chip.modelData.tooltip
-                    }
-
-                    Row {
-                        id: chipRow
-                        anchors.verticalCenter: parent.verticalCenter
-                        x: 8
-                        spacing: 6
-                        StandInSymbol {
-                            name: chip.modelData.strict ? "filter_alt" : "folder_open"
-                            size: 18
-                            anchors.verticalCenter: parent.verticalCenter
-                        }
-                        Label {
-                            text: chip.modelData.label
-                            anchors.verticalCenter: parent.verticalCenter
-                        }
-                        StandInSymbolButton {
-                            implicitWidth: 28
-                            implicitHeight: 28
-                            symbol: "close"
-                            tip: qsTr("Remove folder from library (files are not touched)")
-                            onClicked: page.tasks.removeFolder(chip.modelData.path)
-                        }
-                    }
+                    text: modelData.label
+                    symbol: modelData.strict ? "filter_alt" : "folder_open"
+                    toolTipText: modelData.tooltip
+                    removable: true
+                    removeText: qsTr("Remove folder from library (files are not touched)")
+                    onClicked: page.tasks.setFolderStrict(folderChip.modelData.path, !folderChip.modelData.strict)
+                    onRemoveClicked: page.tasks.removeFolder(folderChip.modelData.path)
                 }
             }
         }
@@ -325,19 +362,23 @@ Item {
             Layout.rightMargin: 20
             Layout.topMargin: 10
             spacing: 12
+
             ProgressBar {
                 Layout.fillWidth: true
                 indeterminate: wall.progress < 0
                 value: Math.max(0, wall.progress)
             }
-            Label {
+            Text {
+                objectName: "progressText"
                 text: wall.progressText
+                font: Type.bodyMedium.font
                 color: Theme.onSurfaceVariant
             }
         }
 
         Item {
             id: body
+
             Layout.fillWidth: true
             Layout.fillHeight: true
 
@@ -347,40 +388,42 @@ Item {
                 anchors.centerIn: parent
                 spacing: 16
 
-                StandInSymbol {
+                Symbol {
                     anchors.horizontalCenter: parent.horizontalCenter
                     name: "video_library"
                     size: 72
                     color: Theme.onSurfaceVariant
                 }
-                Label {
+                Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: wall.bodyText
-                    font.pixelSize: 16
-                    font.weight: Font.Medium
+                    font: Type.titleMedium.font
+                    color: Theme.onSurface
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 12
-                    Button {
+
+                    FilledButton {
                         text: qsTr("Find movies automatically")
-                        highlighted: true
+                        symbol: "travel_explore"
                         onClicked: page.findAutomaticallyRequested()
                     }
-                    Button {
+                    OutlinedButton {
                         text: qsTr("Add folder")
+                        symbol: "create_new_folder"
                         onClicked: page.addFolder()
                     }
                 }
             }
 
-            Label {
+            Text {
                 objectName: "bodyText"
                 visible: wall.bodyState !== LibraryViewModel.Welcome && wall.bodyState !== LibraryViewModel.Wall
                 anchors.centerIn: parent
                 text: wall.bodyText
-                font.pixelSize: 16
-                font.weight: Font.Medium
+                font: Type.titleMedium.font
+                color: Theme.onSurface
             }
 
             GridView {

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Material
 import Vidarium
 
 // One title on the poster wall: its poster, badges, title, subtitle and personal rating; the
@@ -18,6 +17,8 @@ Item {
     required property string placeholder
     required property string identity
     required property string accessibleName
+    // What lies behind the card: the poster's corners are rounded by covering them in it.
+    property color backdrop: Theme.surface
 
     signal activated(string identity)
 
@@ -25,15 +26,37 @@ Item {
     Accessible.name: accessibleName
     Accessible.onPressAction: card.activated(card.identity)
 
-    StandInPoster {
-        id: poster
+    Item {
+        id: posterBox
+
+        objectName: "posterBox"
         width: card.width
         height: card.width * 3 / 2
-        url: card.posterUrl ?? ""
-        title: card.title
-        icon: card.placeholder
 
-        StandInRatingBadge {
+        Poster {
+            anchors.fill: parent
+            url: card.posterUrl ?? ""
+            title: card.title
+            icon: card.placeholder
+        }
+
+        // A ring in the backdrop's colour whose inner edge is the box rounded by 10: it hides the
+        // image's corners without a layer or a mask per card, so a scrolling wall stays cheap.
+        // Its width reaches the corners (10 × (√2 − 1) ≈ 4.2); the rest lies outside the box.
+        Rectangle {
+            objectName: "posterCorners"
+            readonly property real ring: 5
+            x: -ring
+            y: -ring
+            width: parent.width + 2 * ring
+            height: parent.height + 2 * ring
+            radius: 10 + ring
+            color: "transparent"
+            border.width: ring
+            border.color: card.backdrop
+        }
+
+        RatingBadge {
             objectName: "ratingBadge"
             visible: card.rating !== undefined
             value: card.rating ?? 0
@@ -43,72 +66,81 @@ Item {
             anchors.rightMargin: 6
         }
 
-        BusyIndicator {
+        Spinner {
             objectName: "pendingSpinner"
             visible: card.pending
-            running: visible
             x: 8
             y: 8
             width: 16
             height: 16
-            padding: 0
-        }
-
-        // Press feedback over the poster, within its rounded corners.
-        Rectangle {
-            anchors.fill: parent
-            radius: 10
-            color: Theme.onSurface
-            opacity: clickArea.pressed ? 0.12 : (clickArea.containsMouse ? 0.06 : 0)
+            stroke: 2
         }
     }
 
-    Label {
-        id: titleLabel
-        anchors.top: poster.bottom
+    Text {
+        id: titleText
+
+        anchors.top: posterBox.bottom
         anchors.topMargin: 8
         width: card.width
         text: card.title
         wrapMode: Text.Wrap
         maximumLineCount: 2
         elide: Text.ElideRight
-        font.pixelSize: 14
-        font.weight: Font.Medium
+        font: Type.titleSmall.font
+        lineHeight: Type.titleSmall.lineHeight
+        lineHeightMode: Text.FixedHeight
         color: Theme.onSurface
     }
 
-    Label {
-        id: subtitleLabel
-        anchors.top: titleLabel.bottom
+    Text {
+        id: subtitleText
+
+        objectName: "subtitle"
+        anchors.top: titleText.bottom
         width: card.width
         text: card.subtitle
         elide: Text.ElideRight
-        font.pixelSize: 12
+        maximumLineCount: 1
+        font: Type.bodySmall.font
+        lineHeight: Type.bodySmall.lineHeight
+        lineHeightMode: Text.FixedHeight
         color: Theme.onSurfaceVariant
     }
 
     Row {
-        anchors.top: subtitleLabel.bottom
+        objectName: "myRatingRow"
+        anchors.top: subtitleText.bottom
         anchors.topMargin: 2
         spacing: 3
         visible: card.myRating !== undefined
 
-        StandInSymbol {
+        Symbol {
+            anchors.verticalCenter: parent.verticalCenter
             name: "star"
             size: 15
-            color: "#FD6F10"
-            anchors.verticalCenter: parent.verticalCenter
+            color: "#fd6f10"
         }
-        Label {
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
             text: qsTr("My rating %1").arg(card.myRating ?? "")
-            font.pixelSize: 12
+            font: Type.bodySmall.font
             color: Theme.onSurface
-            anchors.verticalCenter: parent.verticalCenter
         }
+    }
+
+    // Press and hover feedback over the whole card, within its rounded corners.
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: Theme.onSurface
+        opacity: clickArea.pressed ? 0.12 : (clickArea.containsMouse ? 0.06 : 0)
     }
 
     MouseArea {
         id: clickArea
+
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor

@@ -273,6 +273,11 @@ bool LibraryViewModel::showsBanner(double windowWidth) const
     return wall::showsBanner(windowWidth);
 }
 
+double LibraryViewModel::searchBoxWidth(double freeWidth) const
+{
+    return wall::searchBoxWidth(freeWidth);
+}
+
 QStringList LibraryViewModel::identities() const
 {
     QStringList ids;

@@ -95,6 +95,7 @@ public:
     Q_INVOKABLE bool showsWordmark(double columnWidth) const;
     Q_INVOKABLE bool showsLabelledCommands(double columnWidth) const;
     Q_INVOKABLE bool showsBanner(double windowWidth) const;
+    Q_INVOKABLE double searchBoxWidth(double freeWidth) const;
     // The folder picker answers a URL; the Library takes a path.
     Q_INVOKABLE static QString folderPath(const QUrl &url) { return url.toLocalFile(); }
 

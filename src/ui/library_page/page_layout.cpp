@@ -29,4 +29,39 @@ bool showsBanner(double windowWidth)
     return windowWidth >= 1150;
 }
 
+double searchBoxWidth(double freeWidth)
+{
+    return std::clamp(freeWidth * 6 / 7, 0.0, 340.0);
+}
+
+Wrapped wrap(const QList<QSizeF> &sizes, double width, double gap, double lineGap)
+{
+    Wrapped result;
+    result.places.resize(sizes.size());
+    double top = 0;
+    qsizetype first = 0; // of the current line
+    while (first < sizes.size()) {
+        // The line takes items while they fit; its first one always, however wide.
+        qsizetype end = first + 1;
+        double lineWidth = sizes[first].width();
+        while (end < sizes.size() && lineWidth + gap + sizes[end].width() <= width) {
+            lineWidth += gap + sizes[end].width();
+            ++end;
+        }
+        double lineHeight = 0;
+        for (qsizetype i = first; i < end; ++i)
+            lineHeight = std::max(lineHeight, sizes[i].height());
+        double x = 0;
+        for (qsizetype i = first; i < end; ++i) {
+            result.places[i] = {x, top + (lineHeight - sizes[i].height()) / 2};
+            x += sizes[i].width() + gap;
+        }
+        result.size.setWidth(std::max(result.size.width(), lineWidth));
+        top += lineHeight + lineGap;
+        first = end;
+    }
+    result.size.setHeight(sizes.isEmpty() ? 0 : top - lineGap);
+    return result;
+}
+
 } // namespace vidarium::wall

@@ -1,6 +1,11 @@
 #pragma once
 
-// The library page's measures: the poster wall's columns and the toolbar's width rules.
+#include <QList>
+#include <QPointF>
+#include <QSizeF>
+
+// The library page's measures: the poster wall's columns, the toolbar's width rules and the
+// wrapping of its rows.
 namespace vidarium::wall {
 
 struct Columns {
@@ -21,5 +26,16 @@ Columns columns(double width);
 bool showsWordmark(double columnWidth);
 bool showsLabelledCommands(double columnWidth);
 bool showsBanner(double windowWidth);
+
+// The search box's width when it and a flexible gap share `freeWidth` 6 to 1, at most 340.
+double searchBoxWidth(double freeWidth);
+
+// Items placed left to right, a new line begun where the next one would pass `width`; `gap`
+// between items of a line, `lineGap` between lines, each item centred vertically in its line.
+struct Wrapped {
+    QList<QPointF> places; // one per size, in order
+    QSizeF size{0, 0}; // the widest line and all lines' height
+};
+Wrapped wrap(const QList<QSizeF> &sizes, double width, double gap, double lineGap);
 
 } // namespace vidarium::wall

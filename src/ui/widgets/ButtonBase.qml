@@ -21,7 +21,12 @@ T.Button {
     leftPadding: symbol.length > 0 ? 16 : 24
     rightPadding: 24
     spacing: 8
-    font: Type.labelLarge.font
+    // The label type role, one field at a time: a whole font would leave the Material style's
+    // upper-case button font in place.
+    font.pixelSize: Type.labelLarge.size
+    font.weight: Type.labelLarge.weight
+    font.letterSpacing: Type.labelLarge.tracking
+    font.capitalization: Font.MixedCase
     hoverEnabled: true
 
     Accessible.name: text

@@ -13,6 +13,8 @@ T.AbstractButton {
     property bool selected: false
     // What the remove button says to screen readers and in its tooltip.
     property string removeText: qsTr("Remove")
+    // Shown while the pointer rests on the chip but not on its remove button; empty for none.
+    property string toolTipText
 
     signal removeClicked
 
@@ -79,6 +81,11 @@ T.AbstractButton {
                 visible: remove.hovered
             }
         }
+    }
+
+    M3ToolTip {
+        text: chip.toolTipText
+        visible: chip.hovered && !remove.hovered && chip.toolTipText.length > 0
     }
 
     background: Rectangle {

@@ -12,6 +12,8 @@ Row {
 
     property var model: []
     property int currentIndex: -1
+    // The chosen segment's check symbol; off where the fill alone says it.
+    property bool checkMark: true
 
     signal activated(int index)
 
@@ -50,7 +52,7 @@ Row {
 
                 Symbol {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: segment.chosen
+                    visible: segment.chosen && segments.checkMark
                     name: "check"
                     size: 18
                     color: Theme.onSecondaryContainer

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Vidarium
 
-// A small turning arc for buttons that wait; the stroke is thinner than BusyIndicator's.
+// A small turning arc for whatever waits: a button, a poster; the stroke is thinner than
+// BusyIndicator's.
 Canvas {
     id: spinner
 
