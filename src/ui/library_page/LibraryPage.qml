@@ -364,6 +364,7 @@ Item {
             spacing: 12
 
             ProgressBar {
+                Accessible.ignored: !visible
                 Layout.fillWidth: true
                 indeterminate: wall.progress < 0
                 value: Math.max(0, wall.progress)

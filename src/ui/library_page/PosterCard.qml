@@ -24,6 +24,7 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
+    Accessible.ignored: !visible // Qt 6.4 lists hidden items too
     Accessible.onPressAction: card.activated(card.identity)
 
     Item {

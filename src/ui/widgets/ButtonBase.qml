@@ -30,6 +30,8 @@ T.Button {
     hoverEnabled: true
 
     Accessible.name: text
+
+    Accessible.ignored: !visible // Qt 6.4 lists hidden items too
     // Qt 6.4 does nothing on the accessibility Press action unless the control answers it.
     Accessible.onPressAction: if (enabled) clicked()
 

@@ -27,6 +27,7 @@ T.AbstractButton {
 
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.ignored: !visible // Qt 6.4 lists hidden items too
     Accessible.onPressAction: if (enabled) clicked()
 
     contentItem: Row {
@@ -60,6 +61,7 @@ T.AbstractButton {
 
             Accessible.role: Accessible.Button
             Accessible.name: text
+            Accessible.ignored: !visible // Qt 6.4 lists hidden items too
             Accessible.onPressAction: if (enabled) chip.removeClicked()
 
             onClicked: chip.removeClicked()

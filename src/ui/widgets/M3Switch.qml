@@ -13,6 +13,8 @@ T.Switch {
     font: Type.bodyLarge.font
 
     Accessible.name: text
+
+    Accessible.ignored: !visible // Qt 6.4 lists hidden items too
     // A click's effect: the state flips and `toggled` tells the owner.
     Accessible.onPressAction: if (enabled) { toggle(); toggled() }
     Accessible.onToggleAction: if (enabled) { toggle(); toggled() }

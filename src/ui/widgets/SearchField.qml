@@ -25,6 +25,7 @@ T.TextField {
 
     Accessible.role: Accessible.EditableText
     Accessible.name: placeholderText
+    Accessible.ignored: !visible // Qt 6.4 lists hidden items too
 
     Text {
         x: field.leftPadding

@@ -41,6 +41,7 @@ Row {
 
             Accessible.role: Accessible.RadioButton
             Accessible.name: text
+            Accessible.ignored: !visible // Qt 6.4 lists hidden items too
             Accessible.checkable: true
             Accessible.checked: chosen
             Accessible.onPressAction: if (enabled) segments.activated(index)

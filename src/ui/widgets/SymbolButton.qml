@@ -17,6 +17,8 @@ T.Button {
     display: T.AbstractButton.IconOnly
 
     Accessible.name: text
+
+    Accessible.ignored: !visible // Qt 6.4 lists hidden items too
     Accessible.onPressAction: if (enabled) clicked()
 
     contentItem: Symbol {
