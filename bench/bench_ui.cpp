@@ -1,7 +1,8 @@
 // The app on screen with a wall of 20,000 titles, posters served as small PNGs by a local server:
 //  1. start of the real `vidarium` program (offscreen, a home of its own whose data folder holds
 //     the 20,000 identified titles) to its first frame that shows the wall (goal 1 s); reference:
-//     the same program's `--version`. The time runs until the frame's snapshot file appears.
+//     the same program's `--version`. The time runs until the snapshot file appears (the grab that
+//     saves it draws once more).
 //  2. the library page in a view of this process's own while a scan identifies 2,000 of the titles
 //     through the local server: the UI thread's handling of each Library notification (the view
 //     model's and the grid's, from a slot connected before the model's to one after it that applies
@@ -10,9 +11,10 @@
 //  3. the same view scrolled top to bottom, one row of cards per frame: the time between frames
 //     (median, 99th percentile) and the resident memory afterwards (goal 400 MB); reference: frames
 //     drawn without moving, and the memory before scrolling.
-// Parts 2 and 3 run in a fresh process each round, so that no round inherits another's memory.
+// The page measures (2 and 3) run in a fresh process each round, so that no round inherits
+// another's memory.
 // Usage: bench_ui [RUNS [SNAPSHOT]]   (default 3 runs; SNAPSHOT: where to keep the last first frame)
-//        bench_ui --screen ROOT       one round of parts 2 and 3 over folders made by a parent run
+//        bench_ui --screen ROOT       one round of the page measures over a parent run's folders
 #include "async/blocking_wait.h"
 #include "bench_support.h"
 #include "filename_parser/filename_parser.h"
@@ -59,7 +61,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int titles = 20000;
-constexpr int newTitles = 2000; // the last ones: not stored for parts 2 and 3
+constexpr int newTitles = 2000; // the last ones: not stored for the page rounds
 constexpr int posterKinds = 16;
 
 QString lettersOf(int n)
@@ -101,9 +103,9 @@ struct Folders {
     {
     }
     QString media;
-    QString home; // the program's home for part 1
+    QString home; // the program's home, for its first frame
     QString programData; // its data folder
-    QString screenHome; // HOME of the rounds of parts 2 and 3
+    QString screenHome; // HOME of the page rounds
     QString screenData; // their data folder
     QString whole; // library.json with every title identified
     QString partial; // library.json without the new titles
@@ -389,7 +391,7 @@ double percentile(std::vector<double> values, double fraction)
     return values[static_cast<size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-// One round of parts 2 and 3; its figures on one line of standard output.
+// One page round: the scan, then the scroll; its figures on one line of standard output.
 int screenRound(const QString &root)
 {
     const Folders folders(root);
@@ -538,7 +540,7 @@ int main(int argc, char *argv[])
     const Folders folders(root.path());
     const ServerThread server;
     generate(folders, server.url());
-    std::printf("%d titles, %d of them identified through the local server by the scan of parts 2 and 3; "
+    std::printf("%d titles, %d of them identified through the local server by the page rounds' scan; "
                 "medians of %d runs\n",
         titles, newTitles, runs);
     std::fflush(stdout);
