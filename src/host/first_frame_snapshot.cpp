@@ -2,28 +2,71 @@
 
 #include <QDir>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <cstdio>
+#include <memory>
 
 namespace vidarium::host {
+namespace {
+
+bool showsItemNamed(const QQuickItem *item, const QString &name)
+{
+    if (!item->isVisible())
+        return false;
+    if (item->objectName() == name)
+        return true;
+    for (const QQuickItem *child : item->childItems()) {
+        if (showsItemNamed(child, name))
+            return true;
+    }
+    return false;
+}
+
+void saveAndClose(QQuickWindow &window, const QString &path)
+{
+    if (!window.grabWindow().save(path, "PNG"))
+        std::fprintf(stderr, "Could not save the first frame to %s.\n",
+            QDir::toNativeSeparators(path).toLocal8Bit().constData());
+    window.close();
+}
+
+} // namespace
 
 void armFirstFrameSnapshot(QQuickWindow &window)
 {
     const QString path = qEnvironmentVariable("VIDARIUM_FIRST_FRAME_SNAPSHOT");
     if (path.isEmpty())
         return;
+    const QString awaited = qEnvironmentVariable("VIDARIUM_FIRST_FRAME_WAIT_FOR");
     // Queued: frameSwapped may come from the render thread, and the grab must run on the UI thread.
-    const auto once = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
+    if (awaited.isEmpty()) {
+        const auto once = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
+        QObject::connect(
+            &window, &QQuickWindow::frameSwapped, &window, [&window, path] { saveAndClose(window, path); }, once);
+        return;
+    }
+    // Looked at on the UI thread once the frame's items are polished, before it is drawn: the
+    // frame swapped next is the one that shows them.
+    auto drawsAwaited = std::make_shared<bool>(false);
     QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window,
-        [&window, path] {
-            if (!window.grabWindow().save(path, "PNG"))
-                std::fprintf(stderr, "Could not save the first frame to %s.\n",
-                    QDir::toNativeSeparators(path).toLocal8Bit().constData());
-            window.close();
+        &window, &QQuickWindow::afterAnimating, &window,
+        [&window, awaited, drawsAwaited] {
+            if (!*drawsAwaited)
+                *drawsAwaited = showsItemNamed(window.contentItem(), awaited);
         },
-        once);
+        Qt::DirectConnection);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&window, path, drawsAwaited, connection] {
+            if (!*drawsAwaited)
+                return;
+            QObject::disconnect(*connection);
+            saveAndClose(window, path);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace vidarium::host

@@ -250,6 +250,64 @@ private slots:
             QVERIFY2(QFileInfo(dataFolder).isDir(), qPrintable(dataFolder));
         }
     }
+
+    // Told to wait for the wall, the snapshot is the first frame that shows it: the library's one
+    // title is a card, where the first frame drawn shows the page while its scan lists the files.
+    // Told to wait for an item that never shows, the window stays open.
+    void firstFrameWaitsForTheNamedItem_data()
+    {
+        QTest::addColumn<QString>("awaited");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("the wall") << u"wall"_s << true;
+        QTest::newRow("the welcome, hidden beside folders") << u"welcome"_s << false;
+    }
+    void firstFrameWaitsForTheNamedItem()
+    {
+        QFETCH(QString, awaited);
+        QFETCH(bool, drawn);
+        vidarium::test::LocalHttpServer server; // every lookup fails at once: the title is unrecognised
+        server.setFallback(vidarium::test::ScriptedResponse::status(400));
+        QTemporaryDir home;
+        QTemporaryDir media;
+        QVERIFY(QFile(media.filePath(u"The Matrix (1999).mkv"_s)).open(QIODevice::WriteOnly));
+        const QString dataFolder = home.filePath(u".local/share/"_s) + vidarium::settings::companyName() + u'/'
+            + vidarium::settings::productName();
+        QVERIFY(QDir().mkpath(dataFolder));
+        QFile settingsFile(dataFolder + u"/settings.json"_s);
+        QVERIFY(settingsFile.open(QIODevice::WriteOnly));
+        settingsFile.write(
+            QJsonDocument(QJsonObject{{u"folders"_s, QJsonArray{media.path()}}, {u"setupDone"_s, true}}).toJson());
+        settingsFile.close();
+        const QString snapshot = home.filePath(u"first-frame.png"_s);
+
+        QProcessEnvironment environment = programEnvironment(home);
+        for (const char *name : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL",
+                 "VIDARIUM_TMDB_API_URL", "VIDARIUM_TMDB_IMAGE_URL"})
+            environment.insert(QString::fromLatin1(name), server.baseUrl().toString());
+        environment.insert(u"VIDARIUM_FIRST_FRAME_SNAPSHOT"_s, snapshot);
+        environment.insert(u"VIDARIUM_FIRST_FRAME_WAIT_FOR"_s, awaited);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VIDARIUM_EXECUTABLE), {});
+        QVERIFY(program.waitForStarted());
+        if (!drawn) {
+            // Its scan looked the title up and the page has drawn frames since; still no snapshot.
+            QTRY_VERIFY_WITH_TIMEOUT(!server.requests().isEmpty(), 30'000);
+            QTest::qWait(1500);
+            QCOMPARE(program.state(), QProcess::Running);
+            QVERIFY(!QFileInfo::exists(snapshot));
+            program.terminate();
+            QVERIFY(program.waitForFinished(30'000));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 60'000);
+        const QByteArray errors = program.readAllStandardError();
+        QCOMPARE(program.exitCode(), 0);
+        const QImage image(snapshot);
+        QVERIFY2(!image.isNull(), errors.constData());
+        // Inside the first card's poster, below the toolbar and the folders strip.
+        QVERIFY(QColor::fromRgba(image.pixel(100, 300)) != QColor::fromRgba(surface));
+    }
 };
 
 VIDARIUM_TEST_MAIN(TestHost)
