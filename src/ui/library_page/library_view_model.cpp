@@ -20,7 +20,11 @@ bool sameShown(const wall::Row &a, const wall::Row &b)
 {
     const LibraryItem &x = a.item;
     const LibraryItem &y = b.item;
-    return x.identity() == y.identity() && x.status == y.status && x.info == y.info && x.facts == y.facts
+    // Facts are made anew with every grouping: equal by value is what counts.
+    const bool sameFacts = x.facts == y.facts
+        || (x.facts && y.facts && x.facts->title == y.facts->title && x.facts->year == y.facts->year
+            && x.facts->rating == y.facts->rating);
+    return x.identity() == y.identity() && x.status == y.status && x.info == y.info && sameFacts
         && x.files.size() == y.files.size() && x.parsed == y.parsed && a.myRating == b.myRating
         && a.modified == b.modified;
 }
@@ -307,24 +311,105 @@ void LibraryViewModel::flush()
     }
     if (change.items.isEmpty())
         return;
-    // Only the named items are looked up; the other rows stand as they are.
-    QList<wall::Row> target;
-    target.reserve(m_rows.size() + change.items.size());
-    for (const wall::Row &row : std::as_const(m_rows)) {
-        if (!change.items.contains(row.item.identity()))
-            target.append(row);
-    }
+    applyNamed(change.items);
+    updateCount();
+}
+
+// Only the named items are looked up and only their rows change: each goes, stays, moves to where
+// it now belongs (found by binary search in the sorted rows) or comes, so a notification costs
+// a pass over the rows, not a sort.
+void LibraryViewModel::applyNamed(const QSet<QString> &identities)
+{
     const QString normalized = normalizeTitle(m_query);
     const wall::MyRatingLookup myRating = myRatingLookup();
-    for (const QString &identity : change.items) {
+    QList<wall::Row> wanted;
+    for (const QString &identity : identities) {
         std::optional<LibraryItem> item = m_library->item(identity);
         if (item && wall::passes(*item, m_filter) && wall::matches(*item, normalized))
-            target.append(wall::rowOf(std::move(*item), myRating));
+            wanted.append(wall::rowOf(std::move(*item), myRating));
     }
-    std::sort(target.begin(), target.end(),
-        [sort = m_sort](const wall::Row &a, const wall::Row &b) { return wall::before(a, b, sort); });
-    applyTarget(std::move(target));
-    updateCount();
+    // The rows of the named identities; a row whose key became a title's id stands for that title.
+    QList<std::pair<qsizetype, QString>> touched; // row, identity
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        const QString identity = m_rows[row].item.identity();
+        if (identities.contains(identity))
+            touched.append({row, identity});
+    }
+    std::vector<qsizetype> rowOfWanted(size_t(wanted.size()), -1);
+    QList<qsizetype> gone;
+    for (const auto &[row, identity] : std::as_const(touched)) {
+        qsizetype match = -1;
+        for (qsizetype w = 0; w < wanted.size() && match < 0; ++w) {
+            if (rowOfWanted[size_t(w)] < 0 && wanted[w].item.identity() == identity)
+                match = w;
+        }
+        for (qsizetype w = 0; w < wanted.size() && match < 0; ++w) {
+            if (rowOfWanted[size_t(w)] < 0 && wanted[w].item.keys.contains(identity)
+                && !identities.contains(wanted[w].item.identity()))
+                match = w;
+        }
+        for (qsizetype w = 0; w < wanted.size() && match < 0; ++w) {
+            if (rowOfWanted[size_t(w)] < 0 && wanted[w].item.keys.contains(identity))
+                match = w;
+        }
+        if (match >= 0)
+            rowOfWanted[size_t(match)] = row;
+        else
+            gone.append(row);
+    }
+    // A row matched twice (a title and its own old key both named) keeps the first; the rest go.
+    const auto adjust = [&](qsizetype removed) {
+        for (qsizetype &row : rowOfWanted) {
+            if (row > removed)
+                --row;
+        }
+    };
+    std::sort(gone.begin(), gone.end(), std::greater<>());
+    for (const qsizetype row : std::as_const(gone)) {
+        beginRemoveRows({}, int(row), int(row));
+        m_rows.removeAt(row);
+        endRemoveRows();
+        adjust(row);
+    }
+    const auto before = [sort = m_sort](const wall::Row &a, const wall::Row &b) { return wall::before(a, b, sort); };
+    for (qsizetype w = 0; w < wanted.size(); ++w) {
+        wall::Row &row = wanted[w];
+        const qsizetype from = rowOfWanted[size_t(w)];
+        if (from < 0) {
+            const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row, before);
+            const int to = int(at - m_rows.begin());
+            beginInsertRows({}, to, to);
+            m_rows.insert(to, std::move(row));
+            endInsertRows();
+            for (qsizetype &other : rowOfWanted) {
+                if (other >= to)
+                    ++other;
+            }
+            continue;
+        }
+        // Its place among the others, as if it were not there.
+        const auto low = std::lower_bound(m_rows.begin(), m_rows.begin() + from, row, before);
+        qsizetype to = low - m_rows.begin();
+        if (to == from)
+            to = (std::lower_bound(m_rows.begin() + from + 1, m_rows.end(), row, before) - m_rows.begin()) - 1;
+        if (to != from) {
+            beginMoveRows({}, int(from), int(from), {}, int(to > from ? to + 1 : to));
+            m_rows.move(from, to);
+            endMoveRows();
+            for (qsizetype &other : rowOfWanted) {
+                if (other == from)
+                    other = to;
+                else if (from < to && other > from && other <= to)
+                    --other;
+                else if (to < from && other >= to && other < from)
+                    ++other;
+            }
+        }
+        const bool differs = !sameShown(m_rows[to], row);
+        m_rows[to] = std::move(row);
+        if (differs)
+            emit dataChanged(index(int(to)), index(int(to)));
+    }
 }
 
 void LibraryViewModel::recompute()
@@ -338,6 +423,25 @@ void LibraryViewModel::recompute()
 
 void LibraryViewModel::applyTarget(QList<wall::Row> target)
 {
+    // The common cases cost one pass: nothing shown yet, or the same titles in the same order
+    // (a rescan that finds what was there).
+    if (m_rows.isEmpty()) {
+        if (!target.isEmpty()) {
+            beginInsertRows({}, 0, int(target.size() - 1));
+            m_rows = std::move(target);
+            endInsertRows();
+        }
+        return;
+    }
+    if (m_rows.size() == target.size()) {
+        bool sameOrder = true;
+        for (qsizetype i = 0; i < m_rows.size() && sameOrder; ++i)
+            sameOrder = m_rows[i].item.identity() == target[i].item.identity();
+        if (sameOrder) {
+            refreshShown(target);
+            return;
+        }
+    }
     QHash<QString, qsizetype> targetIndex;
     targetIndex.reserve(target.size());
     for (qsizetype i = 0; i < target.size(); ++i)
@@ -435,7 +539,12 @@ void LibraryViewModel::applyTarget(QList<wall::Row> target)
         ++k;
     }
 
-    // The rows now stand for the target's items in order: refresh what shows differently.
+    refreshShown(target);
+}
+
+// The rows stand for the target's items in order: refresh what shows differently.
+void LibraryViewModel::refreshShown(const QList<wall::Row> &target)
+{
     for (qsizetype first = 0; first < m_rows.size();) {
         if (sameShown(m_rows[first], target[first])) {
             m_rows[first] = target[first];

@@ -122,6 +122,8 @@ private:
     // dataChanged. A row whose identity went keeps its place when the target holds its item under
     // a new identity (a title identified or merged).
     void applyTarget(QList<wall::Row> target);
+    void applyNamed(const QSet<QString> &identities);
+    void refreshShown(const QList<wall::Row> &target);
     void updateCount();
     wall::MyRatingLookup myRatingLookup() const;
 

@@ -65,12 +65,52 @@ QList<Row> visibleRows(
     const QList<LibraryItem> &items, Filter filter, const QString &query, Sort sort, const MyRatingLookup &myRating)
 {
     const QString normalized = normalizeTitle(query);
-    QList<Row> rows;
-    for (const LibraryItem &item : items) {
-        if (passes(item, filter) && matches(item, normalized))
-            rows.append(rowOf(item, myRating));
+    // The kept items sorted by their keys side by side, each made a row once, in order: moving
+    // whole rows while sorting costs more than the comparisons.
+    struct Key {
+        double key;
+        const QString *sortTitle;
+        QString identity;
+        qsizetype item;
+        std::optional<int> myRating;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const LibraryItem &item = items[i];
+        if (!passes(item, filter) || !matches(item, normalized))
+            continue;
+        const std::optional<int> rating = item.info && myRating ? myRating(item.info->id) : std::nullopt;
+        double value = 0;
+        switch (sort) {
+            case Sort::title: break;
+            case Sort::year: value = item.facts->year.value_or(-1); break;
+            case Sort::modified: {
+                const QDateTime latest = item.modified();
+                value = latest.isValid() ? double(latest.toMSecsSinceEpoch()) : -1;
+                break;
+            }
+            case Sort::rating: value = item.facts->rating; break;
+            case Sort::myRating: value = rating.value_or(-1); break;
+        }
+        keys.push_back({value, &item.facts->sortTitle, item.identity(), i, rating});
     }
-    std::sort(rows.begin(), rows.end(), [sort](const Row &a, const Row &b) { return before(a, b, sort); });
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        if (a.key != b.key)
+            return a.key > b.key;
+        if (*a.sortTitle != *b.sortTitle)
+            return *a.sortTitle < *b.sortTitle;
+        return a.identity < b.identity;
+    });
+    QList<Row> rows;
+    rows.reserve(qsizetype(keys.size()));
+    for (const Key &k : keys) {
+        Row row;
+        row.item = items[k.item];
+        row.myRating = k.myRating;
+        row.modified = row.item.modified();
+        rows.append(std::move(row));
+    }
     return rows;
 }
 
