@@ -285,7 +285,7 @@ private slots:
         // The marked entry's text lines up with the others'.
         QCOMPARE(title->property("leftPadding").toReal() + 24 + 12, year->property("leftPadding").toReal());
         f.click(year);
-        QCOMPARE(f.model()->sort(), 1);
+        QCOMPARE(f.model()->sortIndex(), 1);
         QCOMPARE(f.find("sortChip")->property("text").toString(), u"Sort: Year"_s);
     }
 
@@ -372,7 +372,7 @@ private slots:
         QStringList changedState;
         connect(f.library.get(), &Library::changed, this, [&] {
             ++notifications;
-            if (model->query() != u"a"_s || model->filter() != 1 || model->sort() != 1
+            if (model->query() != u"a"_s || model->filter() != 1 || model->sortIndex() != 1
                 || !movies->property("checked").toBool())
                 changedState << u"at notification %1"_s.arg(notifications);
         });

@@ -42,7 +42,7 @@ QStringList expected(Library &library, const LibraryViewModel &model)
 {
     QStringList ids;
     const auto rows = wall::visibleRows(library.items(), wall::Filter(model.filter()), model.query(),
-        wall::Sort(model.sort()), [&](const QString &id) { return library.myRating(id); });
+        wall::Sort(model.sortIndex()), [&](const QString &id) { return library.myRating(id); });
     for (const wall::Row &row : rows)
         ids << row.item.identity();
     return ids;
@@ -109,7 +109,7 @@ private slots:
         QVERIFY2(w.mismatches.isEmpty(), qPrintable(w.mismatches.join(u'\n')));
         QCOMPARE(w.model.identities(), final);
         QCOMPARE(w.model.filter(), filter);
-        QCOMPARE(w.model.sort(), sort);
+        QCOMPARE(w.model.sortIndex(), sort);
         QCOMPARE(w.model.query(), query);
         QCOMPARE(w.resets.size(), 0);
         QCOMPARE(w.layouts.size(), 0);

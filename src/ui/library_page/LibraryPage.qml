@@ -435,7 +435,7 @@ Item {
                 // so the grid reaches 16 past it (and half a pixel more against rounding).
                 readonly property real innerWidth: body.width - 40
                 readonly property real columnWidth: wall.columnWidth(innerWidth)
-                readonly property int columns: wall.columnCount(innerWidth)
+                readonly property int columns: wall.columnsFor(innerWidth)
                 x: 20
                 y: 20
                 width: innerWidth + 16.5

@@ -252,7 +252,7 @@ QString LibraryViewModel::loadProblemText() const
     return m_library ? m_library->loadProblems().join(u'\n') : QString();
 }
 
-int LibraryViewModel::columnCount(double width) const
+int LibraryViewModel::columnsFor(double width) const
 {
     return wall::columns(width).count;
 }

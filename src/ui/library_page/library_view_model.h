@@ -22,7 +22,7 @@ class LibraryViewModel : public QAbstractListModel {
     Q_PROPERTY(QObject *library READ library WRITE setLibrary NOTIFY libraryChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY filterChanged)
-    Q_PROPERTY(int sort READ sort WRITE setSort NOTIFY sortChanged)
+    Q_PROPERTY(int sort READ sortIndex WRITE setSort NOTIFY sortChanged)
     Q_PROPERTY(QStringList filterLabels READ filterLabels CONSTANT)
     Q_PROPERTY(QStringList sortEntries READ sortEntries CONSTANT)
     Q_PROPERTY(QString sortChipText READ sortChipText NOTIFY sortChanged)
@@ -70,7 +70,7 @@ public:
     void setQuery(const QString &query);
     int filter() const { return int(m_filter); }
     void setFilter(int filter);
-    int sort() const { return int(m_sort); }
+    int sortIndex() const { return int(m_sort); } // not sort(): that is the base class's
     void setSort(int sort);
 
     static QStringList filterLabels();
@@ -90,7 +90,7 @@ public:
     QString loadProblemText() const;
 
     // The poster wall's measures for the width inside its margins, and the toolbar's width rules.
-    Q_INVOKABLE int columnCount(double width) const;
+    Q_INVOKABLE int columnsFor(double width) const;
     Q_INVOKABLE double columnWidth(double width) const;
     Q_INVOKABLE bool showsWordmark(double columnWidth) const;
     Q_INVOKABLE bool showsLabelledCommands(double columnWidth) const;
