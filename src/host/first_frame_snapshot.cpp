@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -17,11 +18,9 @@ bool showsItemNamed(const QQuickItem *item, const QString &name)
         return false;
     if (item->objectName() == name)
         return true;
-    for (const QQuickItem *child : item->childItems()) {
-        if (showsItemNamed(child, name))
-            return true;
-    }
-    return false;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(
+        children.cbegin(), children.cend(), [&](const QQuickItem *child) { return showsItemNamed(child, name); });
 }
 
 void saveAndClose(QQuickWindow &window, const QString &path)
