@@ -8,6 +8,7 @@
 //                                     for looking at one scan with a profiler
 #include "async/blocking_wait.h"
 #include "bench_support.h"
+#include "server_thread.h"
 #include "store/store.h"
 #include "support/local_http_server.h"
 
@@ -147,36 +148,6 @@ void answer(test::LocalHttpServer &server, bool identifying)
         server.setFallback(test::ScriptedResponse::status(400)); // fails at once, with no second try
     server.setExtraDelayMs(answerDelayMs);
 }
-
-// The local server lives on a thread of its own, so that this one can block waiting for a child.
-class ServerThread {
-public:
-    explicit ServerThread(bool identifying)
-    {
-        std::promise<QUrl> started;
-        m_thread.reset(QThread::create([this, identifying, &started] {
-            test::LocalHttpServer server;
-            answer(server, identifying);
-            QEventLoop loop;
-            m_loop = &loop;
-            started.set_value(server.baseUrl());
-            loop.exec();
-        }));
-        m_thread->start();
-        m_url = started.get_future().get();
-    }
-    ~ServerThread()
-    {
-        QMetaObject::invokeMethod(m_loop, "quit", Qt::QueuedConnection);
-        m_thread->wait();
-    }
-    QUrl url() const { return m_url; }
-
-private:
-    std::unique_ptr<QThread> m_thread;
-    QUrl m_url;
-    QEventLoop *m_loop = nullptr;
-};
 
 struct Folders {
     explicit Folders(const QString &root)
@@ -346,7 +317,7 @@ int main(int argc, char *argv[])
     const QString failed = QStringLiteral("%1 titles: 0 identified").arg(seriesCount);
     std::vector<double> big, empty, resave, failing;
     {
-        const ServerThread answering(true);
+        const bench::ServerThread answering([](test::LocalHttpServer &s) { answer(s, true); });
         for (int round = 0; round < runs; ++round) {
             big.push_back(scanPeak(cli, folders, folders.big, answering.url(), identified));
             empty.push_back(scanPeak(cli, folders, folders.empty, answering.url(), identified));
@@ -357,7 +328,7 @@ int main(int argc, char *argv[])
         }
     }
     {
-        const ServerThread refusing(false);
+        const bench::ServerThread refusing([](test::LocalHttpServer &s) { answer(s, false); });
         for (int round = 0; round < runs; ++round)
             failing.push_back(scanPeak(cli, folders, folders.big, refusing.url(), failed));
     }

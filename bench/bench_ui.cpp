@@ -20,6 +20,7 @@
 #include "filename_parser/filename_parser.h"
 #include "library/library.h"
 #include "providers/keyless/imdb_suggestions.h"
+#include "server_thread.h"
 #include "settings/settings.h"
 #include "store/store.h"
 #include "support/local_http_server.h"
@@ -177,36 +178,6 @@ void answerAll(test::LocalHttpServer &server)
             }
         });
 }
-
-// The local server lives on a thread of its own, so that this one can block waiting for a child.
-class ServerThread {
-public:
-    ServerThread()
-    {
-        std::promise<QUrl> started;
-        m_thread.reset(QThread::create([this, &started] {
-            test::LocalHttpServer server;
-            answerAll(server);
-            QEventLoop loop;
-            m_loop = &loop;
-            started.set_value(server.baseUrl());
-            loop.exec();
-        }));
-        m_thread->start();
-        m_url = started.get_future().get();
-    }
-    ~ServerThread()
-    {
-        QMetaObject::invokeMethod(m_loop, "quit", Qt::QueuedConnection);
-        m_thread->wait();
-    }
-    QUrl url() const { return m_url; }
-
-private:
-    std::unique_ptr<QThread> m_thread;
-    QUrl m_url;
-    QEventLoop *m_loop = nullptr;
-};
 
 void writeSettings(const QString &dataDir, const QString &media)
 {
@@ -538,7 +509,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir root;
     const Folders folders(root.path());
-    const ServerThread server;
+    const bench::ServerThread server(answerAll);
     generate(folders, server.url());
     std::printf("%d titles, %d of them identified through the local server by the page rounds' scan; "
                 "medians of %d runs\n",
