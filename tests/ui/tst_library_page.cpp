@@ -16,6 +16,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QSet>
+#include <QSignalSpy>
 
 using namespace vidarium;
 using namespace vidarium::test;
@@ -327,6 +328,52 @@ private slots:
         QVERIFY(PageFixture::findIn(card, "myRatingRow"_L1)->isVisible());
         QVERIFY(!PageFixture::findIn(f.card(u"Heat"_s), "ratingBadge"_L1)->isVisible());
         QVERIFY(!PageFixture::findIn(f.card(u"Heat"_s), "myRatingRow"_L1)->isVisible());
+    }
+
+    // The page by keyboard alone: Ctrl+F to the search box, Escape empties it, Tab on into the
+    // wall, arrows through the cards, Enter and Space open the one in focus, Ctrl+R rescans.
+    void keyboard()
+    {
+        PageFixture f;
+        f.files.folder(u"Media"_s);
+        for (const QString &name : {u"Alien (1979).mkv"_s, u"Brazil (1985).mkv"_s, u"Casablanca (1942).mkv"_s})
+            f.files.file(u"Media/"_s + name);
+        blockingWait(f.library->scan());
+        QTRY_COMPARE(f.model()->rowCount(), 3);
+        QVERIFY(QTest::qWaitForWindowActive(&f.view));
+        auto *search = f.find("search");
+        auto *grid = f.find("wall");
+
+        QTest::keyClick(&f.view, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(search->hasActiveFocus());
+        for (const Qt::Key key : {Qt::Key_B, Qt::Key_R, Qt::Key_A})
+            QTest::keyClick(&f.view, key);
+        QTRY_COMPARE(f.model()->rowCount(), 1);
+        QTest::keyClick(&f.view, Qt::Key_Escape);
+        QTRY_COMPARE(search->property("text").toString(), QString());
+        QTRY_COMPARE(f.model()->rowCount(), 3);
+
+        for (int tab = 0; tab < 40 && !grid->hasActiveFocus(); ++tab)
+            QTest::keyClick(&f.view, Qt::Key_Tab);
+        QVERIFY(grid->hasActiveFocus());
+        QVERIFY(!f.view.activeFocusItem()->inherits("QQuickScrollBar")); // the cards, not the bar
+        QSignalSpy opened(f.view.rootObject(), SIGNAL(detailRequested(QString)));
+        QVERIFY(grid->property("currentIndex").toInt() >= 0); // focus comes to a card
+        grid->setProperty("currentIndex", 0);
+        QTest::keyClick(&f.view, Qt::Key_Right);
+        QTRY_COMPARE(grid->property("currentIndex").toInt(), 1);
+        QTest::keyClick(&f.view, Qt::Key_Return);
+        QTRY_COMPARE(opened.size(), 1);
+        QTest::keyClick(&f.view, Qt::Key_Left);
+        QTRY_COMPARE(grid->property("currentIndex").toInt(), 0);
+        QTest::keyClick(&f.view, Qt::Key_Space);
+        QTRY_COMPARE(opened.size(), 2);
+        QCOMPARE(opened[0][0].toString(), f.model()->identities()[1]);
+        QCOMPARE(opened[1][0].toString(), f.model()->identities()[0]);
+
+        QSignalSpy scanning(f.library.get(), &Library::statusChanged);
+        QTest::keyClick(&f.view, Qt::Key_R, Qt::ControlModifier);
+        QTRY_VERIFY(scanning.size() > 0);
     }
 
     void wallCountAndViewStateThroughAScan()

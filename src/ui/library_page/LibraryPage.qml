@@ -19,6 +19,17 @@ Item {
     signal settingsRequested
     signal detailRequested(string identity)
 
+    // Keys that work wherever the focus is on the page.
+    Shortcut {
+        sequence: StandardKey.Find
+        onActivated: search.forceActiveFocus()
+    }
+    Shortcut {
+        sequence: "Ctrl+R"
+        enabled: wall.hasFolders
+        onActivated: page.tasks.scan(false)
+    }
+
     property bool loadProblemsDismissed: false
 
     Material.theme: Material.Dark
@@ -445,11 +456,29 @@ Item {
                 clip: true
                 reuseItems: true
                 boundsBehavior: Flickable.StopAtBounds
+                // Last in the Tab order; the arrow keys move through the cards, Enter or Space
+                // opens the one in focus.
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                highlightFollowsCurrentItem: false
+                onActiveFocusChanged: {
+                    if (activeFocus && currentIndex < 0 && count > 0)
+                        currentIndex = 0;
+                }
+                Keys.onReturnPressed: openCurrent()
+                Keys.onEnterPressed: openCurrent()
+                Keys.onSpacePressed: openCurrent()
+                function openCurrent() {
+                    if (currentItem)
+                        page.detailRequested(currentItem.identity);
+                }
                 model: wall
                 ScrollBar.vertical: ScrollBar {}
                 delegate: PosterCard {
+                    id: posterCard
                     width: grid.columnWidth
                     height: 2 * grid.columnWidth
+                    keyboardFocus: posterCard.GridView.isCurrentItem && grid.activeFocus
                     onActivated: identity => page.detailRequested(identity)
                 }
             }

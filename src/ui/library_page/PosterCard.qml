@@ -19,6 +19,8 @@ Item {
     required property string accessibleName
     // What lies behind the card: the poster's corners are rounded by covering them in it.
     property color backdrop: Theme.surface
+    // The wall's keyboard focus is on this card: a ring shows it.
+    property bool keyboardFocus: false
 
     signal activated(string identity)
 
@@ -146,5 +148,16 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: card.activated(card.identity)
+    }
+
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.margins: -4
+        radius: 14
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.primary
+        visible: card.keyboardFocus
     }
 }

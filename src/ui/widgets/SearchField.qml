@@ -23,6 +23,12 @@ T.TextField {
     hoverEnabled: true
     selectByMouse: true
 
+    // Escape empties the box, as the clear button does.
+    Keys.onEscapePressed: event => {
+        event.accepted = text.length > 0;
+        clear();
+    }
+
     Accessible.role: Accessible.EditableText
     Accessible.name: placeholderText
     Accessible.ignored: !visible // Qt 6.4 lists hidden items too
