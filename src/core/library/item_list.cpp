@@ -57,10 +57,11 @@ QList<LibraryItem> ItemList::built(const OrderedMap<GroupPtr> &groups)
 void ItemList::build(const OrderedMap<GroupPtr> &groups)
 {
     m_membersOfId.clear();
+    m_membersOfId.reserve(groups.size());
     m_changed.clear();
     QList<LibraryItem> unidentified;
     std::vector<qint64> unidentifiedRanks;
-    std::vector<QString> ids; // in order of their first group
+    std::vector<const Group *> firsts; // the first group of each identified title, in order
     for (const auto &entry : groups) {
         const Group &group = *entry.value;
         if (!group.shown())
@@ -72,20 +73,21 @@ void ItemList::build(const OrderedMap<GroupPtr> &groups)
         }
         std::vector<Member> &members = m_membersOfId[group.info->id];
         if (members.empty())
-            ids.push_back(group.info->id);
+            firsts.push_back(&group);
         members.push_back({group.order, group.key});
     }
     m_items = std::move(unidentified);
     m_ranks = std::move(unidentifiedRanks);
-    m_items.reserve(m_items.size() + static_cast<qsizetype>(ids.size()));
-    m_ranks.reserve(m_ranks.size() + ids.size());
-    for (const QString &id : ids) {
-        const std::vector<Member> &members = m_membersOfId.value(id);
-        if (members.size() == 1) {
-            m_items.append(groups.value(members.front().key)->item);
-            m_ranks.push_back(identifiedBase + members.front().order);
+    m_items.reserve(m_items.size() + static_cast<qsizetype>(firsts.size()));
+    m_ranks.reserve(m_ranks.size() + firsts.size());
+    for (const Group *first : firsts) {
+        // Most titles have one group: its own item is the title's.
+        const auto members = m_membersOfId.constFind(first->info->id);
+        if (members->size() == 1) {
+            m_items.append(first->item);
+            m_ranks.push_back(identifiedBase + first->order);
         } else {
-            placeTitle(groups, id);
+            placeTitle(groups, first->info->id);
         }
     }
     m_built = true;
