@@ -26,15 +26,6 @@ namespace {
 constexpr int titles = 20000;
 constexpr int rounds = 21;
 
-QString lettersOf(int n)
-{
-    // Letters, not numbers, so that no title reads as a year.
-    QString letters;
-    for (; n > 0 || letters.isEmpty(); n /= 26)
-        letters.prepend(QChar(u'a' + n % 26));
-    return letters;
-}
-
 // Answers a fix at once: what is measured is the Library, not a service.
 class InstantProvider final : public MetadataProvider {
 public:
@@ -128,7 +119,7 @@ int main(int argc, char *argv[])
     store->setSetupDone(true);
     for (int t = 0; t < titles; ++t) {
         const QString name = QStringLiteral("%1 Film Title %2 (%3).mkv")
-                                 .arg(t % 3 == 0 ? QStringLiteral("The") : QStringLiteral("A"), lettersOf(t))
+                                 .arg(t % 3 == 0 ? QStringLiteral("The") : QStringLiteral("A"), bench::letters(t))
                                  .arg(1950 + t % 70);
         QFile(media.filePath(name)).open(QIODevice::WriteOnly);
         const ParsedName parsed = parseFileName(media.filePath(name));

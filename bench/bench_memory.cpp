@@ -90,14 +90,9 @@ void fill(Store &library)
     }
 }
 
-// Letters, not numbers, so that no name reads as a year or an episode.
 QString letters(int n)
 {
-    QString text;
-    for (; n > 0 || text.isEmpty(); n /= 26)
-        text.prepend(QChar(u'a' + n % 26));
-    text[0] = text[0].toUpper();
-    return text;
+    return bench::letters(n, true);
 }
 
 QString seriesTitle(int s)

@@ -111,11 +111,8 @@ int main(int argc, char *argv[])
     QTemporaryDir media;
     QTemporaryDir data;
     for (int t = 0; t < titles; ++t) {
-        // Letters, not numbers, so that no title reads as a year.
-        QString letters;
-        for (int n = t; n > 0 || letters.isEmpty(); n /= 26)
-            letters.prepend(QChar(u'a' + n % 26));
-        QFile(media.filePath(QStringLiteral("Film.Title.%1.2001.mkv").arg(letters))).open(QIODevice::WriteOnly);
+        QFile(media.filePath(QStringLiteral("Film.Title.%1.2001.mkv").arg(bench::letters(t))))
+            .open(QIODevice::WriteOnly);
     }
     auto store = blockingWait(Store::at(data.path(), std::make_shared<bench::NoVault>()));
     store->setFolders({media.path()});

@@ -37,10 +37,7 @@ int main(int argc, char *argv[])
     store->setFolders({root});
     store->setSetupDone(true);
     for (int f = 0; f < folders; ++f) {
-        // Letters, not numbers, so that no title reads as a year.
-        QString letters;
-        for (int n = f; n > 0 || letters.isEmpty(); n /= 26)
-            letters.prepend(QChar(u'a' + n % 26));
+        const QString letters = bench::letters(f);
         const QString show = QStringLiteral("Show Title ") + letters;
         const QString folder = root + u'/' + show;
         QDir().mkpath(folder);

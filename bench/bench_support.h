@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QString>
 #include <QStringList>
 #include <QTimer>
 
@@ -19,6 +20,18 @@ public:
     QCoro::Task<> write(QString) override { co_return; }
     QCoro::Task<> remove() override { co_return; }
 };
+
+// A number written in letters ("a", "b", … "ba"), so that no generated title reads as a year or
+// an episode; `capital` makes the first one upper case.
+inline QString letters(int n, bool capital = false)
+{
+    QString text;
+    for (; n > 0 || text.isEmpty(); n /= 26)
+        text.prepend(QChar(u'a' + n % 26));
+    if (capital)
+        text[0] = text[0].toUpper();
+    return text;
+}
 
 inline double median(std::vector<double> values)
 {

@@ -65,16 +65,6 @@ constexpr int titles = 20000;
 constexpr int newTitles = 2000; // the last ones: not stored for the page rounds
 constexpr int posterKinds = 16;
 
-QString lettersOf(int n)
-{
-    // Letters, not numbers, so that no title reads as a year.
-    QString letters;
-    for (; n > 0 || letters.isEmpty(); n /= 26)
-        letters.prepend(QChar(u'a' + n % 26));
-    letters[0] = letters[0].toUpper();
-    return letters;
-}
-
 bool isNew(int t)
 {
     return t >= titles - newTitles;
@@ -83,7 +73,7 @@ bool isNew(int t)
 QString fileNameOf(int t)
 {
     const QString lead = isNew(t) ? u"New Arrival"_s : (t % 3 == 0 ? u"The Film"_s : u"A Picture"_s);
-    return u"%1 %2 (%3).mkv"_s.arg(lead, lettersOf(t)).arg(1950 + t % 70);
+    return u"%1 %2 (%3).mkv"_s.arg(lead, bench::letters(t, true)).arg(1950 + t % 70);
 }
 
 QString imdbIdOf(int t)
