@@ -44,6 +44,12 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> answered = answerInformationalArguments(argc, argv))
         return *answered;
+#ifdef Q_OS_LINUX
+    // The folder picker is the desktop portal's only under this platform theme, which keeps the
+    // desktop's own theme beneath it and falls back to Qt's picker where no portal runs.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
+        qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
+#endif
     QGuiApplication app(argc, argv);
     vidarium::net::silenceDoubleErrorWarning();
     QGuiApplication::setApplicationName(vidarium::settings::productName());

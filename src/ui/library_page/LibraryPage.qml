@@ -274,7 +274,8 @@ Item {
                             }
                         }
 
-                        Text {
+                        Label {
+                            Accessible.ignored: !visible
                             objectName: "count"
                             text: wall.countText
                             font: Type.bodyMedium.font
@@ -320,7 +321,8 @@ Item {
                 anchors.leftMargin: 20
                 anchors.rightMargin: 12
 
-                Text {
+                Label {
+                    Accessible.ignored: !visible
                     Layout.fillWidth: true
                     text: wall.loadProblemText
                     wrapMode: Text.Wrap
@@ -380,7 +382,8 @@ Item {
                 indeterminate: wall.progress < 0
                 value: Math.max(0, wall.progress)
             }
-            Text {
+            Label {
+                Accessible.ignored: !visible
                 objectName: "progressText"
                 text: wall.progressText
                 font: Type.bodyMedium.font
@@ -406,7 +409,8 @@ Item {
                     size: 72
                     color: Theme.onSurfaceVariant
                 }
-                Text {
+                Label {
+                    Accessible.ignored: !visible
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: wall.bodyText
                     font: Type.titleMedium.font
@@ -429,7 +433,8 @@ Item {
                 }
             }
 
-            Text {
+            Label {
+                Accessible.ignored: !visible
                 objectName: "bodyText"
                 visible: wall.bodyState !== LibraryViewModel.Welcome && wall.bodyState !== LibraryViewModel.Wall
                 anchors.centerIn: parent
@@ -480,6 +485,10 @@ Item {
                     height: 2 * grid.columnWidth
                     keyboardFocus: posterCard.GridView.isCurrentItem && grid.activeFocus
                     onActivated: identity => page.detailRequested(identity)
+                    // A card waiting in the view's pool of reusable delegates stays visible (only
+                    // culled): out of the accessibility tree until it stands for a title again.
+                    GridView.onPooled: pooled = true
+                    GridView.onReused: pooled = false
                 }
             }
         }
