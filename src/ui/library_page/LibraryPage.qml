@@ -72,6 +72,18 @@ Item {
         onAccepted: page.tasks.addFolder(wall.folderPath(selectedFolder))
     }
 
+    // The detail dialog: one made for each card opened, gone when it closes.
+    Component {
+        id: detailDialog
+
+        DetailDialog {
+            onClosed: destroy()
+            // The fix-match dialog opens here, above the detail dialog.
+            onFixMatchRequested: identity => {}
+        }
+    }
+    onDetailRequested: identity => detailDialog.createObject(page, {library: page.library, identity: identity}).open()
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
