@@ -19,8 +19,6 @@ M3Dialog {
     signal answered(bool confirmed)
 
     objectName: "confirmTrashDialog"
-    Accessible.role: Accessible.Dialog
-    Accessible.name: title
 
     onOpened: cancel.forceActiveFocus()
 

@@ -27,10 +27,9 @@ M3Dialog {
     height: Math.min(implicitHeight, details.maximumHeight(windowHeight))
     padding: 0
     topPadding: 0
+    // The title shows in the content; as the dialog's title it is what screen readers call it.
+    title: details.title
     header: null
-
-    Accessible.role: Accessible.Dialog
-    Accessible.name: details.title
 
     // The focus starts on the first control of the content, in the Tab order.
     onOpened: {
@@ -123,7 +122,9 @@ M3Dialog {
 
                     Poster {
                         anchors.fill: parent
-                        url: details.posterUrl
+                        // Not before the box has its size: each size on the way would fetch it anew.
+                        url: posterBox.width === posterBox.boxWidth && posterBox.height === posterBox.boxWidth * 3 / 2
+                             && dialog.windowWidth > 0 ? details.posterUrl : ""
                         title: details.title
                         icon: "movie"
                     }

@@ -12,8 +12,6 @@ M3Dialog {
     required property var lines
 
     objectName: "trashFailureDialog"
-    Accessible.role: Accessible.Dialog
-    Accessible.name: title
 
     onOpened: ok.forceActiveFocus()
 
