@@ -72,6 +72,29 @@ Item {
         onAccepted: page.tasks.addFolder(wall.folderPath(selectedFolder))
     }
 
+    // The detail dialog: one made for each card opened, gone when it closes; the focus goes back
+    // to where it was (the card), as the popup leaves it on the window otherwise.
+    Component {
+        id: detailDialog
+
+        DetailDialog {
+            property Item returnFocus
+
+            onClosed: {
+                if (returnFocus)
+                    returnFocus.forceActiveFocus();
+                destroy();
+            }
+            // The fix-match dialog opens here, above the detail dialog.
+            onFixMatchRequested: identity => {}
+        }
+    }
+    onDetailRequested: identity => detailDialog.createObject(page, {
+                                                                  library: page.library,
+                                                                  identity: identity,
+                                                                  returnFocus: page.Window.activeFocusItem
+                                                              }).open()
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0

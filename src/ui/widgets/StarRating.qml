@@ -38,6 +38,11 @@ Row {
             width: stars.size
             height: stars.size
 
+            // To screen readers each star is a button named by its number.
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Rate %1").arg(number)
+            Accessible.onPressAction: stars.changed(star.number === stars.value ? 0 : star.number)
+
             Text {
                 objectName: "glyph"
                 anchors.centerIn: parent
