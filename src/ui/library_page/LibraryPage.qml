@@ -445,12 +445,10 @@ Item {
 
                     FilledButton {
                         text: qsTr("Find movies automatically")
-                        symbol: "travel_explore"
                         onClicked: page.findAutomaticallyRequested()
                     }
                     OutlinedButton {
                         text: qsTr("Add folder")
-                        symbol: "create_new_folder"
                         onClicked: page.addFolder()
                     }
                 }
