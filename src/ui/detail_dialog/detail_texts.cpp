@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vidarium::detail_view {
@@ -16,11 +18,7 @@ constexpr qsizetype namesListed = 8;
 
 bool sharesKey(const LibraryItem &item, const QStringList &keys)
 {
-    for (const QString &key : item.keys) {
-        if (keys.contains(key))
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(item.keys, [&keys](const QString &key) { return keys.contains(key); });
 }
 
 LibraryItem currentItem(const QList<LibraryItem> &items, const LibraryItem &given)
