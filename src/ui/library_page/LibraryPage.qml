@@ -72,6 +72,22 @@ Item {
         onAccepted: page.tasks.addFolder(wall.folderPath(selectedFolder))
     }
 
+    // Settings: the dialog, and the brief message at the bottom of the window after a save.
+    onSettingsRequested: settingsDialog.open()
+    SettingsDialog {
+        id: settingsDialog
+        library: page.library
+        onSaved: message => snackbar.show(message)
+    }
+    Snackbar {
+        id: snackbar
+        objectName: "snackbar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        maximumWidth: parent.width - 32
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
