@@ -230,6 +230,11 @@ private slots:
         f.click(f.find(u"saveButton"_s));
         QTRY_VERIFY(!f.dialogOpen());
         QCOMPARE(f.snackbar(), u"TMDB key removed. Using keyless sources."_s);
+        // At the bottom of the window, centred.
+        const QRectF bar = f.find(u"snackbar"_s)->mapRectToScene(QRectF(QPointF(), f.find(u"snackbar"_s)->size()));
+        QCOMPARE(bar.bottom(), f.view.height() - 16.0);
+        QCOMPARE(bar.center().x(), f.view.width() / 2.0);
+        QVERIFY(bar.height() >= 48);
         QVERIFY(f.library->store().settings().tmdbKey.isEmpty());
         QVERIFY(f.server.requests().isEmpty());
 

@@ -113,15 +113,14 @@ QCoro::Task<> SettingsDialogModel::saveKey()
         co_return; // the form shows why
     const QString key = self->m_keyForm->text();
     const bool changed = key != self->storedKey();
-    // Kept across the wait: the library outlives the dialog, not necessarily this model.
-    const QPointer<Library> library = self->m_library;
-    auto storing = settle(library->setTmdbKey(key));
+    auto storing = settle(self->m_library->setTmdbKey(key));
     const std::optional<QString> failure = co_await std::move(storing);
     // A key that could not be written leaves the dialog open, Save enabled again.
     if (failure || !self)
         co_return;
     if (stillOpen())
         emit self->closeRequested();
+    // Said even when the dialog was closed during the write: the key was saved all the same.
     if (changed)
         emit self->message(settings_dialog::savedMessage(key));
 }
@@ -131,7 +130,7 @@ void SettingsDialogModel::reidentifyAll()
     if (!canReidentify())
         return;
     emit closeRequested();
-    // The page follows the scan on the Library; a failed save of its results shows there.
+    // The page follows the scan through the Library's notifications.
     startDetached(m_library->scan(true));
 }
 
