@@ -58,11 +58,9 @@ public:
 
     Q_INVOKABLE void opened();
     Q_INVOKABLE void closed();
-    bool isOpen() const { return m_open; }
 
     // Tests the field's key, saves it when it passes, closes, and says so when it changed.
     Q_INVOKABLE void save();
-    QCoro::Task<> saveKey();
     // Closes without saving what was typed and starts a refreshing scan, not waited for.
     Q_INVOKABLE void reidentifyAll();
     Q_INVOKABLE void openDataFolder() const;
@@ -78,6 +76,7 @@ signals:
     void message(const QString &text);
 
 private:
+    QCoro::Task<> saveKey();
     void setSaving(bool saving);
 
     QPointer<Library> m_library;
