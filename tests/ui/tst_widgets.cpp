@@ -345,6 +345,24 @@ private slots:
         verifyImage(offline, {80, 120}, Qt::blue);
     }
 
+    // A later message replaces the one shown and has the whole time again; then the bar goes.
+    void snackbarGoesByItself()
+    {
+        Scene scene("Snackbar { duration: 300 }", {400, 120});
+        QVERIFY(scene.ready());
+        QQuickItem *bar = scene.root();
+        QVERIFY(!bar->isVisible());
+        QMetaObject::invokeMethod(bar, "show", Q_ARG(QVariant, u"First"_s));
+        QVERIFY(bar->isVisible());
+        QTest::qWait(200);
+        QMetaObject::invokeMethod(bar, "show", Q_ARG(QVariant, u"Second"_s));
+        QCOMPARE(bar->property("text").toString(), u"Second"_s);
+        QTest::qWait(200);
+        QVERIFY(bar->isVisible()); // 400 after the first, 200 after the second
+        QTRY_VERIFY(!bar->isVisible());
+        QCOMPARE(scene.pixel(QPoint(10, 10)), scene.window().color());
+    }
+
     void promoBanner()
     {
         RecordingOpener opener;

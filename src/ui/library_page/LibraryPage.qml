@@ -94,6 +94,21 @@ Item {
                                                                   identity: identity,
                                                                   returnFocus: page.Window.activeFocusItem
                                                               }).open()
+    // Settings: the dialog, and the brief message at the bottom of the window after a save.
+    onSettingsRequested: settingsDialog.open()
+    SettingsDialog {
+        id: settingsDialog
+        library: page.library
+        onSaved: message => snackbar.show(message)
+    }
+    Snackbar {
+        id: snackbar
+        objectName: "snackbar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        maximumWidth: parent.width - 32
+    }
 
     ColumnLayout {
         anchors.fill: parent

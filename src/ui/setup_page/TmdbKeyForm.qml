@@ -12,7 +12,17 @@ ColumnLayout {
 
     required property TmdbKeyFormModel handle
     property string initialKey: ""
+    // Enter in the field tests the key, unless the host confirms its own default button on Enter
+    // (which tests it as well).
+    property bool testsOnEnter: true
     readonly property string fieldLabel: qsTr("TMDB API key or Read Access Token")
+
+    // Enter in the field.
+    signal accepted
+
+    function focusField() {
+        field.forceActiveFocus(Qt.TabFocusReason);
+    }
 
     spacing: 0
 
@@ -116,7 +126,11 @@ ColumnLayout {
         }
 
         onTextEdited: form.handle.edit(text)
-        onAccepted: form.handle.test()
+        onAccepted: {
+            if (form.testsOnEnter)
+                form.handle.test();
+            form.accepted();
+        }
 
         // What assistive technology sees of the field: its label and that it is a password, no text.
         Item {
