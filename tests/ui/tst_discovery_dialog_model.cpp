@@ -1,7 +1,7 @@
 // The discovery dialog's texts, and its states on folder trees made by the test with a scripted
 // provider: running, failed, nothing found, the results with their check boxes, and a run that
 // ends after the dialog closed or opened again.
-#include "core/library/library_fixture.h"
+#include "discovery_tree.h"
 #include "support/test_main.h"
 #include "ui/discovery_dialog/discovery_dialog_model.h"
 #include "ui/discovery_dialog/discovery_text.h"
@@ -13,39 +13,6 @@ using namespace vidarium::test;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Three folders the engine proposes below one root, one of them already in the library, and 60
-// empty folders so the search reports once. The root itself holds a home clip, so it is not
-// proposed whole.
-struct TreeFixture {
-    LibraryFixture files;
-    QString root = files.path(u"tree"_s);
-
-    TreeFixture()
-    {
-        for (const auto &[name, year] : {std::pair{u"Alien"_s, 1979}, {u"Heat"_s, 1995}, {u"Zodiac"_s, 2007}}) {
-            files.file(u"tree/Films/%1.%2.mkv"_s.arg(name).arg(year));
-            files.provider->titles[name] = title(u"tt%1"_s.arg(year), name, year);
-        }
-        files.file(u"tree/Shows/Breaking.Bad.S01E01.mkv"_s);
-        files.file(u"tree/Shows/Breaking.Bad.S01E02.mkv"_s);
-        files.file(u"tree/Shows/Family/party.mp4"_s, 2 * MiB);
-        files.provider->titles[u"Breaking Bad"_s] = title(u"tt0903747"_s, u"Breaking Bad"_s, 2008, MediaKind::series);
-        files.file(u"tree/Old/Jaws.1975.mkv"_s);
-        files.provider->titles[u"Jaws"_s] = title(u"tt0073195"_s, u"Jaws"_s, 1975);
-        files.folder(u"tree/Old"_s);
-        files.file(u"tree/clip.mp4"_s, 2 * MiB);
-        for (int i = 0; i < 60; ++i)
-            QDir().mkpath(files.path(u"tree/Empty/%1"_s.arg(i)));
-    }
-
-    void open(DiscoveryDialogModel &model, const QString &from) const
-    {
-        model.setLibrary(files.library.get());
-        model.setRoots({from});
-        model.start();
-    }
-};
 
 QStringList column(const DiscoveryDialogModel &model, int role)
 {
@@ -170,7 +137,7 @@ private slots:
 
     void runFollowsProgressThenOffersTheFolders()
     {
-        TreeFixture f;
+        DiscoveryTree f;
         DiscoveryDialogModel model;
         QList<std::tuple<QString, QString, double>> shown;
         connect(&model, &DiscoveryDialogModel::progressChanged, &model, [&] {
@@ -232,7 +199,7 @@ private slots:
 
     void everyProposalInTheLibraryLeavesNothingToAdd()
     {
-        TreeFixture f;
+        DiscoveryTree f;
         f.files.folder(u"tree"_s);
         DiscoveryDialogModel model;
         f.open(model, f.root);
@@ -246,7 +213,7 @@ private slots:
 
     void nothingFound()
     {
-        TreeFixture f;
+        DiscoveryTree f;
         f.files.file(u"small/Heat.1995.mkv"_s, 20 * MiB); // never looked up
         DiscoveryDialogModel model;
         f.open(model, f.files.path(u"small"_s));
@@ -258,7 +225,7 @@ private slots:
 
     void failureShowsTheErrorsText()
     {
-        TreeFixture f;
+        DiscoveryTree f;
         QString expected;
         {
             // The data folder becomes a plain file: the save at the end of the check fails.
@@ -286,7 +253,7 @@ private slots:
     // Closed during the check: the discovery stops, its empty answer is dropped, nothing is added.
     void closingCancels()
     {
-        TreeFixture f;
+        DiscoveryTree f;
         f.files.provider->delayMs = 150;
         DiscoveryDialogModel model;
         f.open(model, f.root);
@@ -310,7 +277,7 @@ private slots:
     // (empty, as cancelled) does not end the second opening.
     void anEarlierOpeningsAnswerIsDropped()
     {
-        TreeFixture f;
+        DiscoveryTree f;
         f.files.provider->delayMs = 300;
         f.files.file(u"one/Heat.1995.mkv"_s);
         DiscoveryDialogModel model;
