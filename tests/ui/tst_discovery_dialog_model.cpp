@@ -211,6 +211,22 @@ private slots:
         QVERIFY(model.add().isEmpty());
     }
 
+    // Without roots of its own the dialog searches the folders the environment names (the demo's
+    // temporary home), never the machine's.
+    void environmentNamesTheRoots()
+    {
+        DiscoveryTree f;
+        qputenv(
+            "VIDARIUM_DISCOVERY_ROOTS", QFile::encodeName(f.root + QDir::listSeparator() + f.files.path(u"none"_s)));
+        DiscoveryDialogModel model;
+        model.setLibrary(f.files.library.get());
+        model.start();
+        qunsetenv("VIDARIUM_DISCOVERY_ROOTS");
+        QVERIFY(waitForEnd(model));
+        QCOMPARE(model.state(), DiscoveryDialogModel::Results);
+        QCOMPARE(model.rowCount(), 3);
+    }
+
     void nothingFound()
     {
         DiscoveryTree f;
