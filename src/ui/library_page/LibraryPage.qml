@@ -67,6 +67,16 @@ Item {
         library: page.library
     }
 
+    // Finding movies automatically: both controls that ask for it open this dialog.
+    DiscoveryDialog {
+        id: discoveryDialog
+
+        objectName: "discoveryDialog"
+        library: page.library
+        tasks: page.tasks
+    }
+    onFindAutomaticallyRequested: discoveryDialog.open()
+
     FolderDialog {
         id: folderPicker
         onAccepted: page.tasks.addFolder(wall.folderPath(selectedFolder))
