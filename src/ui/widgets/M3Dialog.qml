@@ -55,9 +55,6 @@ T.Dialog {
         color: Theme.surfaceContainerHigh
     }
 
-    // Screen readers call a dialog by its title; Qt 6.4 leaves the popup's own item unnamed.
-    Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => dialog.title)
-
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)
     }
