@@ -43,7 +43,6 @@ ColumnLayout {
         spacing: 12
 
         Rectangle {
-            Layout.alignment: Qt.AlignTop
             implicitWidth: 24
             implicitHeight: 24
             radius: 12
@@ -65,13 +64,11 @@ ColumnLayout {
             wrapMode: Text.Wrap
         }
 
-        Button {
+        TextButton {
             visible: step.linkLabel.length > 0
-            flat: true
             text: step.linkLabel
-            icon.source: "icons/open-in-new.svg"
-            icon.width: 16
-            icon.height: 16
+            symbol: "open_in_new"
+            symbolSize: 16
             onClicked: Qt.openUrlExternally(step.link)
         }
     }
@@ -153,25 +150,20 @@ ColumnLayout {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 0
 
-            ToolButton {
+            SymbolButton {
                 objectName: "pasteButton"
                 anchors.verticalCenter: parent.verticalCenter
-                icon.source: "icons/paste.svg"
-                icon.width: 20
-                icon.height: 20
+                symbol: "content_paste"
+                text: qsTr("Paste")
                 focusPolicy: Qt.NoFocus
-                Accessible.name: qsTr("Paste")
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Paste")
                 onClicked: form.handle.paste()
             }
 
-            Button {
+            TextButton {
                 id: testButton
 
                 objectName: "testButton"
                 anchors.verticalCenter: parent.verticalCenter
-                flat: true
                 text: qsTr("Test")
                 enabled: !form.handle.testing
                 focusPolicy: Qt.NoFocus
