@@ -72,6 +72,12 @@ Item {
         onAccepted: page.tasks.addFolder(wall.folderPath(selectedFolder))
     }
 
+    // Corrects a title; the detail dialog asks for it with the item's identity.
+    FixMatchDialog {
+        id: fixMatchDialog
+        library: page.library
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
