@@ -23,6 +23,8 @@ M3Dialog {
     title: qsTr("Find the right title")
     focus: true
     onOpened: field.forceActiveFocus()
+    // The title names the dialog's node for assistive technology; Qt 6.4 leaves it unnamed.
+    Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => dialog.title)
     onClosed: fixMatch.close()
 
     FixMatchModel {
@@ -45,6 +47,7 @@ M3Dialog {
         required property int index
         property bool keyboardFocus: false
 
+        objectName: "hitRow"
         implicitHeight: 60 + 2 * 8
         leftPadding: 8
         rightPadding: 8
