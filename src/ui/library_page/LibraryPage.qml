@@ -95,8 +95,8 @@ Item {
                     returnFocus.forceActiveFocus();
                 destroy();
             }
-            // The fix-match dialog opens here, above the detail dialog.
-            onFixMatchRequested: identity => {}
+            // The fix-match dialog opens above the detail dialog.
+            onFixMatchRequested: identity => fixMatchDialog.openFor(identity)
         }
     }
     onDetailRequested: identity => detailDialog.createObject(page, {
@@ -118,6 +118,11 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16
         maximumWidth: parent.width - 32
+    }
+    // Corrects a title; the detail dialog asks for it with the item's identity.
+    FixMatchDialog {
+        id: fixMatchDialog
+        library: page.library
     }
 
     ColumnLayout {
