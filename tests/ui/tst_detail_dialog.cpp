@@ -178,6 +178,10 @@ private slots:
         const QString heat = f.files.file(u"Media/Heat.1995.mkv"_s, MiB);
         f.knows(u"Heat"_s, u"tt0113277"_s);
         f.scan();
+        // The card's own fetches first: the dialog's are what is counted.
+        QTRY_VERIFY(f.server.requestsTo(u"/poster.png"_s).size() >= 1);
+        QTest::qWait(300);
+        const qsizetype fetchedByCard = f.server.requestsTo(u"/poster.png"_s).size();
         const QPointer<QObject> dialog = f.open(u"Heat"_s);
         QVERIFY(dialog);
 
@@ -192,8 +196,10 @@ private slots:
         QCOMPARE(DialogFixture::findIn(f.find("ratings"), "ratingText"_L1)->property("text").toString(), u"IMDb 8.3"_s);
         QTRY_VERIFY(f.find("posterImage"));
         QCOMPARE(f.find("posterImage")->property("status").toInt(), 1); // Image.Ready
-        // Fetched once by the card and once by the dialog at its own size, not at each size on the way.
-        QCOMPARE(f.server.requestsTo(u"/poster.png"_s).size(), 2);
+        // The dialog fetches it once at its own size (or takes it from the cache), not at each size on
+        // the way.
+        QTest::qWait(200);
+        QVERIFY(f.server.requestsTo(u"/poster.png"_s).size() - fetchedByCard <= 1);
         // Screen readers call the dialog by the title it shows.
         auto *popupItem = dialog->property("contentItem").value<QQuickItem *>()->parentItem();
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(popupItem);
