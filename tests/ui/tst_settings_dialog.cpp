@@ -94,6 +94,16 @@ struct DialogFixture {
         click(find(u"settings"_s));
         QTRY_VERIFY(dialogOpen());
         QVERIFY(find(u"keyField"_s));
+        // Clicks aim at where things are drawn: wait until the dialog's content stops moving (its
+        // texts wrap and its size settles over the first frames; a loaded machine takes longer).
+        QRectF last;
+        for (int stable = 0, tries = 0; stable < 3 && tries < 100; ++tries) {
+            QTest::qWait(30);
+            const QQuickItem *link = find(u"dataFolderLink"_s);
+            const QRectF now = link ? link->mapRectToScene(link->boundingRect()) : QRectF();
+            stable = now == last ? stable + 1 : 0;
+            last = now;
+        }
     }
 
     void type(const QString &text)
