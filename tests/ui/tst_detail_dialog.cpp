@@ -428,8 +428,8 @@ private slots:
         f.scan();
         const QPointer<QObject> dialog = f.open(u"Heat"_s);
         QVERIFY(dialog);
-        // The first control: the file's play button.
-        QTRY_COMPARE(f.view.activeFocusItem(), f.find("play"));
+        // The first control: the star rating (a title without its facts would start at its file).
+        QTRY_COMPARE(f.view.activeFocusItem(), f.find("myRating"));
         QSet<QQuickItem *> visited;
         for (int tab = 0; tab < 12; ++tab) {
             QTest::keyClick(&f.view, Qt::Key_Tab);
@@ -439,6 +439,7 @@ private slots:
         }
         QVERIFY(visited.contains(f.find("closeDetail")));
         QVERIFY(visited.contains(f.find("deleteAll")));
+        QVERIFY(visited.contains(f.find("play")));
         QTest::keyClick(&f.view, Qt::Key_Escape);
         QTRY_VERIFY(!dialog);
     }
