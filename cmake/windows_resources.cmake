@@ -2,9 +2,11 @@
 # the version block, whose "CompanyName" and "ProductName" place the data folder. Compiled by the
 # resource compiler of the Windows build (windres with mingw-w64).
 #
+# Include it from the top-level list file (it enables the RC language), then for each program:
 # vidarium_add_windows_resources(TARGET [INTERNAL_NAME name] [DESCRIPTION text])
 #   INTERNAL_NAME defaults to "vidarium" (its ".exe" is the original file name), DESCRIPTION to the
 #   product name.
+enable_language(RC)
 set(VIDARIUM_WINDOWS_RESOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../packaging/windows)
 
 function(vidarium_rc_text out value)

@@ -128,6 +128,9 @@ WIN32_TEST(aTemporaryFileIsNeverAnExistingOne)
     const OpenedFile opened = createNewFile(taken);
     CHECK(opened.handle == nullptr);
     CHECK_EQ(opened.error, ErrorCode{ERROR_FILE_EXISTS});
+    CHECK(opened.exists);
+    const OpenedFile elsewhere = createNewFile(folder.file(L"missing\\new.tmp"));
+    CHECK(elsewhere.handle == nullptr && !elsewhere.exists);
     CHECK_EQ(contents(taken), std::string("someone's"));
 }
 

@@ -28,9 +28,11 @@ OpenedFile createNewFile(const std::wstring &path)
 {
     const HANDLE handle =
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return {nullptr, GetLastError()};
-    return {handle, 0};
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return {nullptr, error, error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS};
+    }
+    return {handle, 0, false};
 }
 
 ErrorCode writeAll(void *handle, std::string_view bytes)

@@ -23,6 +23,7 @@ std::optional<FileDetails> fileDetails(const std::wstring &path);
 struct OpenedFile {
     void *handle = nullptr; // null on failure
     ErrorCode error = 0;
+    bool exists = false; // the failure: a file of that name is there already
 };
 // A new file for writing, never an existing one (ERROR_FILE_EXISTS then), shared with nobody.
 OpenedFile createNewFile(const std::wstring &path);

@@ -86,14 +86,23 @@ long dwmSetWindowAttribute(void *window, std::uint32_t attribute, const void *va
     return DwmSetWindowAttribute(static_cast<HWND>(window), attribute, value, size);
 }
 
+void setTitleBarDark(void *window, bool dark, const SetWindowAttribute &set)
+{
+    const BOOL value = dark ? TRUE : FALSE;
+    set(window, immersiveDarkModeAttribute, &value, sizeof(value));
+}
+
+bool isColourChange(const void *message)
+{
+    return static_cast<const MSG *>(message)->message == WM_DWMCOLORIZATIONCOLORCHANGED;
+}
+
 std::optional<bool> applyTitleBarTheme(
     void *window, std::optional<std::uint32_t> appsUseLightTheme, const SetWindowAttribute &set)
 {
     const std::optional<bool> dark = darkTitleBar(appsUseLightTheme);
-    if (dark) {
-        const BOOL value = *dark ? TRUE : FALSE;
-        set(window, immersiveDarkModeAttribute, &value, sizeof(value));
-    }
+    if (dark)
+        setTitleBarDark(window, *dark, set);
     return dark;
 }
 

@@ -51,6 +51,12 @@ using SetWindowAttribute =
     std::function<long(void *window, std::uint32_t attribute, const void *value, std::uint32_t size)>;
 long dwmSetWindowAttribute(void *window, std::uint32_t attribute, const void *value, std::uint32_t size);
 
+// Sets the title bar of `window` dark or light: the immersive dark mode attribute as a 4-byte BOOL.
+void setTitleBarDark(void *window, bool dark, const SetWindowAttribute &set = dwmSetWindowAttribute);
+
+// Whether a window message (an MSG) says the system's colours changed: the theme is read again then.
+bool isColourChange(const void *message);
+
 // Sets the title bar of `window` dark or light as the theme value asks (a 4-byte BOOL for
 // attribute 20), or leaves it alone when the value is unreadable. Gives what it asked for.
 std::optional<bool> applyTitleBarTheme(void *window, std::optional<std::uint32_t> appsUseLightTheme,

@@ -53,4 +53,9 @@ std::vector<std::string> hostArguments(const wchar_t *commandLine)
     return arguments;
 }
 
+std::vector<std::string> processArguments()
+{
+    return hostArguments(GetCommandLineW());
+}
+
 } // namespace vidarium::win32

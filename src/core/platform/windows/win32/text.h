@@ -22,4 +22,7 @@ inline constexpr std::size_t longestArgument = 32767;
 // and empty text for one that does not convert. Empty when the line cannot be split.
 std::vector<std::string> hostArguments(const wchar_t *commandLine);
 
+// hostArguments of this process's command line (GetCommandLineW).
+std::vector<std::string> processArguments();
+
 } // namespace vidarium::win32
