@@ -184,14 +184,28 @@ M3Dialog {
                         Repeater {
                             model: details.genres
 
-                            Chip {
+                            // Drawn as a chip but only a text: Qt 6.4 reports every button
+                            // as one, whatever role it is given.
+                            Rectangle {
+                                id: genreChip
+
                                 required property string modelData
 
-                                text: modelData
+                                implicitWidth: genre.implicitWidth + 24
                                 implicitHeight: 28
-                                focusPolicy: Qt.NoFocus
-                                hoverEnabled: false
-                                Accessible.role: Accessible.StaticText
+                                radius: 8
+                                color: "transparent"
+                                border.width: 1
+                                border.color: Theme.outlineVariant
+
+                                Label {
+                                    id: genre
+
+                                    anchors.centerIn: parent
+                                    text: genreChip.modelData
+                                    font: Type.labelLarge.font
+                                    color: Theme.onSurfaceVariant
+                                }
                             }
                         }
                     }
