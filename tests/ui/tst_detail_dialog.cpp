@@ -178,10 +178,12 @@ private slots:
         const QString heat = f.files.file(u"Media/Heat.1995.mkv"_s, MiB);
         f.knows(u"Heat"_s, u"tt0113277"_s);
         f.scan();
-        // The card's own fetches first: the dialog's are what is counted.
+        // The card fetches its poster once, at its size (not first at none while it is made).
         QTRY_VERIFY(f.server.requestsTo(u"/poster.png"_s).size() >= 1);
         QTest::qWait(300);
         const qsizetype fetchedByCard = f.server.requestsTo(u"/poster.png"_s).size();
+        QCOMPARE(fetchedByCard, 1);
+        // Then the dialog's fetches are what is counted.
         const QPointer<QObject> dialog = f.open(u"Heat"_s);
         QVERIFY(dialog);
 

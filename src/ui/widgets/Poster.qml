@@ -58,7 +58,8 @@ Item {
         objectName: "posterImage"
         anchors.fill: parent
         visible: status === Image.Ready
-        source: poster.url
+        // Not before the poster has a size: a load at size 0 would fetch and decode it whole.
+        source: poster.width > 0 && poster.height > 0 ? poster.url : ""
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
         // Decoded at the size it is shown in, not at the size it was published in.
