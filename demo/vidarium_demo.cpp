@@ -1,6 +1,7 @@
 // vidarium-demo: a sample library and a local stand-in of the metadata services, so the app can
 // be seen with a full wall without network or key.
-//   vidarium-demo library DIR   write the sample files (empty) below DIR
+//   vidarium-demo library DIR   write the sample files below DIR (sparse: sized like real
+//                               releases, they take no disk space)
 //   vidarium-demo serve [--delay-ms N]
 //                               answer as IMDb suggestions, Cinemeta and TVmaze on 127.0.0.1, each
 //                               answer N ms late (a slow network); prints the base address on the
@@ -20,6 +21,19 @@ using namespace vidarium::demo;
 
 namespace {
 
+// A size like a real release's, the same for the same name on every run: films of 1.4 to 4.6 GB,
+// episodes of 250 to 890 MB.
+qint64 releaseSize(const DemoTitle &title, const QString &name)
+{
+    quint32 hash = 2166136261u; // FNV-1a: stable across runs, unlike qHash
+    for (const char byte : name.toUtf8()) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 16777619u;
+    }
+    const qint64 megabyte = 1000 * 1000;
+    return title.kind == MediaKind::movie ? (1400 + hash % 3200) * megabyte : (250 + hash % 640) * megabyte;
+}
+
 int writeLibrary(const QString &root)
 {
     int written = 0;
@@ -28,7 +42,7 @@ int writeLibrary(const QString &root)
             const QString path = QDir(root).filePath(name);
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile file(path);
-            if (!file.open(QIODevice::WriteOnly)) {
+            if (!file.open(QIODevice::WriteOnly) || !file.resize(releaseSize(title, name))) {
                 std::fprintf(stderr, "vidarium-demo: could not write %s: %s\n", qPrintable(path),
                     qPrintable(file.errorString()));
                 return 1;

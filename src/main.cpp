@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "ui/brand/material_defaults.h"
 #include "ui/brand/symbol_font.h"
 #include "ui/library_tasks/library_tasks.h"
 #include "ui/poster_cache/poster_cache.h"
@@ -91,6 +92,7 @@ QCoro::Task<OpenedStore> openStore(QString channel)
 QCoro::Task<StartOutcome> startApplication(QQuickView *view)
 {
     const QPointer<QQuickView> guard(view);
+    brand::setMaterialDefaults(); // before the Material style first loads
     // Files, folders and web pages open with the desktop's own handlers.
     platform_access::setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
     const QString channel = instanceChannelName(dataFolderPath());

@@ -10,24 +10,30 @@
 #include <QQuickView>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
+
+#if defined(Q_OS_WIN)
+#include "host/windows/windows_host.h"
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 // Other arguments are accepted and ignored; these two answer on standard output and end.
-std::optional<int> answerInformationalArguments(int argc, char *argv[])
+std::optional<int> answerInformationalArguments(const std::vector<std::string> &arguments)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
+    for (const std::string &argument : arguments) {
+        if (argument == "--version") {
             const QByteArray line = (vidarium::settings::productName() + u' ' + vidarium::settings::version()).toUtf8();
             std::printf("%s\n", line.constData());
             return 0;
         }
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        if (argument == "--help" || argument == "-h") {
             std::printf(
                 "Usage: vidarium [--version] [--help]\n\n"
                 "  Opens the Vidarium window: the poster wall of the movies and series in your library folders.\n"
@@ -42,8 +48,20 @@ std::optional<int> answerInformationalArguments(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    if (const std::optional<int> answered = answerInformationalArguments(argc, argv))
+#if defined(Q_OS_WIN)
+    vidarium::host::windows::prepareProcess();
+    const std::vector<std::string> arguments = vidarium::host::windows::arguments();
+#else
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+#endif
+    if (const std::optional<int> answered = answerInformationalArguments(arguments))
         return *answered;
+#ifdef Q_OS_LINUX
+    // The folder picker is the desktop portal's only under this platform theme, which keeps the
+    // desktop's own theme beneath it and falls back to Qt's picker where no portal runs.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
+        qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
+#endif
     QGuiApplication app(argc, argv);
     vidarium::net::silenceDoubleErrorWarning();
     QGuiApplication::setApplicationName(vidarium::settings::productName());

@@ -13,6 +13,10 @@
 
 #include <cstdio>
 
+#if defined(Q_OS_WIN)
+#include "host/windows/windows_host.h"
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vidarium::host {
@@ -37,6 +41,10 @@ bool prepareMainWindow(QQuickView &view)
     view.create();
     if (view.handle() == nullptr)
         return false;
+#if defined(Q_OS_WIN)
+    // Qt places the client area; Windows' own programs place the frame, scaled for the monitor.
+    windows::placeMainWindow(view);
+#endif
     followDesktopColorScheme(view);
     closeOnQuitRequests(view);
     return true;

@@ -364,12 +364,19 @@ private slots:
         QTRY_COMPARE(grid->property("currentIndex").toInt(), 1);
         QTest::keyClick(&f.view, Qt::Key_Return);
         QTRY_COMPARE(opened.size(), 1);
+        // The detail dialog opened over the page; Escape closes it and gives the wall its focus back.
+        QTRY_VERIFY(f.view.rootObject()->findChild<QObject *>(u"detailDialog"_s));
+        QTest::keyClick(&f.view, Qt::Key_Escape);
+        QTRY_VERIFY(grid->hasActiveFocus());
         QTest::keyClick(&f.view, Qt::Key_Left);
         QTRY_COMPARE(grid->property("currentIndex").toInt(), 0);
         QTest::keyClick(&f.view, Qt::Key_Space);
         QTRY_COMPARE(opened.size(), 2);
         QCOMPARE(opened[0][0].toString(), f.model()->identities()[1]);
         QCOMPARE(opened[1][0].toString(), f.model()->identities()[0]);
+        QTRY_VERIFY(f.view.rootObject()->findChild<QObject *>(u"detailDialog"_s));
+        QTest::keyClick(&f.view, Qt::Key_Escape); // the page's keys wait while a dialog is open
+        QTRY_VERIFY(grid->hasActiveFocus());
 
         QSignalSpy scanning(f.library.get(), &Library::statusChanged);
         QTest::keyClick(&f.view, Qt::Key_R, Qt::ControlModifier);

@@ -155,6 +155,7 @@ private slots:
         QTest::newRow("add a folder") << u"addFolder(FOLDER)"_s << settings;
         QTest::newRow("strict folder") << u"setFolderStrict(FOLDER, true)"_s << settings;
         QTest::newRow("remove a folder") << u"removeFolder(FOLDER)"_s << settings;
+        QTest::newRow("proposed folders") << u"addFolders([{ path: FOLDER, strict: true }])"_s << settings;
         QTest::newRow("key") << u"setTmdbKey('abc')"_s << settings;
         QTest::newRow("setup") << u"completeSetup('abc')"_s << settings;
         QTest::newRow("rating") << u"setMyRating('tt1', 3)"_s << u"Could not save library.json: "_s;
@@ -255,6 +256,30 @@ private slots:
         QVERIFY(!QFile::exists(moved));
         QVERIFY(QFile::exists(stranger)); // never handed to the trash
         QCOMPARE(f.library->groups().keys(), QStringList{u"movie|ran|1985"_s});
+    }
+
+    // The discovery dialog's pairs: strict flags kept, a configured folder inside a new one
+    // replaced by it, an entry without a path left out, and the scan waited for.
+    void addFoldersTakesProposedPairs()
+    {
+        TasksFixture f;
+        const QString inner = f.files.folder(u"Media/Old"_s, true);
+        const QString media = f.files.path(u"Media"_s);
+        const QString shows = f.files.path(u"Shows"_s);
+        QDir().mkpath(shows);
+        f.files.file(u"Media/Old/Heat.1995.mkv"_s);
+        f.files.provider->titles[u"Heat"_s] = title(u"tt0113277"_s, u"Heat"_s, 1995);
+
+        const QJSValue outcome = f.resolve(
+            u"addFolders([{ path: '%1', strict: false }, { strict: true }, { path: '%2', strict: true }])"_s.arg(
+                media, shows));
+        QVERIFY2(outcome.property(u"ok"_s).toBool(), qPrintable(outcome.property(u"error"_s).toString()));
+        QCOMPARE(f.library->store().settings().folders, (QStringList{media, shows}));
+        QCOMPARE(f.library->store().settings().strictFolders.values(), QStringList{shows});
+        QCOMPARE(f.library->groups().keys(), QStringList{u"movie|heat|1995"_s});
+        const auto stored = f.reopened();
+        QCOMPARE(stored->settings().folders, (QStringList{media, shows}));
+        QVERIFY(!stored->settings().strictFolders.contains(inner));
     }
 };
 

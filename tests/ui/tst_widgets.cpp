@@ -225,6 +225,40 @@ private slots:
         verifyShown(value);
     }
 
+    void starRatingKeys_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QVariantList>("reported");
+        QTest::newRow("right raises") << 7 << int(Qt::Key_Right) << QVariantList{8};
+        QTest::newRow("right stops at ten") << 10 << int(Qt::Key_Right) << QVariantList{};
+        QTest::newRow("left lowers") << 7 << int(Qt::Key_Left) << QVariantList{6};
+        QTest::newRow("left from one clears") << 1 << int(Qt::Key_Left) << QVariantList{0};
+        QTest::newRow("left without a rating") << 0 << int(Qt::Key_Left) << QVariantList{};
+        QTest::newRow("home") << 0 << int(Qt::Key_Home) << QVariantList{1};
+        QTest::newRow("end") << 3 << int(Qt::Key_End) << QVariantList{10};
+        QTest::newRow("delete clears") << 7 << int(Qt::Key_Delete) << QVariantList{0};
+        QTest::newRow("backspace without a rating") << 0 << int(Qt::Key_Backspace) << QVariantList{};
+    }
+
+    void starRatingKeys()
+    {
+        QFETCH(int, value);
+        QFETCH(int, key);
+        QFETCH(QVariantList, reported);
+        Scene scene(u"Item { property var reports: []\n"
+                    "StarRating { objectName: 'stars'; x: 10; y: 10; value: %1\n"
+                    "onChanged: rating => parent.reports = parent.reports.concat([rating]) } }"_s.arg(value)
+                        .toUtf8());
+        QVERIFY(scene.ready());
+        QQuickItem *stars = scene.find(u"stars"_s);
+        stars->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(stars->hasActiveFocus());
+        QTest::keyClick(&scene.window(), Qt::Key(key));
+        QCOMPARE(scene.root()->property("reports").toList(), reported);
+        QCOMPARE(stars->property("value").toInt(), value); // its owner sets it
+    }
+
     void ratingBadge_data()
     {
         QTest::addColumn<QString>("properties");
@@ -343,6 +377,24 @@ private slots:
         QVERIFY(offline.ready());
         QTRY_COMPARE(imageStatus(offline), imageReady);
         verifyImage(offline, {80, 120}, Qt::blue);
+    }
+
+    // A later message replaces the one shown and has the whole time again; then the bar goes.
+    void snackbarGoesByItself()
+    {
+        Scene scene("Snackbar { duration: 300 }", {400, 120});
+        QVERIFY(scene.ready());
+        QQuickItem *bar = scene.root();
+        QVERIFY(!bar->isVisible());
+        QMetaObject::invokeMethod(bar, "show", Q_ARG(QVariant, u"First"_s));
+        QVERIFY(bar->isVisible());
+        QTest::qWait(200);
+        QMetaObject::invokeMethod(bar, "show", Q_ARG(QVariant, u"Second"_s));
+        QCOMPARE(bar->property("text").toString(), u"Second"_s);
+        QTest::qWait(200);
+        QVERIFY(bar->isVisible()); // 400 after the first, 200 after the second
+        QTRY_VERIFY(!bar->isVisible());
+        QCOMPARE(scene.pixel(QPoint(10, 10)), scene.window().color());
     }
 
     void promoBanner()

@@ -47,11 +47,16 @@ std::optional<LibraryItem> ItemList::item(const OrderedMap<GroupPtr> &groups, co
     return m_items.at(at);
 }
 
-QList<LibraryItem> ItemList::built(const OrderedMap<GroupPtr> &groups)
+ItemList ItemList::of(const OrderedMap<GroupPtr> &groups)
 {
     ItemList list;
     list.build(groups);
-    return list.m_items;
+    return list;
+}
+
+QList<LibraryItem> ItemList::built(const OrderedMap<GroupPtr> &groups)
+{
+    return of(groups).m_items;
 }
 
 void ItemList::build(const OrderedMap<GroupPtr> &groups)

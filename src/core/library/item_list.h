@@ -28,6 +28,9 @@ public:
     // The item of that identity as items() has it, without a walk over all of them.
     std::optional<LibraryItem> item(const OrderedMap<GroupPtr> &groups, const QString &identity);
 
+    // The list of these groups built whole: a value a pool thread can make for the Library to
+    // take over, so a new grouping's first items() costs nothing on the event loop.
+    static ItemList of(const OrderedMap<GroupPtr> &groups);
     // The same list built from scratch, for comparison.
     static QList<LibraryItem> built(const OrderedMap<GroupPtr> &groups);
 

@@ -35,10 +35,15 @@ struct GroupingInput {
     bool refresh = false;
 };
 
+struct Grouping {
+    OrderedMap<GroupPtr> groups;
+    ItemList items; // the wall's items of those groups, built whole
+};
+
 // Files by path (a strict folder's copy gives way to another folder's), grouped by query key in
-// order of their first file, with what the store knows applied and each group's item made. A
-// pure function for a pool thread: it touches every file and every stored title.
-OrderedMap<GroupPtr> groupFiles(const GroupingInput &input)
+// order of their first file, with what the store knows applied, each group's item made and the
+// item list built. A pure function for a pool thread: it touches every file and every title.
+Grouping groupFiles(const GroupingInput &input)
 {
     OrderedMap<MediaFile> collected;
     for (const QList<MediaFile> &files : input.listed) {
@@ -109,13 +114,14 @@ OrderedMap<GroupPtr> groupFiles(const GroupingInput &input)
                 makeItem(group);
         }
     });
-    OrderedMap<GroupPtr> result;
+    Grouping result;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         if (keep[i]) {
             const QString key = groups[i]->key;
-            result.insert(key, std::move(groups[i]));
+            result.groups.insert(key, std::move(groups[i]));
         }
     }
+    result.items = ItemList::of(result.groups);
     return result;
 }
 
@@ -240,11 +246,12 @@ QCoro::Task<> Library::scan(bool refresh)
     input.previous = m_groups;
     input.refresh = refresh;
     auto grouping = QtConcurrent::run(groupFiles, std::move(input));
-    OrderedMap<GroupPtr> grouped = co_await std::move(grouping);
+    Grouping grouped = co_await std::move(grouping);
     if (!self || m_generation != number)
         co_return;
-    m_groups = std::move(grouped);
+    m_groups = std::move(grouped.groups);
     markEverythingChanged();
+    m_items = std::move(grouped.items);
 
     auto run = std::make_shared<Run>();
     run->number = number;

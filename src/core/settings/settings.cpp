@@ -44,6 +44,14 @@ QString projectUrl()
 {
     return QString::fromUtf8(build::projectUrl);
 }
+QString privacyPolicyUrl()
+{
+    return QString::fromUtf8(build::privacyPolicyUrl);
+}
+QString tvmazeWebUrl()
+{
+    return QString::fromUtf8(build::tvmazeWebUrl);
+}
 
 QUrl imdbSuggestUrl()
 {

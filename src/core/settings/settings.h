@@ -12,6 +12,8 @@ QString version();
 QString imdbWebUrl();
 QString tmdbWebUrl();
 QString projectUrl();
+QString privacyPolicyUrl();
+QString tvmazeWebUrl();
 QString tavloUrl(); // the download page of the maker's word game, behind the promo banner
 
 // The metadata services: the build's addresses, or the environment variable of the same name

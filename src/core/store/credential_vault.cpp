@@ -69,7 +69,14 @@ std::shared_ptr<CredentialVault> systemVault(QString service, QString key)
 
 std::shared_ptr<CredentialVault> tmdbCredentialVault()
 {
+#if defined(Q_OS_WIN)
+    // The Credential Manager names an entry by the key alone (QtKeychain leaves the service out), so
+    // the key carries the product's own names: no other program's "TMDB credential" is taken for ours.
+    return systemVault(settings::productName(),
+        settings::companyName() + u'/' + settings::productName() + QStringLiteral("/TMDB credential"));
+#else
     return systemVault(settings::productName(), QStringLiteral("TMDB credential"));
+#endif
 }
 
 } // namespace vidarium

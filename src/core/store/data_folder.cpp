@@ -1,36 +1,14 @@
 #include "store/data_folder.h"
 
+#include "store/folder_name.h"
+
 #include <QDir>
 
 namespace vidarium {
 
 QString cleanFolderName(const QString &name)
 {
-    QString cleaned = name;
-    for (QChar &c : cleaned) {
-        switch (c.unicode()) {
-            case u'<':
-            case u'>':
-            case u':':
-            case u'"':
-            case u'/':
-            case u'\\':
-            case u'|':
-            case u'?':
-            case u'*': c = u'_'; break;
-            default: break;
-        }
-    }
-    qsizetype end = cleaned.size();
-    while (end > 0 && cleaned.at(end - 1).isSpace())
-        --end;
-    while (end > 0 && cleaned.at(end - 1) == u'.')
-        --end;
-    end = std::min<qsizetype>(end, 255);
-    if (end > 0 && cleaned.at(end - 1).isHighSurrogate())
-        --end; // never cut a character in half
-    cleaned.truncate(end);
-    return cleaned;
+    return QString::fromStdU16String(cleanFolderNameUnits(name.toStdU16String()));
 }
 
 QString dataFolderPath(const QString &base, const platform::ProgramNames &names, const QString &programBaseName)

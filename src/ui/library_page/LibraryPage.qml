@@ -67,9 +67,62 @@ Item {
         library: page.library
     }
 
+    // Finding movies automatically: both controls that ask for it open this dialog.
+    DiscoveryDialog {
+        id: discoveryDialog
+
+        objectName: "discoveryDialog"
+        library: page.library
+        tasks: page.tasks
+    }
+    onFindAutomaticallyRequested: discoveryDialog.open()
+
     FolderDialog {
         id: folderPicker
         onAccepted: page.tasks.addFolder(wall.folderPath(selectedFolder))
+    }
+
+    // The detail dialog: one made for each card opened, gone when it closes; the focus goes back
+    // to where it was (the card), as the popup leaves it on the window otherwise.
+    Component {
+        id: detailDialog
+
+        DetailDialog {
+            property Item returnFocus
+
+            onClosed: {
+                if (returnFocus)
+                    returnFocus.forceActiveFocus();
+                destroy();
+            }
+            // The fix-match dialog opens above the detail dialog.
+            onFixMatchRequested: identity => fixMatchDialog.openFor(identity)
+        }
+    }
+    onDetailRequested: identity => detailDialog.createObject(page, {
+                                                                  library: page.library,
+                                                                  identity: identity,
+                                                                  returnFocus: page.Window.activeFocusItem
+                                                              }).open()
+    // Settings: the dialog, and the brief message at the bottom of the window after a save.
+    onSettingsRequested: settingsDialog.open()
+    SettingsDialog {
+        id: settingsDialog
+        library: page.library
+        onSaved: message => snackbar.show(message)
+    }
+    Snackbar {
+        id: snackbar
+        objectName: "snackbar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        maximumWidth: parent.width - 32
+    }
+    // Corrects a title; the detail dialog asks for it with the item's identity.
+    FixMatchDialog {
+        id: fixMatchDialog
+        library: page.library
     }
 
     ColumnLayout {
@@ -274,7 +327,8 @@ Item {
                             }
                         }
 
-                        Text {
+                        Label {
+                            Accessible.ignored: !visible
                             objectName: "count"
                             text: wall.countText
                             font: Type.bodyMedium.font
@@ -320,7 +374,8 @@ Item {
                 anchors.leftMargin: 20
                 anchors.rightMargin: 12
 
-                Text {
+                Label {
+                    Accessible.ignored: !visible
                     Layout.fillWidth: true
                     text: wall.loadProblemText
                     wrapMode: Text.Wrap
@@ -380,7 +435,8 @@ Item {
                 indeterminate: wall.progress < 0
                 value: Math.max(0, wall.progress)
             }
-            Text {
+            Label {
+                Accessible.ignored: !visible
                 objectName: "progressText"
                 text: wall.progressText
                 font: Type.bodyMedium.font
@@ -406,7 +462,8 @@ Item {
                     size: 72
                     color: Theme.onSurfaceVariant
                 }
-                Text {
+                Label {
+                    Accessible.ignored: !visible
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: wall.bodyText
                     font: Type.titleMedium.font
@@ -418,18 +475,17 @@ Item {
 
                     FilledButton {
                         text: qsTr("Find movies automatically")
-                        symbol: "travel_explore"
                         onClicked: page.findAutomaticallyRequested()
                     }
                     OutlinedButton {
                         text: qsTr("Add folder")
-                        symbol: "create_new_folder"
                         onClicked: page.addFolder()
                     }
                 }
             }
 
-            Text {
+            Label {
+                Accessible.ignored: !visible
                 objectName: "bodyText"
                 visible: wall.bodyState !== LibraryViewModel.Welcome && wall.bodyState !== LibraryViewModel.Wall
                 anchors.centerIn: parent
@@ -480,6 +536,10 @@ Item {
                     height: 2 * grid.columnWidth
                     keyboardFocus: posterCard.GridView.isCurrentItem && grid.activeFocus
                     onActivated: identity => page.detailRequested(identity)
+                    // A card waiting in the view's pool of reusable delegates stays visible (only
+                    // culled): out of the accessibility tree until it stands for a title again.
+                    GridView.onPooled: pooled = true
+                    GridView.onReused: pooled = false
                 }
             }
         }

@@ -17,16 +17,20 @@ Item {
     required property string placeholder
     required property string identity
     required property string accessibleName
+    // -1 once the card's row is gone: the view may keep the card a while, out of sight.
+    required property int index
     // What lies behind the card: the poster's corners are rounded by covering them in it.
     property color backdrop: Theme.surface
     // The wall's keyboard focus is on this card: a ring shows it.
     property bool keyboardFocus: false
+    // Set while the card waits in the view's pool for reuse.
+    property bool pooled: false
 
     signal activated(string identity)
 
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
-    Accessible.ignored: !visible // Qt 6.4 lists hidden items too
+    Accessible.ignored: index < 0 || pooled || !visible // Qt 6.4 lists hidden items too
     Accessible.onPressAction: card.activated(card.identity)
 
     Item {

@@ -77,7 +77,8 @@ void WrapFlow::updatePolish()
     qreal oneLine = 0;
     for (const QSizeF &size : sizes)
         oneLine += size.width();
-    setImplicitSize(oneLine + m_columnSpacing * std::max<qsizetype>(0, sizes.size() - 1), wrapped.size.height());
+    const auto gaps = static_cast<qreal>(std::max<qsizetype>(0, sizes.size() - 1));
+    setImplicitSize(oneLine + m_columnSpacing * gaps, wrapped.size.height());
 }
 
 } // namespace vidarium

@@ -118,4 +118,10 @@ QCoro::QmlTask LibraryTasks::fixMatch(const QStringList &keys, const QVariantMap
     return forQml(m_library->fixMatch(std::move(item), library_tasks::candidateFromVariant(candidate)));
 }
 
+// The discovery dialog's.
+QCoro::QmlTask LibraryTasks::addFolders(const QVariantList &folders)
+{
+    return forQml(m_library->addFolders(library_tasks::proposedFoldersFromVariant(folders)));
+}
+
 } // namespace vidarium

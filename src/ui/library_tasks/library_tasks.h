@@ -41,6 +41,9 @@ public:
     // The item by its keys, the candidate as search answered it.
     Q_INVOKABLE QCoro::QmlTask fixMatch(const QStringList &keys, const QVariantMap &candidate);
 
+    // The discovery dialog's: the folders it proposes, each { path, strict }, added in one step.
+    Q_INVOKABLE QCoro::QmlTask addFolders(const QVariantList &folders);
+
 private:
     std::shared_ptr<Library> m_library;
 };

@@ -98,4 +98,16 @@ QVariantMap failuresToVariant(const OrderedMap<QString> &failures, const QString
     return map;
 }
 
+QList<Library::ProposedFolder> proposedFoldersFromVariant(const QVariantList &folders)
+{
+    QList<Library::ProposedFolder> proposed;
+    for (const QVariant &entry : folders) {
+        const QVariantMap folder = entry.toMap();
+        const QString path = folder.value(u"path"_s).toString();
+        if (!path.isEmpty())
+            proposed.append({path, folder.value(u"strict"_s).toBool()});
+    }
+    return proposed;
+}
+
 } // namespace vidarium::library_tasks

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/library.h"
 #include "matcher/matcher.h"
 #include "models/ordered_map.h"
 
@@ -22,5 +23,8 @@ std::optional<QString> textFromVariant(const QVariant &text);
 
 // The Library's failures, then the paths it was never given, as one path -> text map.
 QVariantMap failuresToVariant(const OrderedMap<QString> &failures, const QStringList &notInLibrary);
+
+// Each { path, strict } as the library adds it; entries without a path are left out.
+QList<Library::ProposedFolder> proposedFoldersFromVariant(const QVariantList &folders);
 
 } // namespace vidarium::library_tasks

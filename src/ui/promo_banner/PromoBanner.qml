@@ -19,6 +19,11 @@ Item {
     ToolTip.visible: area.containsMouse
     ToolTip.text: "Tavlo – multiplayer word game. Free to play, no ads."
 
+    Accessible.role: Accessible.Link
+    Accessible.name: ToolTip.text
+    Accessible.ignored: !visible
+    Accessible.onPressAction: PromoLink.open()
+
     // Its natural size, for fitting; the rounded corners are drawn below.
     Image {
         id: art

@@ -12,7 +12,17 @@ ColumnLayout {
 
     required property TmdbKeyFormModel handle
     property string initialKey: ""
+    // Enter in the field tests the key, unless the host confirms its own default button on Enter
+    // (which tests it as well).
+    property bool testsOnEnter: true
     readonly property string fieldLabel: qsTr("TMDB API key or Read Access Token")
+
+    // Enter in the field.
+    signal accepted
+
+    function focusField() {
+        field.forceActiveFocus(Qt.TabFocusReason);
+    }
 
     spacing: 0
 
@@ -33,7 +43,6 @@ ColumnLayout {
         spacing: 12
 
         Rectangle {
-            Layout.alignment: Qt.AlignTop
             implicitWidth: 24
             implicitHeight: 24
             radius: 12
@@ -55,13 +64,11 @@ ColumnLayout {
             wrapMode: Text.Wrap
         }
 
-        Button {
+        TextButton {
             visible: step.linkLabel.length > 0
-            flat: true
             text: step.linkLabel
-            icon.source: "icons/open-in-new.svg"
-            icon.width: 16
-            icon.height: 16
+            symbol: "open_in_new"
+            symbolSize: 16
             onClicked: Qt.openUrlExternally(step.link)
         }
     }
@@ -116,7 +123,11 @@ ColumnLayout {
         }
 
         onTextEdited: form.handle.edit(text)
-        onAccepted: form.handle.test()
+        onAccepted: {
+            if (form.testsOnEnter)
+                form.handle.test();
+            form.accepted();
+        }
 
         // What assistive technology sees of the field: its label and that it is a password, no text.
         Item {
@@ -139,25 +150,20 @@ ColumnLayout {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 0
 
-            ToolButton {
+            SymbolButton {
                 objectName: "pasteButton"
                 anchors.verticalCenter: parent.verticalCenter
-                icon.source: "icons/paste.svg"
-                icon.width: 20
-                icon.height: 20
+                symbol: "content_paste"
+                text: qsTr("Paste")
                 focusPolicy: Qt.NoFocus
-                Accessible.name: qsTr("Paste")
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Paste")
                 onClicked: form.handle.paste()
             }
 
-            Button {
+            TextButton {
                 id: testButton
 
                 objectName: "testButton"
                 anchors.verticalCenter: parent.verticalCenter
-                flat: true
                 text: qsTr("Test")
                 enabled: !form.handle.testing
                 focusPolicy: Qt.NoFocus

@@ -10,6 +10,7 @@ T.Button {
     id: control
 
     property string symbol
+    property int symbolSize: 18
     property color containerColor: "transparent"
     property color contentColor: Theme.primary
     property color borderColor: "transparent"
@@ -42,7 +43,7 @@ T.Button {
             anchors.verticalCenter: parent.verticalCenter
             visible: control.symbol.length > 0
             name: control.symbol
-            size: 18
+            size: control.symbolSize
             color: control.shownContent
         }
 

@@ -21,6 +21,10 @@ T.Dialog {
     topPadding: title.length > 0 ? 16 : 24
     font: Type.bodyMedium.font
 
+    // A dialog is named by its title. Its accessibility node is the popup's own item, which Qt 6.4
+    // leaves unnamed.
+    Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => dialog.title)
+
     header: Text {
         visible: dialog.title.length > 0
         leftPadding: 24

@@ -25,6 +25,8 @@ private slots:
         QTest::newRow("reserved characters") << u"A<b>c:d\"e/f\\g|h?i*j"_s << u"A_b_c_d_e_f_g_h_i_j"_s;
         QTest::newRow("trailing blanks then dots") << u"Acme Inc.. \t "_s << u"Acme Inc"_s;
         QTest::newRow("dots before blanks stay") << u"Acme . "_s << u"Acme "_s;
+        QTest::newRow("Unicode blanks at the end") << u"Acme\u00A0\u2007\u3000\u2029"_s << u"Acme"_s;
+        QTest::newRow("look-alikes of blanks stay") << u"Acme\u200B\u2060"_s << u"Acme\u200B\u2060"_s;
         QTest::newRow("only dots") << u"..."_s << QString();
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("long") << QString(300, u'x') << QString(255, u'x');

@@ -1,29 +1,17 @@
 #include "platform/color_scheme.h"
 
+#include "platform/windows/win32/host.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-
-#include <windows.h>
-
-#include <dwmapi.h>
 
 namespace vidarium::platform {
 namespace {
 
-constexpr DWORD immersiveDarkMode = 20; // DWMWA_USE_IMMERSIVE_DARK_MODE; older SDKs lack the name
-
-// AppsUseLightTheme of the current user: 0 means apps use the dark theme. Unknown when the value
-// is missing or no 32-bit number.
 ColorScheme readAppsTheme()
 {
-    DWORD value = 0;
-    DWORD size = sizeof(value);
-    const LSTATUS status =
-        RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-            L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size);
-    if (status != ERROR_SUCCESS)
-        return ColorScheme::unknown;
-    return value == 0 ? ColorScheme::dark : ColorScheme::light;
+    const std::optional<bool> dark = win32::darkTitleBar(win32::appsUseLightTheme());
+    return !dark ? ColorScheme::unknown : *dark ? ColorScheme::dark : ColorScheme::light;
 }
 
 } // namespace
@@ -44,8 +32,7 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        if (eventType == "windows_generic_MSG"
-            && static_cast<const MSG *>(message)->message == WM_DWMCOLORIZATIONCOLORCHANGED)
+        if (eventType == "windows_generic_MSG" && win32::isColourChange(message))
             m_watcher->update(readAppsTheme());
         return false;
     }
@@ -61,8 +48,7 @@ ColorSchemeWatcher::ColorSchemeWatcher(QObject *parent) : QObject(parent)
 
 void setTitleBarDark(quintptr nativeWindow, bool dark)
 {
-    const BOOL value = dark ? TRUE : FALSE;
-    DwmSetWindowAttribute(reinterpret_cast<HWND>(nativeWindow), immersiveDarkMode, &value, sizeof(value));
+    win32::setTitleBarDark(reinterpret_cast<void *>(nativeWindow), dark);
 }
 
 } // namespace vidarium::platform

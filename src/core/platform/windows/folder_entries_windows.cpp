@@ -1,12 +1,9 @@
 #include "platform/folder_entries.h"
 
 #include "platform/native_text.h"
+#include "platform/windows/win32/files.h"
 
 #include <QDir>
-
-#include <windows.h>
-
-#include <string>
 
 namespace vidarium::platform {
 
@@ -31,33 +28,22 @@ std::optional<std::vector<FolderEntry>> folderEntries(
     const QByteArray &nativeFolder, const std::optional<QString> &folderText)
 {
     const QString folder = folderText ? *folderText : lenientUtf8(nativeFolder);
-    std::wstring pattern = QDir::toNativeSeparators(folder).toStdWString();
-    if (!pattern.empty() && pattern.back() != L'\\')
-        pattern += L'\\';
-    pattern += L'*';
-    WIN32_FIND_DATAW found{};
-    const HANDLE search =
-        FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE)
+    const auto found = win32::folderEntries(QDir::toNativeSeparators(folder).toStdWString());
+    if (!found)
         return std::nullopt;
+    const bool separated = folder.endsWith(u'/') || folder.endsWith(u'\\');
     std::vector<FolderEntry> entries;
-    do {
-        const QString name = QString::fromWCharArray(found.cFileName);
-        if (name == u"." || name == u"..")
-            continue;
+    entries.reserve(found->size());
+    for (const win32::FolderEntry &entry : *found) {
         FolderEntry listed;
-        listed.name = name;
-        listed.path = folder.endsWith(u'/') || folder.endsWith(u'\\') ? QString(folder + name) : QString(folder + u'/' + name);
+        listed.name = QString::fromStdWString(entry.name);
+        listed.path = separated ? QString(folder + listed.name) : QString(folder + u'/' + listed.name);
         listed.native = listed.path->toUtf8();
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            listed.kind = EntryKind::other;
-        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            listed.kind = EntryKind::folder;
-        else
-            listed.kind = EntryKind::file;
+        listed.kind = entry.kind == win32::EntryKind::folder ? EntryKind::folder
+            : entry.kind == win32::EntryKind::file           ? EntryKind::file
+                                                             : EntryKind::other;
         entries.push_back(std::move(listed));
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    }
     return entries;
 }
 

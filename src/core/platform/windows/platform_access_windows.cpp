@@ -1,9 +1,11 @@
 #include "platform_access/platform_access.h"
 
+#include "platform/windows/win32/processes.h"
 #include "platform_access/platform_access_internal.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
-#include <QProcessEnvironment>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,24 +13,13 @@ namespace vidarium::platform_access {
 
 QCoro::Task<> trash(QString path)
 {
-    // The path reaches the script through the environment, never inside its text, so no quoting
-    // rule of PowerShell's can bend it.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"VIDARIUM_TRASH"_s, path);
-    const QStringList arguments{u"-NoProfile"_s, u"-NonInteractive"_s, u"-Command"_s,
-        u"Add-Type -AssemblyName Microsoft.VisualBasic; "
-        "[Microsoft.VisualBasic.FileIO.FileSystem]::DeleteFile($env:VIDARIUM_TRASH, 'OnlyErrorDialogs', "
-        "'SendToRecycleBin')"_s};
-    auto running = detail::runChild(u"powershell"_s, arguments, environment);
-    const detail::ChildOutcome outcome = co_await std::move(running);
-    if (!outcome.started)
-        throw TrashError(outcome.errorString, path);
-    if (outcome.crashed || outcome.exitCode != 0) {
-        QString message = outcome.standardError.trimmed();
-        if (message.isEmpty() && outcome.crashed)
-            message = outcome.errorString;
-        throw TrashError(message, path);
-    }
+    // The child runs on a pool thread; the event loop goes on serving the screens meanwhile.
+    auto running = QtConcurrent::run([native = path.toStdWString()] { return win32::moveToRecycleBin(native); });
+    const win32::ChildEnd end = co_await std::move(running);
+    if (end.startError)
+        throw TrashError(qt_error_string(static_cast<int>(end.startError)), path);
+    if (end.exitCode != 0)
+        throw TrashError(QString::fromLocal8Bit(end.standardError).trimmed(), path);
 }
 
 QString trashName()
@@ -53,10 +44,9 @@ QCoro::Task<std::optional<ResolvedBookmark>> resolve(QString /*bookmark*/)
 
 QCoro::Task<> showInFolder(QString filePath)
 {
-    // Explorer exits with 1 even when it showed the file: its end is all there is to wait for.
-    auto running = detail::runChild(
-        u"explorer"_s, {u"/select,"_s, QDir::toNativeSeparators(filePath)}, QProcessEnvironment::systemEnvironment());
-    co_await std::move(running);
+    auto showing = QtConcurrent::run(
+        [native = QDir::toNativeSeparators(filePath).toStdWString()] { win32::showInFolder(native); });
+    co_await std::move(showing);
 }
 
 namespace detail {

@@ -1,0 +1,115 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vidarium
+
+// The question before files go to the trash. It answers through `answered`: true for the move,
+// false for Cancel; closed any other way (Escape, a click beside it) it answers nothing. Cancel is
+// the default: it has the focus when the dialog opens, and Enter takes the button in focus.
+M3Dialog {
+    id: confirm
+
+    required property string content
+    required property var names
+    required property string more
+    required property string confirmText
+
+    signal answered(bool confirmed)
+
+    objectName: "confirmTrashDialog"
+
+    onOpened: cancel.forceActiveFocus()
+
+    header: Column {
+        topPadding: 24
+        leftPadding: 24
+        rightPadding: 24
+        spacing: 16
+
+        Symbol {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "delete"
+            size: 24
+            color: Theme.error
+        }
+        Label {
+            objectName: "confirmTitle"
+            width: parent.width - parent.leftPadding - parent.rightPadding
+            horizontalAlignment: Text.AlignHCenter
+            text: confirm.title
+            font: Type.headlineSmall.font
+            color: Theme.onSurface
+            wrapMode: Text.Wrap
+        }
+    }
+
+    ColumnLayout {
+        // 480 wide, narrower only when the window leaves less.
+        width: Math.min(480, (confirm.parent ? confirm.parent.width : 480) - 2 * 48)
+        spacing: 0
+
+        Label {
+            objectName: "confirmContent"
+            Layout.fillWidth: true
+            text: confirm.content
+            wrapMode: Text.Wrap
+            font: Type.bodyMedium.font
+            color: Theme.onSurfaceVariant
+        }
+        Repeater {
+            model: confirm.names
+
+            Label {
+                required property string modelData
+                required property int index
+
+                Layout.fillWidth: true
+                Layout.topMargin: index === 0 ? 8 : 0
+                text: modelData
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font: Type.bodyMedium.font
+                color: Theme.onSurface
+            }
+        }
+        Label {
+            objectName: "confirmMore"
+            visible: confirm.more.length > 0
+            Accessible.ignored: !visible
+            Layout.fillWidth: true
+            text: confirm.more
+            font: Type.bodyMedium.font
+            color: Theme.onSurfaceVariant
+        }
+    }
+
+    actions: [
+        TextButton {
+            id: cancel
+
+            objectName: "cancelTrash"
+            text: qsTr("Cancel")
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: {
+                confirm.close();
+                confirm.answered(false);
+            }
+        },
+        FilledButton {
+            objectName: "confirmTrash"
+            text: confirm.confirmText
+            symbol: "delete"
+            containerColor: Theme.error
+            contentColor: Theme.onError
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: {
+                confirm.close();
+                confirm.answered(true);
+            }
+        }
+    ]
+}

@@ -1,0 +1,59 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vidarium
+
+// Which files stayed where they were after a move to the trash, and why.
+M3Dialog {
+    id: failure
+
+    required property var lines
+
+    objectName: "trashFailureDialog"
+
+    onOpened: ok.forceActiveFocus()
+
+    Flickable {
+        implicitWidth: Math.min(480, (failure.parent ? failure.parent.width : 480) - 2 * 48)
+        implicitHeight: Math.min(list.implicitHeight, failure.parent ? failure.parent.height * 0.5 : 320)
+        contentHeight: list.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: list
+
+            width: parent.width
+
+            Repeater {
+                model: failure.lines
+
+                Label {
+                    required property string modelData
+
+                    width: list.width
+                    bottomPadding: 8
+                    text: modelData
+                    wrapMode: Text.Wrap
+                    font: Type.bodyMedium.font
+                    color: Theme.onSurfaceVariant
+                }
+            }
+        }
+    }
+
+    actions: [
+        TextButton {
+            id: ok
+
+            objectName: "failureOk"
+            text: qsTr("OK")
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: failure.close()
+        }
+    ]
+}

@@ -1,0 +1,284 @@
+#include "detail_dialog_model.h"
+
+#include "detail_texts.h"
+
+#include "async/settle.h"
+#include "platform_access/platform_access.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vidarium {
+
+DetailDialogModel::DetailDialogModel(QObject *parent) : QObject(parent)
+{
+    m_rebuildTimer.setSingleShot(true);
+    m_rebuildTimer.setInterval(0);
+    connect(&m_rebuildTimer, &QTimer::timeout, this, &DetailDialogModel::flush);
+}
+
+void DetailDialogModel::setLibrary(QObject *library)
+{
+    auto *typed = qobject_cast<Library *>(library);
+    if (typed == m_library)
+        return;
+    if (m_library)
+        disconnect(m_library, nullptr, this, nullptr);
+    m_library = typed;
+    if (m_library)
+        connect(m_library, &Library::changed, this, [this] { m_rebuildTimer.start(); });
+    emit libraryChanged();
+    rebuild();
+}
+
+void DetailDialogModel::setIdentity(const QString &identity)
+{
+    if (!m_library)
+        return;
+    if (std::optional<LibraryItem> item = m_library->item(identity))
+        setItem(*item);
+}
+
+void DetailDialogModel::setItem(const LibraryItem &item)
+{
+    m_given = item;
+    rebuild();
+}
+
+void DetailDialogModel::setOpen(bool open)
+{
+    if (open == m_open)
+        return;
+    m_open = open;
+    emit openChanged();
+}
+
+void DetailDialogModel::flush()
+{
+    m_rebuildTimer.stop();
+    rebuild();
+}
+
+void DetailDialogModel::rebuild()
+{
+    m_current = m_library && !m_given.keys.isEmpty() ? detail_view::currentItem(m_library->items(), m_given) : m_given;
+    emit itemChanged();
+}
+
+QString DetailDialogModel::metaLine() const
+{
+    return found() ? detail_view::metaLine(m_current) : QString();
+}
+
+QString DetailDialogModel::posterUrl() const
+{
+    return m_current.info ? m_current.info->posterUrl.value_or(QString()) : QString();
+}
+
+QStringList DetailDialogModel::genres() const
+{
+    return m_current.info ? m_current.info->genres : QStringList();
+}
+
+QString DetailDialogModel::withoutInfoText() const
+{
+    return m_current.info || !found() ? QString() : detail_view::withoutInfoText(m_current);
+}
+
+QVariantList DetailDialogModel::ratings() const
+{
+    QVariantList list;
+    if (m_current.info) {
+        for (const auto &[source, value] : m_current.info->ratings)
+            list << QVariantMap{{u"label"_s, source}, {u"value"_s, value}};
+    }
+    return list;
+}
+
+int DetailDialogModel::myRating() const
+{
+    if (!m_library || !m_current.info)
+        return 0;
+    return m_library->myRating(m_current.info->id).value_or(0);
+}
+
+QString DetailDialogModel::summary() const
+{
+    return m_current.info ? m_current.info->summary.value_or(QString()).trimmed() : QString();
+}
+
+QString DetailDialogModel::filesHeading() const
+{
+    return detail_view::filesHeading(m_current.files.size());
+}
+
+QVariantList DetailDialogModel::fileGroups() const
+{
+    const auto filesOf = [](const QList<MediaFile> &files) {
+        QVariantList rows;
+        for (const MediaFile &file : files) {
+            rows << QVariantMap{{u"path"_s, file.path}, {u"name"_s, detail_view::fileName(file.path)},
+                {u"subtitle"_s, detail_view::fileSubtitle(file)}};
+        }
+        return rows;
+    };
+    const QList<detail_view::FileGroup> seasons = detail_view::seasonGroups(m_current);
+    if (seasons.isEmpty())
+        return {QVariantMap{{u"heading"_s, QString()}, {u"season"_s, 0}, {u"files"_s, filesOf(m_current.files)}}};
+    QVariantList groups;
+    for (const detail_view::FileGroup &group : seasons) {
+        groups << QVariantMap{{u"heading"_s, detail_view::groupHeading(group)}, {u"season"_s, group.season.value_or(0)},
+            {u"files"_s, filesOf(group.files)}};
+    }
+    return groups;
+}
+
+QString DetailDialogModel::webPageText() const
+{
+    return detail_view::webPageText(m_current);
+}
+
+QString DetailDialogModel::fixMatchText() const
+{
+    return detail_view::fixMatchText(m_current);
+}
+
+QString DetailDialogModel::deleteAllText() const
+{
+    return detail_view::deleteAllText(m_current);
+}
+
+QString DetailDialogModel::moveToTrashText()
+{
+    return u"Move to "_s + platform_access::trashName();
+}
+
+QString DetailDialogModel::confirmTitle() const
+{
+    return m_asked.isEmpty() ? QString() : detail_view::confirmTitle(m_askedLabel, platform_access::trashName());
+}
+
+QString DetailDialogModel::confirmContent() const
+{
+    return m_asked.isEmpty() ? QString() : detail_view::confirmContent(m_asked, platform_access::trashName());
+}
+
+QStringList DetailDialogModel::confirmNames() const
+{
+    return detail_view::confirmNames(m_asked);
+}
+
+QString DetailDialogModel::confirmMore() const
+{
+    return detail_view::confirmMore(m_asked.size());
+}
+
+QString DetailDialogModel::failureTitle() const
+{
+    return m_failureCount > 0 ? detail_view::failureTitle(m_failureCount, platform_access::trashName()) : QString();
+}
+
+double DetailDialogModel::dialogWidth(double windowWidth)
+{
+    // Narrow windows keep a margin beside the dialog, so a click beside it still reaches the scrim.
+    return std::max(0.0, std::min(920.0, windowWidth - 48));
+}
+
+void DetailDialogModel::rate(int rating)
+{
+    if (!m_library || !m_current.info)
+        return;
+    startDetached(m_library->setMyRating(m_current.info->id, rating >= 1 ? std::optional(rating) : std::nullopt));
+}
+
+void DetailDialogModel::play(const QString &path) const
+{
+    startDetached(platform_access::play(path));
+}
+
+void DetailDialogModel::showInFolder(const QString &path) const
+{
+    startDetached(platform_access::showInFolder(path));
+}
+
+void DetailDialogModel::openWebPage() const
+{
+    if (const auto address = m_current.info ? m_current.info->webUrl() : std::nullopt)
+        startDetached(platform_access::openWebPage(QUrl(*address)));
+}
+
+void DetailDialogModel::trashAll()
+{
+    ask(m_current.files, detail_view::deleteAllLabel(m_current));
+}
+
+void DetailDialogModel::trashSeason(int season)
+{
+    QList<MediaFile> files;
+    for (const MediaFile &file : m_current.files) {
+        if (file.parsed.season == season)
+            files << file;
+    }
+    ask(files, detail_view::seasonLabel(season, m_current.title()));
+}
+
+void DetailDialogModel::trashFile(const QString &path)
+{
+    for (const MediaFile &file : m_current.files) {
+        if (file.path == path)
+            return ask({file}, detail_view::fileName(path));
+    }
+}
+
+void DetailDialogModel::ask(QList<MediaFile> files, QString label)
+{
+    if (files.isEmpty())
+        return;
+    m_asked = std::move(files);
+    m_askedLabel = std::move(label);
+    emit confirmationChanged();
+    emit confirmationRequested();
+}
+
+void DetailDialogModel::answerConfirmation(bool confirmed)
+{
+    const QList<MediaFile> files = std::exchange(m_asked, {});
+    if (confirmed && m_open && m_library && !files.isEmpty())
+        startDetached(trash(files));
+}
+
+QCoro::Task<> DetailDialogModel::trash(QList<MediaFile> files)
+{
+    const QPointer<DetailDialogModel> self(this);
+    auto trashing = m_library->trashFiles(std::move(files));
+    const OrderedMap<QString> failures = co_await std::move(trashing);
+    if (!self || !m_open)
+        co_return;
+    if (failures.isEmpty()) {
+        closeIfGone();
+        co_return;
+    }
+    m_failureLines = detail_view::failureLines(failures);
+    m_failureCount = failures.size();
+    emit failureChanged();
+    emit failureRequested();
+}
+
+void DetailDialogModel::failureClosed()
+{
+    if (m_open)
+        closeIfGone();
+}
+
+void DetailDialogModel::closeIfGone()
+{
+    if (!m_library)
+        return;
+    const QList<LibraryItem> items = m_library->items();
+    if (std::none_of(items.begin(), items.end(),
+            [&](const LibraryItem &item) { return detail_view::sharesKey(item, m_given.keys); }))
+        emit closeRequested();
+}
+
+} // namespace vidarium

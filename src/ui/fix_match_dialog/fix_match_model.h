@@ -1,0 +1,86 @@
+#pragma once
+
+#include "library/library.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace vidarium {
+
+// The fix-match dialog's state while it is open for one item: the search text, the hits of the
+// last search that answered, the last failure, and whether a search or a pick runs. Every answer
+// is for the opening it was asked in: once the dialog closed (or opened anew) it changes nothing
+// here, while a pick already under way still corrects the item in the Library.
+class FixMatchModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *library READ library WRITE setLibrary NOTIFY libraryChanged)
+    Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
+    Q_PROPERTY(QString identity READ identity NOTIFY openChanged)
+    // The field's content, exactly as typed.
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    // One entry per hit, in the answered order: { title, subLine, posterUrl }.
+    Q_PROPERTY(QVariantList hits READ hits NOTIFY hitsChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString noResultsText READ noResultsText CONSTANT)
+
+public:
+    enum State { Closed, Searching, ShowingHits, NoHits, Failed, Picking };
+    Q_ENUM(State)
+
+    using QObject::QObject;
+
+    QObject *library() const { return m_library; }
+    void setLibrary(QObject *library);
+    bool isOpen() const { return m_open; }
+    QString identity() const { return m_open ? m_item.identity() : QString(); }
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QVariantList hits() const;
+    // A search or a pick is under way; the rows are disabled meanwhile.
+    bool loading() const { return m_searches > 0 || m_picking; }
+    QString error() const { return m_error.value_or(QString()); }
+    State state() const;
+    static QString noResultsText();
+
+    // Opens for the item with this identity and searches at once for the title its file name
+    // gave; false, and nothing opens, when the Library has no such item.
+    Q_INVOKABLE bool openFor(const QString &identity);
+    Q_INVOKABLE void close();
+    // Searches the current text; a search already running goes on, and whichever answers last
+    // leaves its hits.
+    Q_INVOKABLE void search();
+    // Pins the hit at `index` to the item and closes once that is saved; ignored while anything
+    // is loading.
+    Q_INVOKABLE void pick(int index);
+
+signals:
+    void libraryChanged();
+    void openChanged();
+    void textChanged();
+    void hitsChanged();
+    void stateChanged();
+
+private:
+    QCoro::Task<> runSearch(QPointer<Library> library, QString query, quint64 opening);
+    QCoro::Task<> runPick(QPointer<Library> library, LibraryItem item, Candidate candidate, quint64 opening);
+    void reset();
+
+    QPointer<Library> m_library;
+    bool m_open = false;
+    quint64 m_opening = 0; // counts openings and closings: an answer belongs to the one it started in
+    LibraryItem m_item;
+    QString m_text;
+    std::optional<QList<Candidate>> m_results;
+    std::optional<QString> m_error;
+    int m_searches = 0; // running
+    bool m_picking = false;
+};
+
+} // namespace vidarium

@@ -1,0 +1,156 @@
+#include "ui/settings_dialog/settings_dialog_model.h"
+
+#include "async/settle.h"
+#include "platform_access/platform_access.h"
+#include "settings/settings.h"
+
+#include <QDir>
+
+namespace vidarium {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace settings_dialog {
+
+QString sourceText(bool hasTmdbKey)
+{
+    return hasTmdbKey ? u"Using TMDB, plus IMDb ratings via Cinemeta."_s
+                      : u"Using IMDb search + Cinemeta + TVmaze (no key needed)."_s;
+}
+
+QString savedMessage(const QString &key)
+{
+    return key.isEmpty() ? u"TMDB key removed. Using keyless sources."_s
+                         : u"TMDB key saved. Use \"Re-identify all\" to match existing titles again."_s;
+}
+
+} // namespace settings_dialog
+
+SettingsDialogModel::SettingsDialogModel(QObject *parent) : QObject(parent), m_keyForm(new TmdbKeyFormModel(this))
+{
+}
+
+void SettingsDialogModel::setLibrary(QObject *library)
+{
+    auto *typed = qobject_cast<Library *>(library);
+    if (typed == m_library)
+        return;
+    if (m_library)
+        disconnect(m_library, nullptr, this, nullptr);
+    m_library = typed;
+    if (m_library)
+        connect(m_library, &Library::settingsChanged, this, &SettingsDialogModel::storedSettingsChanged);
+    emit libraryChanged();
+    emit storedSettingsChanged();
+}
+
+QString SettingsDialogModel::sourceText() const
+{
+    return settings_dialog::sourceText(m_library && m_library->hasTmdbKey());
+}
+
+bool SettingsDialogModel::canReidentify() const
+{
+    return m_library && !m_library->folders().isEmpty();
+}
+
+QString SettingsDialogModel::dataFolder() const
+{
+    return m_library ? QDir::toNativeSeparators(m_library->store().directory()) : QString();
+}
+
+QUrl SettingsDialogModel::privacyPolicyUrl()
+{
+    return QUrl(settings::privacyPolicyUrl());
+}
+
+QUrl SettingsDialogModel::tvmazeUrl()
+{
+    return QUrl(settings::tvmazeWebUrl());
+}
+
+QUrl SettingsDialogModel::tmdbUrl()
+{
+    return QUrl(settings::tmdbWebUrl());
+}
+
+QString SettingsDialogModel::storedKey() const
+{
+    return m_library ? m_library->store().settings().tmdbKey : QString();
+}
+
+void SettingsDialogModel::opened()
+{
+    ++m_opening;
+    m_open = true;
+    setSaving(false); // a save of an earlier opening that was closed mid-test left it set
+}
+
+void SettingsDialogModel::closed()
+{
+    ++m_opening;
+    m_open = false;
+}
+
+void SettingsDialogModel::save()
+{
+    // saveKey catches what it awaits; this only guards the unexpected.
+    startDetached(saveKey());
+}
+
+QCoro::Task<> SettingsDialogModel::saveKey()
+{
+    const QPointer<SettingsDialogModel> self(this);
+    const quint64 opening = m_opening;
+    const auto stillOpen = [&self, opening] { return self && self->m_open && self->m_opening == opening; };
+    setSaving(true);
+    auto testing = m_keyForm->check();
+    const bool works = co_await std::move(testing);
+    if (!stillOpen())
+        co_return;
+    self->setSaving(false);
+    if (!works || !self->m_library)
+        co_return; // the form shows why
+    const QString key = self->m_keyForm->text();
+    const bool changed = key != self->storedKey();
+    auto storing = settle(self->m_library->setTmdbKey(key));
+    const std::optional<QString> failure = co_await std::move(storing);
+    // A key that could not be written leaves the dialog open, Save enabled again.
+    if (failure || !self)
+        co_return;
+    if (stillOpen())
+        emit self->closeRequested();
+    // Said even when the dialog was closed during the write: the key was saved all the same.
+    if (changed)
+        emit self->message(settings_dialog::savedMessage(key));
+}
+
+void SettingsDialogModel::reidentifyAll()
+{
+    if (!canReidentify())
+        return;
+    emit closeRequested();
+    // The page follows the scan through the Library's notifications.
+    startDetached(m_library->scan(true));
+}
+
+void SettingsDialogModel::openDataFolder() const
+{
+    if (m_library)
+        startDetached(platform_access::openFolder(m_library->store().directory()));
+}
+
+void SettingsDialogModel::openLink(const QUrl &url)
+{
+    startDetached(platform_access::openWebPage(url));
+}
+
+void SettingsDialogModel::setSaving(bool saving)
+{
+    if (saving == m_saving)
+        return;
+    m_saving = saving;
+    emit savingChanged();
+}
+
+} // namespace vidarium

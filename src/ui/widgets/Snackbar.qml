@@ -1,0 +1,51 @@
+import QtQuick
+import Vidarium
+
+// A brief message (a Material 3 snackbar): show(text) puts it up, and it goes by itself after
+// `duration`; a later message replaces the one shown. The host places it at the bottom of its
+// window.
+Rectangle {
+    id: bar
+
+    property int duration: 4000
+    property string text
+
+    function show(message) {
+        text = message;
+        visible = true;
+        timer.restart();
+    }
+
+    visible: false
+    implicitWidth: Math.min(label.implicitWidth + 32, maximumWidth)
+    implicitHeight: Math.max(48, label.implicitHeight + 28)
+    // Wide enough for the longest message on one line; longer ones wrap.
+    property real maximumWidth: 600
+    radius: 4
+    color: Theme.inverseSurface
+    z: 1
+
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: text
+    Accessible.ignored: !visible
+
+    Text {
+        id: label
+
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        verticalAlignment: Text.AlignVCenter
+        text: bar.text
+        font: Type.bodyMedium.font
+        color: Theme.inverseOnSurface
+        wrapMode: Text.Wrap
+    }
+
+    Timer {
+        id: timer
+
+        interval: bar.duration
+        onTriggered: bar.visible = false
+    }
+}

@@ -1,0 +1,337 @@
+// The settings dialog on the library page, offscreen: opening it with the saved key, a save that
+// TMDB rejects, removing the key, the keyboard, what assistive technology reads, and the links.
+#include "core/library/library_fixture.h"
+#include "platform_access/platform_access.h"
+#include "settings/settings.h"
+#include "support/local_http_server.h"
+#include "support/temp_home.h"
+#include "ui/library_tasks/library_tasks.h"
+
+#include <QAccessible>
+#include <QCoro/QCoroQml>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+using namespace vidarium;
+using namespace vidarium::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString apiKey = u"0123456789abcdef0123456789abcdef"_s;
+const QString rejected = u"TMDB rejected this key. Copy the \"API Key\" or \"API Read Access Token\" exactly."_s;
+
+struct DialogFixture {
+    LibraryFixture files;
+    std::shared_ptr<Library> library = files.makeLibrary();
+    LibraryTasks tasks{library};
+    LocalHttpServer server;
+    QQuickView view;
+
+    explicit DialogFixture(const QString &storedKey = {})
+    {
+        if (!storedKey.isEmpty())
+            blockingWait(library->setTmdbKey(storedKey));
+        qputenv("VIDARIUM_TMDB_API_URL", server.baseUrl().toEncoded());
+        view.engine()->addImportPath(u"qrc:/qt/qml"_s);
+        view.setInitialProperties({{u"library"_s, QVariant::fromValue<QObject *>(library.get())},
+            {u"tasks"_s, QVariant::fromValue<QObject *>(&tasks)}});
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1040, 1000);
+        view.setSource(QUrl(u"qrc:/qt/qml/Vidarium/ui/library_page/LibraryPage.qml"_s));
+        if (view.status() != QQuickView::Ready)
+            qWarning() << view.errors();
+        view.show();
+    }
+
+    // TMDB's answer to every key test.
+    void answer(int status)
+    {
+        server.route(
+            u"/3/configuration"_s, {status == 200 ? ScriptedResponse::json("{}") : ScriptedResponse::status(status)});
+    }
+
+    // From the window's content: the dialog shows in its overlay, beside the page.
+    QQuickItem *find(const QString &name) const { return findIn(view.contentItem(), name); }
+    static QQuickItem *findIn(QQuickItem *item, const QString &name)
+    {
+        if (item == nullptr || item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem *button(const QString &text) const { return buttonIn(view.contentItem(), text); }
+    static QQuickItem *buttonIn(QQuickItem *item, const QString &text)
+    {
+        if (item->isVisible() && item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = buttonIn(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+
+    QObject *dialog() const { return view.rootObject()->findChild<QObject *>(u"settingsDialog"_s); }
+    bool dialogOpen() const { return dialog()->property("opened").toBool(); }
+    QQuickItem *dialogItem() const { return dialog()->property("contentItem").value<QQuickItem *>()->parentItem(); }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+    }
+
+    void open()
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        click(find(u"settings"_s));
+        QTRY_VERIFY(dialogOpen());
+        QVERIFY(find(u"keyField"_s));
+        // Clicks aim at where things are drawn: wait until the dialog's content stops moving (its
+        // texts wrap and its size settles over the first frames; a loaded machine takes longer).
+        QRectF last;
+        for (int stable = 0, tries = 0; stable < 3 && tries < 100; ++tries) {
+            QTest::qWait(30);
+            const QQuickItem *link = find(u"dataFolderLink"_s);
+            const QRectF now = link ? link->mapRectToScene(link->boundingRect()) : QRectF();
+            stable = now == last ? stable + 1 : 0;
+            last = now;
+        }
+    }
+
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(&view, c.toLatin1());
+    }
+
+    void clearField()
+    {
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_Backspace);
+    }
+
+    QString keyStatus() const
+    {
+        QQuickItem *status = find(u"keyStatus"_s);
+        return status->isVisible() ? status->property("text").toString() : QString();
+    }
+
+    QString snackbar() const
+    {
+        QQuickItem *bar = find(u"snackbar"_s);
+        return bar->isVisible() ? bar->property("text").toString() : QString();
+    }
+};
+
+class RecordingOpener {
+public:
+    RecordingOpener()
+    {
+        platform_access::setUrlOpener([this](const QUrl &url) {
+            m_opened.append(url);
+            return true;
+        });
+    }
+    ~RecordingOpener() { platform_access::setUrlOpener({}); }
+    Q_DISABLE_COPY_MOVE(RecordingOpener)
+
+    QList<QUrl> opened() const { return m_opened; }
+
+private:
+    QList<QUrl> m_opened;
+};
+
+void walk(QAccessibleInterface *node, const std::function<void(QAccessibleInterface *)> &visit, int depth = 0)
+{
+    if (node == nullptr || depth > 64)
+        return;
+    visit(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        walk(node->child(i), visit, depth + 1);
+}
+
+QStringList readableTexts(QAccessibleInterface *node)
+{
+    QStringList texts;
+    for (const auto kind : {QAccessible::Name, QAccessible::Value, QAccessible::Description, QAccessible::Help})
+        texts << node->text(kind);
+    if (QAccessibleTextInterface *text = node->textInterface())
+        texts << text->text(0, text->characterCount());
+    if (QAccessibleValueInterface *value = node->valueInterface())
+        texts << value->currentValue().toString();
+    return texts;
+}
+
+} // namespace
+
+class TestSettingsDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCoro::Qml::registerTypes(); }
+
+    // The saved key is in the field, and assistive technology reads neither it nor what is typed.
+    void opensWithTheStoredKey()
+    {
+        QAccessible::setActive(true);
+        DialogFixture f(apiKey);
+        f.open();
+        QCOMPARE(f.find(u"keyField"_s)->property("text").toString(), apiKey);
+        QCOMPARE(
+            f.find(u"sourceLine"_s)->property("text").toString(), u"Using TMDB, plus IMDb ratings via Cinemeta."_s);
+        QCOMPARE(f.view.activeFocusItem(), f.find(u"keyField"_s));
+        QVERIFY(!f.find(u"reidentifyButton"_s)->isEnabled()); // no folders
+        f.type(u"99"_s);
+
+        QStringList texts;
+        walk(QAccessible::queryAccessibleInterface(&f.view),
+            [&](QAccessibleInterface *node) { texts << readableTexts(node); });
+        QAccessible::setActive(false);
+        QVERIFY(texts.join(u' ').contains(u"Re-identify all titles"_s)); // the walk reached the dialog
+        for (const QString &text : std::as_const(texts))
+            QVERIFY2(!text.contains(u"0123"_s), qPrintable(text));
+    }
+
+    void rejectedKeyShowsTheMessage_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("Enter in the field") << true;
+        QTest::newRow("the Save button") << false;
+    }
+
+    void rejectedKeyShowsTheMessage()
+    {
+        QFETCH(bool, byEnter);
+        DialogFixture f;
+        f.answer(401);
+        f.open();
+        f.type(apiKey);
+        if (byEnter)
+            QTest::keyClick(&f.view, Qt::Key_Return);
+        else
+            f.click(f.find(u"saveButton"_s));
+        QVERIFY(!f.find(u"saveButton"_s)->isEnabled()); // while the key is tested
+        QTRY_COMPARE(f.keyStatus(), rejected);
+        QVERIFY(f.find(u"saveButton"_s)->isEnabled());
+        QVERIFY(f.dialogOpen());
+        QCOMPARE(f.server.requestsTo(u"/3/configuration"_s).size(), 1);
+        QVERIFY(f.library->store().settings().tmdbKey.isEmpty());
+        QVERIFY(f.snackbar().isEmpty());
+
+        f.click(f.find(u"keyField"_s));
+        f.type(u"x"_s); // an edit takes the message away
+        QCOMPARE(f.keyStatus(), QString());
+    }
+
+    void emptyingTheFieldRemovesTheKey()
+    {
+        DialogFixture f(apiKey);
+        f.answer(200);
+        f.open();
+        f.clearField();
+        f.click(f.find(u"saveButton"_s));
+        QTRY_VERIFY(!f.dialogOpen());
+        QCOMPARE(f.snackbar(), u"TMDB key removed. Using keyless sources."_s);
+        // At the bottom of the window, centred.
+        const QRectF bar = f.find(u"snackbar"_s)->mapRectToScene(QRectF(QPointF(), f.find(u"snackbar"_s)->size()));
+        QCOMPARE(bar.bottom(), f.view.height() - 16.0);
+        QCOMPARE(bar.center().x(), f.view.width() / 2.0);
+        QVERIFY(bar.height() >= 48);
+        QVERIFY(f.library->store().settings().tmdbKey.isEmpty());
+        QVERIFY(f.server.requests().isEmpty());
+
+        f.open(); // afresh: the field and the line follow the saved state
+        QVERIFY(f.find(u"keyField"_s)->property("text").toString().isEmpty());
+        QCOMPARE(f.find(u"sourceLine"_s)->property("text").toString(),
+            u"Using IMDb search + Cinemeta + TVmaze (no key needed)."_s);
+    }
+
+    void acceptedKeyClosesWithTheMessage()
+    {
+        DialogFixture f;
+        f.answer(200);
+        f.open();
+        f.type(apiKey);
+        QTest::keyClick(&f.view, Qt::Key_Return);
+        QTRY_VERIFY(!f.dialogOpen());
+        QCOMPARE(f.snackbar(), u"TMDB key saved. Use \"Re-identify all\" to match existing titles again."_s);
+        QCOMPARE(f.library->store().settings().tmdbKey, apiKey);
+    }
+
+    // Tab stays inside the dialog and comes round to the key field; Escape closes without saving.
+    void keyboard()
+    {
+        DialogFixture f;
+        f.open();
+        f.type(apiKey);
+        QQuickItem *field = f.find(u"keyField"_s);
+        QSet<QQuickItem *> visited;
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(&f.view, Qt::Key_Tab);
+            QQuickItem *focus = f.view.activeFocusItem();
+            QVERIFY(focus);
+            QVERIFY2(f.dialogItem()->isAncestorOf(focus), focus->metaObject()->className());
+            visited.insert(focus);
+        }
+        QVERIFY(visited.contains(field));
+        QVERIFY(visited.contains(f.find(u"saveButton"_s)));
+        QVERIFY(visited.contains(f.find(u"cancelButton"_s)));
+
+        QTest::keyClick(&f.view, Qt::Key_Escape);
+        QTRY_VERIFY(!f.dialogOpen());
+        QVERIFY(f.library->store().settings().tmdbKey.isEmpty());
+        QVERIFY(f.server.requests().isEmpty());
+        QVERIFY(f.snackbar().isEmpty());
+    }
+
+    void linksAndDataFolder()
+    {
+        RecordingOpener opener;
+        DialogFixture f;
+        f.open();
+        for (const QString &text : {u"Privacy policy"_s, u"TVmaze"_s, u"TMDB"_s})
+            f.click(f.button(text));
+        f.click(f.find(u"dataFolderLink"_s));
+        QTRY_COMPARE(opener.opened().size(), 4);
+        QCOMPARE(opener.opened(),
+            (QList<QUrl>{QUrl(settings::privacyPolicyUrl()), QUrl(settings::tvmazeWebUrl()),
+                QUrl(settings::tmdbWebUrl()), platform_access::folderUri(f.library->store().directory())}));
+        QVERIFY(f.dialogOpen());
+    }
+
+    void reidentifyClosesAndScans()
+    {
+        DialogFixture f;
+        f.files.provider->titles.insert(u"Heat"_s, title(u"tt0113277"_s, u"Heat"_s, 1995));
+        f.files.folder(u"Movies"_s);
+        f.files.file(u"Movies/Heat.1995.1080p.mkv"_s);
+        blockingWait(f.library->scan());
+        f.open();
+        QVERIFY(f.find(u"reidentifyButton"_s)->isEnabled());
+        f.type(apiKey);
+        f.click(f.find(u"reidentifyButton"_s));
+        QTRY_VERIFY(!f.dialogOpen());
+        QVERIFY(f.library->scanning());
+        QTRY_VERIFY(!f.library->scanning());
+        QCOMPARE(f.files.provider->searchesFor(u"Heat"_s), 2);
+        QVERIFY(f.library->store().settings().tmdbKey.isEmpty());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    TempHome home;
+    QGuiApplication app(argc, argv);
+    TestSettingsDialog test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_settings_dialog.moc"
