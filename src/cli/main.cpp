@@ -10,6 +10,7 @@
 
 #include "net/net.h"
 #include "platform/native_text.h"
+#include "platform/qt_runtime.h"
 #include "settings/settings.h"
 
 #include <QCoreApplication>
@@ -90,6 +91,7 @@ QStringList commandLine(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    platform::prepareQtRuntime();
     QCoreApplication app(argc, argv);
     net::silenceDoubleErrorWarning();
     QCoreApplication::setApplicationName(settings::productName());
