@@ -95,7 +95,9 @@ private slots:
         QCOMPARE(trash.out,
             QByteArray("{\"" + stranger.toUtf8() + "\":\"Not a file of the library: " + stranger.toUtf8() + "\"}\n"));
         QVERIFY(!QFile::exists(gone));
+#ifndef Q_OS_WIN
         QVERIFY(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + u"/Trash/files/The.Matrix.1999.mkv"_s));
+#endif
     }
 
     void folderSpellingsAreOneFolder_data()
