@@ -46,6 +46,8 @@ void printErr(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    // Windows' C runtime buffers stderr when it is a pipe: progress must reach a reader as it happens.
+    std::fflush(stderr);
 }
 
 } // namespace vidarium::cli

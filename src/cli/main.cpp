@@ -10,12 +10,20 @@
 
 #include "net/net.h"
 #include "platform/native_text.h"
+#include "platform/qt_runtime.h"
 #include "settings/settings.h"
 
 #include <QCoreApplication>
 
 #include <exception>
 #include <functional>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <cwchar>
+#include <shellapi.h>
+#endif
 
 using namespace vidarium;
 using namespace vidarium::cli;
@@ -57,13 +65,20 @@ QString overview()
 }
 
 // The arguments exactly as given: a path that begins with U+FEFF keeps it (Qt's own decoding takes
-// it for a byte-order mark). Windows hands them over as UTF-16, where nothing is lost.
+// it for a byte-order mark, on Windows too, where QString::fromWCharArray drops it). Windows hands
+// them over as UTF-16, split here by the system's own rules and taken over unit for unit.
 QStringList commandLine(int argc, char *argv[])
 {
 #ifdef Q_OS_WIN
     Q_UNUSED(argc);
     Q_UNUSED(argv);
-    return QCoreApplication::arguments().mid(1);
+    QStringList args;
+    int count = 0;
+    wchar_t **split = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; split && i < count; ++i)
+        args.append(QString(reinterpret_cast<const QChar *>(split[i]), static_cast<qsizetype>(std::wcslen(split[i]))));
+    LocalFree(split);
+    return args;
 #else
     QStringList args;
     for (int i = 1; i < argc; ++i)
@@ -76,6 +91,7 @@ QStringList commandLine(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    platform::prepareQtRuntime();
     QCoreApplication app(argc, argv);
     net::silenceDoubleErrorWarning();
     QCoreApplication::setApplicationName(settings::productName());

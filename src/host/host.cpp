@@ -2,6 +2,7 @@
 #include "async/settle.h"
 #include "host/main_window.h"
 #include "net/net.h"
+#include "platform/qt_runtime.h"
 #include "settings/settings.h"
 
 #include <QGuiApplication>
@@ -48,6 +49,7 @@ std::optional<int> answerInformationalArguments(const std::vector<std::string> &
 
 int main(int argc, char *argv[])
 {
+    vidarium::platform::prepareQtRuntime();
 #if defined(Q_OS_WIN)
     vidarium::host::windows::prepareProcess();
     const std::vector<std::string> arguments = vidarium::host::windows::arguments();

@@ -49,6 +49,9 @@ private slots:
 
     void tellsOfNamesThatAreNotUtf8()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows names are UTF-16: every one of them has a text");
+#else
         QTemporaryDir data;
         QTemporaryDir media;
         const QByteArray base = QFile::encodeName(media.path());
@@ -66,6 +69,7 @@ private slots:
         QVERIFY2(run.err.contains(QByteArray(told + base + "/Old\\xFF/Heat.1995.mkv)\n"))
                 || run.err.contains(QByteArray(told + base + "/Ran.1985.\\xE9.mkv)\n")),
             run.err.constData());
+#endif
     }
 };
 

@@ -31,7 +31,8 @@ class TestCliKey : public QObject {
         connect(m_server.get(), &LocalHttpServer::requestReceived, this, [this](const RecordedRequest &request) {
             const bool good = request.query.queryItemValue(u"api_key"_s) == QString::fromLatin1(goodKey);
             m_server->route(u"/3/configuration"_s,
-                {good ? ScriptedResponse::json(R"({"images":{}})") : ScriptedResponse::json(R"({"success":false})", 401)});
+                {good ? ScriptedResponse::json(R"({"images":{}})")
+                      : ScriptedResponse::json(R"({"success":false})", 401)});
         });
     }
 
@@ -48,10 +49,7 @@ class TestCliKey : public QObject {
         return run;
     }
 
-    bool stored()
-    {
-        return cli({u"store"_s, u"dump"_s}).out.contains("\"hasTmdbKey\": true");
-    }
+    bool stored() { return cli({u"store"_s, u"dump"_s}).out.contains("\"hasTmdbKey\": true"); }
 
 private slots:
     void init()
@@ -64,6 +62,10 @@ private slots:
 
     void cleanup()
     {
+        // A key left behind by a failure would be seen by the next test that runs the program: on
+        // Windows the credential store is the prefix's one, shared by every test.
+        if (QTest::currentTestFailed())
+            cli({u"key"_s, u"remove"_s});
         // The key never appears in any output.
         QVERIFY(!m_printed.contains(goodKey));
         QVERIFY(!m_printed.contains(badKey));
@@ -85,9 +87,12 @@ private slots:
         QCOMPARE(m_server->requestsTo(u"/3/configuration"_s).last().query.queryItemValue(u"api_key"_s),
             QString::fromLatin1(goodKey));
         QVERIFY(stored());
-        QFile settings(m_data->filePath(u"settings.json"_s));
-        QVERIFY(settings.open(QIODevice::ReadOnly));
-        QVERIFY(!settings.readAll().contains(goodKey)); // only in the protected storage
+        {
+            // Closed before the next save: on Windows a file held open cannot be replaced.
+            QFile settings(m_data->filePath(u"settings.json"_s));
+            QVERIFY(settings.open(QIODevice::ReadOnly));
+            QVERIFY(!settings.readAll().contains(goodKey)); // only in the protected storage
+        }
 
         m_server->clearRequests();
         const CliRun tested = cli({u"key"_s, u"test"_s});
@@ -95,7 +100,8 @@ private slots:
         QCOMPARE(tested.out, QByteArray("Key works!\n"));
         QCOMPARE(m_server->requestsTo(u"/3/configuration"_s).size(), 1); // the stored key was tested
 
-        QCOMPARE(cli({u"key"_s, u"remove"_s}).exitCode, 0);
+        const CliRun removed = cli({u"key"_s, u"remove"_s});
+        QVERIFY2(removed.exitCode == 0, removed.err.constData());
         QVERIFY(!stored());
         const CliRun none = cli({u"key"_s, u"test"_s});
         QCOMPARE(none.exitCode, 1);
@@ -110,9 +116,8 @@ private slots:
         QTest::addColumn<QByteArray>("stderrHas");
         QTest::newRow("no input") << QStringList{u"set"_s} << QByteArray() << 1 << QByteArray("No key given");
         QTest::newRow("only blanks") << QStringList{u"set"_s} << QByteArray(" \t\n") << 1 << QByteArray("No key given");
-        QTest::newRow("key as an argument")
-            << QStringList{u"set"_s, QString::fromLatin1(goodKey)} << QByteArray() << 2
-            << QByteArray("the key is read from standard input");
+        QTest::newRow("key as an argument") << QStringList{u"set"_s, QString::fromLatin1(goodKey)} << QByteArray() << 2
+                                            << QByteArray("the key is read from standard input");
         QTest::newRow("no action") << QStringList() << QByteArray() << 2 << QByteArray("Usage: vidarium-cli key");
         QTest::newRow("unknown action") << QStringList{u"show"_s} << QByteArray() << 2
                                         << QByteArray("unknown key action: show");

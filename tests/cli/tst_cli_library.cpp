@@ -95,7 +95,9 @@ private slots:
         QCOMPARE(trash.out,
             QByteArray("{\"" + stranger.toUtf8() + "\":\"Not a file of the library: " + stranger.toUtf8() + "\"}\n"));
         QVERIFY(!QFile::exists(gone));
+#ifndef Q_OS_WIN
         QVERIFY(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + u"/Trash/files/The.Matrix.1999.mkv"_s));
+#endif
     }
 
     void folderSpellingsAreOneFolder_data()
@@ -203,14 +205,18 @@ private slots:
         QFile marked(media(u"\uFEFFThe.Matrix.1999.mkv"_s)); // the same title as a file beside it
         QVERIFY(marked.open(QIODevice::WriteOnly));
         marked.close();
+#ifndef Q_OS_WIN
         RawNames raw;
         QVERIFY(raw.file(QFile::encodeName(m_media->path()) + "/Caf\xE9.Society.2016.mkv"));
+#endif
         QCOMPARE(cli({u"folders"_s, u"add"_s, m_media->path()}).exitCode, 0);
         const CliRun scan = cli({u"scan"_s});
         QCOMPARE(scan.exitCode, 0);
+#ifndef Q_OS_WIN
         QVERIFY2(scan.err.endsWith(QByteArray("1 file skipped: its name is not valid UTF-8 (" + m_media->path().toUtf8()
                      + "/Caf\\xE9.Society.2016.mkv)\n")),
             scan.err.constData());
+#endif
         QVERIFY2(scan.out.contains(QByteArray("\"" + m_media->path().toUtf8() + "/\xEF\xBB\xBFThe.Matrix.1999.mkv\"")),
             scan.out.constData());
     }

@@ -12,7 +12,11 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <csignal>
+#endif
 
 using namespace vidarium;
 using namespace vidarium::test;
@@ -35,6 +39,29 @@ QProcessEnvironment servicesAt(const QUrl &base)
     environment.remove(u"VIDARIUM_TMDB_KEY"_s);
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vidarium-test-no-bus"_s);
     return environment;
+}
+
+// Ctrl+C as a terminal sends it. On Windows it goes to every process of a console, not to one
+// process: join the program's console, ignore the event here, send it, leave again.
+void pressCtrlC(qint64 pid)
+{
+#ifdef Q_OS_WIN
+    FreeConsole();
+    QVERIFY(AttachConsole(static_cast<DWORD>(pid)));
+    QVERIFY(SetConsoleCtrlHandler(nullptr, TRUE));
+    QVERIFY(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+    FreeConsole();
+#else
+    QCOMPARE(::kill(static_cast<pid_t>(pid), SIGINT), 0);
+#endif
+}
+
+// Programs started later take this process's Ctrl+C handling with them: take it back.
+void heedCtrlCAgain()
+{
+#ifdef Q_OS_WIN
+    SetConsoleCtrlHandler(nullptr, FALSE);
+#endif
 }
 
 QUrl refusedAddress()
@@ -133,15 +160,17 @@ private slots:
         // Ctrl+C once the other two lookups hang (the matched title also asks for its details).
         QObject::connect(&server, &LocalHttpServer::requestReceived, &process, [&server, &process] {
             if (server.requests().size() == 4)
-                ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+                pressCtrlC(process.processId());
         });
         QSignalSpy finished(&process, &QProcess::finished);
         process.start(QStringLiteral(VIDARIUM_CLI_PATH), args);
         // Far below the 41 s each hanging lookup would take.
-        QVERIFY(finished.wait(15000));
+        const bool ended = finished.wait(15000);
+        heedCtrlCAgain();
+        QVERIFY(ended);
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 130);
-        QVERIFY(process.readAllStandardError().endsWith("Cancelled.\n"));
+        QVERIFY(fromTextStream(process.readAllStandardError()).endsWith("Cancelled.\n"));
         QFile saved(m_data->filePath(u"library.json"_s));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().contains("tt0113277")); // what was identified is kept

@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         const QByteArray expected = "{\n"
                                     " \"directory\": \""
-            + dir.path().toUtf8()
+            + vidarium::test::shownPathInJson(dir.path())
             + "\",\n"
               " \"folders\": [\n"
               "  \"/m/a\\\"b\",\n"
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(keys,
             (QStringList{u"directory"_s, u"folders"_s, u"strictFolders"_s, u"bookmarks"_s, u"hasTmdbKey"_s,
                 u"setupDone"_s, u"matches"_s, u"pinned"_s, u"scores"_s, u"myRatings"_s}));
-        QCOMPARE(json::toQString(dump.at("directory").as_string()), dir.path());
+        QCOMPARE(json::toQString(dump.at("directory").as_string()), vidarium::test::shownPath(dir.path()));
         QCOMPARE(dump.at("folders").as_array().size(), 2u);
         QCOMPARE(dump.at("hasTmdbKey").as_bool(), false);
         QCOMPARE(dump.at("setupDone").as_bool(), true);
@@ -243,7 +243,8 @@ private slots:
         writeFile(file, "x");
         const Run refused = cli(command + QStringList{u"--data-dir"_s, file});
         QCOMPARE(refused.exitCode, 1);
-        QCOMPARE(QString::fromUtf8(refused.err), u"vidarium-cli: The data folder %1 is not a folder.\n"_s.arg(file));
+        QCOMPARE(QString::fromUtf8(refused.err),
+            u"vidarium-cli: The data folder %1 is not a folder.\n"_s.arg(vidarium::test::shownPath(file)));
         QCOMPARE(readFile(file), QByteArray("x"));
     }
 
@@ -252,7 +253,7 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QByteArray>("settings");
-        QTest::addColumn<QStringList>("expected"); // %1 is the data folder
+        QTest::addColumn<QStringList>("expected"); // "%1/" is the data folder's path
         const QString library =
             u"vidarium-cli: warning: could not read %1/library.json whole (not valid JSON at byte 2: "
             u"unexpected data after the document's value); "_s;
@@ -281,7 +282,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QStringList lines = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
         for (QString &line : expected)
-            line = line.arg(dir.path());
+            line.replace(u"%1/"_s, vidarium::test::shownPath(dir.path() + u'/'));
         QCOMPARE(lines, expected);
         if (action == u"resave")
             QCOMPARE(readFile(dir.filePath(u"library.json.bad"_s)), QByteArray("{}}"));

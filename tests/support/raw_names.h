@@ -1,5 +1,9 @@
 #pragma once
 
+// Windows names are UTF-16 and every one of them has a text: there is nothing to make there.
+#include <QtGlobal>
+#ifndef Q_OS_WIN
+
 #include <QByteArray>
 #include <QList>
 
@@ -46,3 +50,5 @@ private:
 };
 
 } // namespace vidarium::test
+
+#endif

@@ -36,7 +36,9 @@ std::optional<std::vector<FolderEntry>> folderEntries(
     entries.reserve(found->size());
     for (const win32::FolderEntry &entry : *found) {
         FolderEntry listed;
-        listed.name = QString::fromStdWString(entry.name);
+        // Unit for unit: QString::fromStdWString drops a leading U+FEFF, which is part of the name.
+        listed.name =
+            QString(reinterpret_cast<const QChar *>(entry.name.data()), static_cast<qsizetype>(entry.name.size()));
         listed.path = separated ? QString(folder + listed.name) : QString(folder + u'/' + listed.name);
         listed.native = listed.path->toUtf8();
         listed.kind = entry.kind == win32::EntryKind::folder ? EntryKind::folder
