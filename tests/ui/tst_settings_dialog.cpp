@@ -4,6 +4,7 @@
 #include "platform_access/platform_access.h"
 #include "settings/settings.h"
 #include "support/local_http_server.h"
+#include "support/recording_opener.h"
 #include "support/temp_home.h"
 #include "ui/library_tasks/library_tasks.h"
 
@@ -129,24 +130,6 @@ struct DialogFixture {
         QQuickItem *bar = find(u"snackbar"_s);
         return bar->isVisible() ? bar->property("text").toString() : QString();
     }
-};
-
-class RecordingOpener {
-public:
-    RecordingOpener()
-    {
-        platform_access::setUrlOpener([this](const QUrl &url) {
-            m_opened.append(url);
-            return true;
-        });
-    }
-    ~RecordingOpener() { platform_access::setUrlOpener({}); }
-    Q_DISABLE_COPY_MOVE(RecordingOpener)
-
-    QList<QUrl> opened() const { return m_opened; }
-
-private:
-    QList<QUrl> m_opened;
 };
 
 void walk(QAccessibleInterface *node, const std::function<void(QAccessibleInterface *)> &visit, int depth = 0)

@@ -8,6 +8,7 @@
 
 #include "platform_access/platform_access.h"
 #include "settings/settings.h"
+#include "support/recording_opener.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -150,24 +151,6 @@ void verifyImage(Scene &scene, QSize size, QColor colour)
     QVERIFY(sameColour(scene.pixel({size.width() - 2, size.height() - 2}), colour));
     QVERIFY(sameColour(scene.pixel({size.width() / 2, size.height() / 2}), colour));
 }
-
-class RecordingOpener {
-public:
-    RecordingOpener()
-    {
-        platform_access::setUrlOpener([this](const QUrl &url) {
-            m_opened.append(url);
-            return true;
-        });
-    }
-    ~RecordingOpener() { platform_access::setUrlOpener({}); }
-    Q_DISABLE_COPY_MOVE(RecordingOpener)
-
-    QList<QUrl> opened() const { return m_opened; }
-
-private:
-    QList<QUrl> m_opened;
-};
 
 } // namespace
 

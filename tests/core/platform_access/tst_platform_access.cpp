@@ -2,6 +2,7 @@
 #include "platform_access/platform_access.h"
 #include "platform_access/platform_access_internal.h"
 #include "support/keyring.h"
+#include "support/recording_opener.h"
 #include "support/test_main.h"
 
 #include <QDateTime>
@@ -71,25 +72,6 @@ bool isUriEscaped(const QByteArray &text)
     }
     return !text.isEmpty();
 }
-
-// Writes down every URL it is asked to open; the default opener is back when it goes.
-class RecordingOpener {
-public:
-    RecordingOpener()
-    {
-        platform_access::setUrlOpener([this](const QUrl &url) {
-            m_opened.append(url);
-            return true;
-        });
-    }
-    ~RecordingOpener() { platform_access::setUrlOpener({}); }
-    Q_DISABLE_COPY_MOVE(RecordingOpener)
-
-    QList<QUrl> opened() const { return m_opened; }
-
-private:
-    QList<QUrl> m_opened;
-};
 
 #ifndef Q_OS_WIN
 // Plays the desktop's file manager on the session bus.
@@ -218,7 +200,7 @@ private slots:
 
     void launchesGoThroughTheInstalledOpener()
     {
-        RecordingOpener opener;
+        test::RecordingOpener opener;
         blockingWait(platform_access::play(u"/films/a b/x#1.mkv"_s));
         blockingWait(platform_access::openFolder(u"/films/a b"_s));
         blockingWait(platform_access::openWebPage(QUrl(u"https://example.org/a?b=c#d"_s)));
@@ -431,7 +413,7 @@ private slots:
             bus.unregisterObject(fileManagerPath);
         });
         QVERIFY(bus.registerService(fileManagerName));
-        RecordingOpener opener;
+        test::RecordingOpener opener;
 
         blockingWait(platform_access::showInFolder(u"/films/a b/x#1 — 東京.mkv"_s));
 
@@ -453,7 +435,7 @@ private slots:
             if (bus->activatableServiceNames().value().contains(fileManagerName))
                 QSKIP("this bus would start a real file manager");
         }
-        RecordingOpener opener;
+        test::RecordingOpener opener;
 
         blockingWait(platform_access::showInFolder(u"/films/a b/x#1.mkv"_s));
 
