@@ -3,6 +3,7 @@
 // posters from the local HTTP server: what it shows, its layouts, the stars, the keyboard and the
 // trash flow from the confirmation to the dialog closing.
 #include "core/library/library_fixture.h"
+#include "quick_items.h"
 #include "support/local_http_server.h"
 #include "support/temp_home.h"
 #include "ui/detail_dialog/detail_dialog_model.h"
@@ -110,13 +111,7 @@ struct DialogFixture {
     QQuickItem *find(const char *name) const { return findIn(view.contentItem(), QLatin1String(name)); }
     static QQuickItem *findIn(QQuickItem *item, QLatin1String name)
     {
-        if (item->objectName() == name && item->isVisible())
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
+        return itemNamed(item, name, Visibility::visibleOnly);
     }
     static QList<QQuickItem *> allIn(QQuickItem *item, QLatin1String name)
     {
@@ -131,13 +126,7 @@ struct DialogFixture {
     QQuickItem *button(const QString &text) const { return buttonIn(view.contentItem(), text); }
     static QQuickItem *buttonIn(QQuickItem *item, const QString &text)
     {
-        if (item->inherits("QQuickAbstractButton") && item->isVisible() && item->property("text").toString() == text)
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = buttonIn(child, text))
-                return found;
-        }
-        return nullptr;
+        return buttonWithText(item, text, Visibility::visibleOnly);
     }
     QString text(const char *name) const
     {

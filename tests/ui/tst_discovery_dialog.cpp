@@ -2,6 +2,7 @@
 // tree made by the test, shows its progress and results, and adds the folders left ticked; by
 // mouse, keyboard and the accessibility actions.
 #include "discovery_tree.h"
+#include "quick_items.h"
 #include "support/temp_home.h"
 #include "ui/library_tasks/library_tasks.h"
 
@@ -49,29 +50,14 @@ struct DialogFixture {
     QQuickItem *find(const QString &name) const { return findIn(view.contentItem(), name); }
     static QQuickItem *findIn(QQuickItem *item, const QString &name)
     {
-        if (item->objectName() == name && item->isVisible())
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
+        return itemNamed(item, name, Visibility::visibleOnly);
     }
     QQuickItem *button(const QString &text) const { return buttonIn(view.contentItem(), text); }
     static QQuickItem *buttonIn(QQuickItem *item, const QString &text)
     {
-        if (item->inherits("QQuickAbstractButton") && item->isVisible() && item->property("text").toString() == text)
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = buttonIn(child, text))
-                return found;
-        }
-        return nullptr;
+        return buttonWithText(item, text, Visibility::visibleOnly);
     }
-    void click(QQuickItem *item)
-    {
-        QTest::mouseClick(&view, Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
-    }
+    void click(QQuickItem *item) { clickCentre(&view, item); }
 
     // The rows' check boxes by the path each stands for.
     QHash<QString, QQuickItem *> checkBoxes() const

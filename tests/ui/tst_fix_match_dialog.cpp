@@ -2,6 +2,7 @@
 // suggestions and Cinemeta: its layout and names, the keyboard, closing, and a pick that changes
 // the wall's card.
 #include "core/library/library_fixture.h"
+#include "quick_items.h"
 #include "support/local_http_server.h"
 #include "ui/fix_match_dialog/fix_match_model.h"
 #include "ui/gui_test_main.h"
@@ -97,16 +98,7 @@ struct DialogFixture {
 
     // From the window's content: the dialog shows in its overlay, beside the page.
     QQuickItem *find(const char *name) const { return findIn(view.contentItem(), QLatin1String(name)); }
-    static QQuickItem *findIn(QQuickItem *item, QLatin1String name)
-    {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem *findIn(QQuickItem *item, QLatin1String name) { return itemNamed(item, name, Visibility::any); }
     static QList<QQuickItem *> allIn(QQuickItem *item, QLatin1String name)
     {
         QList<QQuickItem *> found;
@@ -143,10 +135,7 @@ struct DialogFixture {
         return titles;
     }
 
-    void click(QQuickItem *item)
-    {
-        QTest::mouseClick(&view, Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
-    }
+    void click(QQuickItem *item) { clickCentre(&view, item); }
 
     void type(const char *text)
     {

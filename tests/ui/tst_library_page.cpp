@@ -2,6 +2,7 @@
 // provider: which parts show in each state, the count, the wall's columns and the view state kept
 // while a scan notifies.
 #include "core/library/library_fixture.h"
+#include "quick_items.h"
 #include "support/temp_home.h"
 #include "ui/library_page/library_view_model.h"
 #include "ui/library_tasks/library_tasks.h"
@@ -51,33 +52,15 @@ struct PageFixture {
 
     QQuickItem *find(const char *name) const { return findIn(view.rootObject(), QLatin1String(name)); }
     // By the visual tree: a Repeater's delegates are not the QObject children of their row.
-    static QQuickItem *findIn(QQuickItem *item, QLatin1String name)
-    {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem *findIn(QQuickItem *item, QLatin1String name) { return itemNamed(item, name, Visibility::any); }
     // The first button with this text, in the visual tree.
     // From the window's content: menus show in its overlay, beside the page.
     QQuickItem *button(const QString &text) const { return buttonIn(view.contentItem(), text); }
     static QQuickItem *buttonIn(QQuickItem *item, const QString &text)
     {
-        if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = buttonIn(child, text))
-                return found;
-        }
-        return nullptr;
+        return buttonWithText(item, text, Visibility::any);
     }
-    void click(QQuickItem *item)
-    {
-        QTest::mouseClick(&view, Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
-    }
+    void click(QQuickItem *item) { clickCentre(&view, item); }
     // An item's box in the page's coordinates.
     // (Not its bounding rect: a text field's is that of its text.)
     QRectF box(QQuickItem *item) const { return item->mapRectToScene({0, 0, item->width(), item->height()}); }

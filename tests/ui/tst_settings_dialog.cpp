@@ -2,6 +2,7 @@
 // TMDB rejects, removing the key, the keyboard, what assistive technology reads, and the links.
 #include "core/library/library_fixture.h"
 #include "platform_access/platform_access.h"
+#include "quick_items.h"
 #include "settings/settings.h"
 #include "support/local_http_server.h"
 #include "support/recording_opener.h"
@@ -57,26 +58,11 @@ struct DialogFixture {
 
     // From the window's content: the dialog shows in its overlay, beside the page.
     QQuickItem *find(const QString &name) const { return findIn(view.contentItem(), name); }
-    static QQuickItem *findIn(QQuickItem *item, const QString &name)
-    {
-        if (item == nullptr || item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem *findIn(QQuickItem *item, const QString &name) { return itemNamed(item, name, Visibility::any); }
     QQuickItem *button(const QString &text) const { return buttonIn(view.contentItem(), text); }
     static QQuickItem *buttonIn(QQuickItem *item, const QString &text)
     {
-        if (item->isVisible() && item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = buttonIn(child, text))
-                return found;
-        }
-        return nullptr;
+        return buttonWithText(item, text, Visibility::visibleOnly);
     }
 
     QObject *dialog() const { return view.rootObject()->findChild<QObject *>(u"settingsDialog"_s); }

@@ -1,6 +1,7 @@
 // The shell in a window, offscreen: the first run's setup page, the page choice on the Library's
 // notifications, and what assistive technology sees of the key field.
 #include "core/library/library_fixture.h"
+#include "quick_items.h"
 #include "support/temp_home.h"
 #include "ui/library_tasks/library_tasks.h"
 #include "ui/setup_page/setup_page_model.h"
@@ -46,16 +47,7 @@ struct ShellFixture {
     // By the visual tree: a Repeater's items are not QObject children of anything on screen.
     QQuickItem *find(const QString &name) const { return findIn(view.rootObject(), name); }
 
-    static QQuickItem *findIn(QQuickItem *item, const QString &name)
-    {
-        if (item == nullptr || item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem *findIn(QQuickItem *item, const QString &name) { return itemNamed(item, name, Visibility::any); }
 
     // The pages the shell shows, by their QML type names.
     QStringList pages() const
