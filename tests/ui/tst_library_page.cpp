@@ -154,14 +154,23 @@ private slots:
     void toolbarGeometry_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("compact commands, count wrapped") << 600;
-        QTest::newRow("labelled commands") << 1040;
-        QTest::newRow("with banner") << 1400;
+        QTest::addColumn<int>("startWidth"); // the window's width before it is resized to `width`
+        QTest::newRow("compact commands, count wrapped") << 600 << 600;
+        QTest::newRow("wordmark with compact commands") << 720 << 720;
+        QTest::newRow("narrowed to compact commands") << 720 << 1280;
+        QTest::newRow("labelled commands") << 1040 << 1040;
+        QTest::newRow("widened to the banner") << 1400 << 720;
     }
     void toolbarGeometry()
     {
         QFETCH(int, width);
-        PageFixture f({width, 700});
+        QFETCH(int, startWidth);
+        PageFixture f({startWidth, 700});
+        if (startWidth != width) {
+            QTest::qWait(50);
+            f.view.resize(width, 700);
+            QTest::qWait(100);
+        }
         auto *search = f.find("search");
         auto *gap = f.find("searchGap");
         auto *banner = f.find("promoBanner");
