@@ -35,7 +35,8 @@ struct CliRun {
 };
 
 // Runs the real vidarium-cli. The wait keeps this process's event loop turning, so a local server
-// of the test can answer the program meanwhile.
+// of the test can answer the program meanwhile. A program that does not start, crashes or does not
+// end is said in the test's output, apart from the result it makes the test compare.
 inline CliRun runCli(const QStringList &args, const QByteArray &input = {},
     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
@@ -43,11 +44,24 @@ inline CliRun runCli(const QStringList &args, const QByteArray &input = {},
     process.setProcessEnvironment(environment);
     QSignalSpy finished(&process, &QProcess::finished);
     process.start(QStringLiteral(VIDARIUM_CLI_PATH), args);
+    CliRun run;
+    // A program that fails to start never finishes: waiting for that would only take the time out.
+    if (!process.waitForStarted(30000)) {
+        qWarning("vidarium-cli did not start: %s", qPrintable(process.errorString()));
+        return run;
+    }
     process.write(input);
     process.closeWriteChannel();
-    CliRun run;
-    if (!finished.wait(30000) || process.exitStatus() != QProcess::NormalExit)
+    if (finished.isEmpty() && !finished.wait(30000)) {
+        qWarning("vidarium-cli did not end within 30 s");
+        process.kill();
+        process.waitForFinished();
         return run;
+    }
+    if (process.exitStatus() != QProcess::NormalExit) {
+        qWarning("vidarium-cli crashed: %s", qPrintable(process.errorString()));
+        return run;
+    }
     run.exitCode = process.exitCode();
     run.out = fromTextStream(process.readAllStandardOutput());
     run.err = fromTextStream(process.readAllStandardError());
