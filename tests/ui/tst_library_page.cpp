@@ -174,7 +174,8 @@ private slots:
         auto *search = f.find("search");
         auto *gap = f.find("searchGap");
         auto *banner = f.find("promoBanner");
-        QTRY_VERIFY(search->width() > 0);
+        // Settled: the box has its width and the view row its lines.
+        QTRY_VERIFY(search->width() > 0 && f.find("viewRow")->height() > 0);
         // Icon 92 at 20 from the left and 12 from the top, the column 16 to its right.
         const QRectF column = f.box(f.find("toolbarColumn"));
         QCOMPARE(column.topLeft(), QPointF(20 + 92 + 16, 12));

@@ -174,20 +174,24 @@ Item {
                     Layout.preferredWidth: 0
                     spacing: 10
 
-                    RowLayout {
+                    // Placed by bindings rather than by a RowLayout: Qt 6.4's layouts can go on
+                    // leaving out an item that was hidden or empty when they last gathered their
+                    // items (seen when the window is sized before its first frame: the search box
+                    // stayed 0 wide under the wordmark).
+                    Item {
                         id: commandRow
 
                         // The width the search box and its gap share: what the fixed controls leave.
-                        // Worked out from the window, not from this row's laid-out width, so the
-                        // box's width is settled before the layouts run.
                         readonly property real freeWidth: toolbarColumn.columnWidth - (wordmark.visible ? wordmark.implicitWidth + 20 : 0)
                                                           - (labelledCommands.visible ? labelledCommands.implicitWidth
                                                                                       : findCompact.implicitWidth + 6
                                                                                         + addFolderCompact.implicitWidth)
                                                           - 4 - rescan.implicitWidth - settings.implicitWidth
+                        readonly property real commandsLeft: labelledCommands.visible ? labelledCommands.x : findCompact.x
 
                         Layout.fillWidth: true
-                        spacing: 0
+                        implicitHeight: Math.max(wordmark.visible ? wordmark.height : 0, search.implicitHeight,
+                                                 settings.implicitHeight)
 
                         Image {
                             id: wordmark
@@ -197,9 +201,9 @@ Item {
                             source: "qrc:/vidarium/images/vidarium-wordmark-dark.svg"
                             sourceSize.height: 34
                             fillMode: Image.PreserveAspectFit
-                            Layout.preferredWidth: implicitWidth
-                            Layout.preferredHeight: 34
-                            Layout.rightMargin: 20
+                            width: implicitWidth
+                            height: 34
+                            anchors.verticalCenter: parent.verticalCenter
                             Accessible.role: Accessible.Graphic
                             Accessible.name: "Vidarium"
                         }
@@ -209,13 +213,17 @@ Item {
 
                             objectName: "search"
                             placeholderText: qsTr("Search library")
-                            Layout.preferredWidth: wall.searchBoxWidth(commandRow.freeWidth)
+                            x: wordmark.visible ? wordmark.width + 20 : 0
+                            width: Math.round(wall.searchBoxWidth(commandRow.freeWidth))
+                            anchors.verticalCenter: parent.verticalCenter
                             onTextChanged: wall.query = text
                         }
 
                         Item {
                             objectName: "searchGap"
-                            Layout.fillWidth: true
+                            x: search.x + search.width
+                            width: Math.max(0, commandRow.commandsLeft - x)
+                            height: parent.height
                         }
 
                         ToneSymbolButton {
@@ -223,6 +231,8 @@ Item {
 
                             objectName: "findCompact"
                             visible: !labelledCommands.visible
+                            x: addFolderCompact.x - 6 - width
+                            anchors.verticalCenter: parent.verticalCenter
                             symbol: "travel_explore"
                             text: qsTr("Find movies automatically")
                             onClicked: page.findAutomaticallyRequested()
@@ -232,26 +242,30 @@ Item {
 
                             objectName: "addFolderCompact"
                             visible: !labelledCommands.visible
-                            Layout.leftMargin: 6
+                            x: rescan.x - 4 - width
+                            anchors.verticalCenter: parent.verticalCenter
                             filled: true
                             symbol: "create_new_folder"
                             text: qsTr("Add folder")
                             onClicked: page.addFolder()
                         }
-                        RowLayout {
+                        Row {
                             id: labelledCommands
 
                             objectName: "labelledCommands"
-                            Layout.minimumWidth: implicitWidth
                             visible: wall.showsLabelledCommands(toolbarColumn.columnWidth)
+                            x: rescan.x - 4 - width
+                            anchors.verticalCenter: parent.verticalCenter
                             spacing: 8
 
                             OutlinedButton {
+                                anchors.verticalCenter: parent.verticalCenter
                                 text: qsTr("Find automatically")
                                 symbol: "travel_explore"
                                 onClicked: page.findAutomaticallyRequested()
                             }
                             FilledButton {
+                                anchors.verticalCenter: parent.verticalCenter
                                 text: qsTr("Add folder")
                                 symbol: "create_new_folder"
                                 onClicked: page.addFolder()
@@ -262,7 +276,8 @@ Item {
                             id: rescan
 
                             objectName: "rescan"
-                            Layout.leftMargin: 4
+                            x: settings.x - width
+                            anchors.verticalCenter: parent.verticalCenter
                             symbol: "refresh"
                             text: qsTr("Rescan folders")
                             enabled: wall.hasFolders
@@ -272,6 +287,8 @@ Item {
                             id: settings
 
                             objectName: "settings"
+                            x: commandRow.width - width
+                            anchors.verticalCenter: parent.verticalCenter
                             symbol: "settings"
                             text: qsTr("Settings")
                             onClicked: page.settingsRequested()
