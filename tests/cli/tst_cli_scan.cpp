@@ -2,6 +2,7 @@
 // with the services played by a local server named through the environment.
 #include "cli_run.h"
 #include "support/local_http_server.h"
+#include "support/refused_address.h"
 #include "support/test_main.h"
 
 #include "async/blocking_wait.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #ifdef Q_OS_WIN
@@ -62,15 +62,6 @@ void heedCtrlCAgain()
 #ifdef Q_OS_WIN
     SetConsoleCtrlHandler(nullptr, FALSE);
 #endif
-}
-
-QUrl refusedAddress()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
-    probe.close();
-    return url;
 }
 
 } // namespace
@@ -129,7 +120,7 @@ private slots:
         LocalHttpServer server;
         server.route(u"/suggestion/h/heat.json"_s,
             {ScriptedResponse::json(R"({"d":[{"id":"tt0113277","l":"Heat","qid":"movie","rank":5,"y":1995}]})")});
-        const CliRun run = runCli(scanArgs(), {}, servicesAt(reachable ? server.baseUrl() : refusedAddress()));
+        const CliRun run = runCli(scanArgs(), {}, servicesAt(reachable ? server.baseUrl() : refusedUrl()));
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.endsWith(summary), run.err.constData());
         QCOMPARE(run.err.count('\n'), 6); // off a terminal: a line per state (listing, 0/3 to 3/3), then the summary
@@ -179,7 +170,7 @@ private slots:
     void discoverSaysWhyNothingIsProposed()
     {
         const CliRun run = runCli({u"discover"_s, u"--data-dir"_s, m_data->path(), u"--root"_s, m_media->path()}, {},
-            servicesAt(refusedAddress()));
+            servicesAt(refusedUrl()));
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.endsWith("No folder to propose: 3 videos found, 3 large enough to check (files under 30 MiB, "

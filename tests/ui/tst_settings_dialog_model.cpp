@@ -2,11 +2,11 @@
 // data folder and a local server playing TMDB.
 #include "core/library/library_fixture.h"
 #include "support/local_http_server.h"
+#include "support/refused_address.h"
 #include "support/test_main.h"
 #include "ui/settings_dialog/settings_dialog_model.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 
 using namespace vidarium;
 using namespace vidarium::test;
@@ -24,11 +24,7 @@ const QString removedText = u"TMDB key removed. Using keyless sources."_s;
 void answerKeyTests(LocalHttpServer &server, int status, int delayMs = 0)
 {
     if (status == 0) {
-        QTcpServer probe; // a port nobody listens on once the probe lets go of it
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        qputenv("VIDARIUM_TMDB_API_URL", u"http://127.0.0.1:%1"_s.arg(port).toUtf8());
+        qputenv("VIDARIUM_TMDB_API_URL", refusedUrl().toEncoded());
         return;
     }
     qputenv("VIDARIUM_TMDB_API_URL", server.baseUrl().toEncoded());

@@ -1,11 +1,11 @@
 // The key form's state and test, and the setup page's button, against a local server playing TMDB.
 #include "async/blocking_wait.h"
 #include "support/local_http_server.h"
+#include "support/refused_address.h"
 #include "support/test_main.h"
 #include "ui/setup_page/setup_page_model.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 
 using namespace vidarium;
 using namespace vidarium::test;
@@ -20,11 +20,7 @@ const QString rejected = u"TMDB rejected this key. Copy the \"API Key\" or \"API
 void answerKeyTests(LocalHttpServer &server, int status, int delayMs = 0)
 {
     if (status == 0) {
-        QTcpServer probe; // a port nobody listens on once the probe lets go of it
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        qputenv("VIDARIUM_TMDB_API_URL", u"http://127.0.0.1:%1"_s.arg(port).toUtf8());
+        qputenv("VIDARIUM_TMDB_API_URL", refusedUrl().toEncoded());
         return;
     }
     qputenv("VIDARIUM_TMDB_API_URL", server.baseUrl().toEncoded());

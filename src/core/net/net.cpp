@@ -319,8 +319,13 @@ QByteArray userAgent()
 QNetworkAccessManager &client()
 {
     static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    if (!manager) {
+        manager = new QNetworkAccessManager;
+        // Ended first thing in the application's destructor. As the application's child it ended
+        // only after the application had gone, while its HTTP thread could still be delivering
+        // the last events of replies, which then crashed.
+        qAddPostRoutine([] { delete manager.data(); });
+    }
     return *manager;
 }
 

@@ -2,6 +2,7 @@
 #include "async/blocking_wait.h"
 #include "net/net.h"
 #include "support/local_http_server.h"
+#include "support/refused_address.h"
 #include "support/test_main.h"
 
 #include <QSignalSpy>
@@ -135,11 +136,7 @@ private slots:
         QVERIFY2(!http.failure.contains(u"secret123"_s) && http.failure.contains(u"x=1"_s), qPrintable(http.failure));
 
         // A port nobody listens on: the platform's own failure text.
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        const Outcome refused = fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/x?api_key=secret123").arg(port)));
+        const Outcome refused = fetch(refusedUrl().resolved(QUrl(u"/x?api_key=secret123"_s)));
         QVERIFY(!refused.failure.isEmpty());
         QVERIFY2(!refused.failure.contains(u"secret123"_s), qPrintable(refused.failure));
     }
@@ -241,14 +238,15 @@ private slots:
 
     void refusedConnectionsAreGivenUp()
     {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const QUrl closed(QStringLiteral("http://127.0.0.1:%1/x").arg(probe.serverPort()));
-        probe.close();
+        RefusedAddress refused;
+        QVERIFY(refused.isValid());
+        const QUrl closed = refused.url().resolved(QUrl(u"/x"_s));
         const net::Session run(fast);
         const Outcome first = fetch(closed, {}, run);
         const Outcome second = fetch(closed, {}, run);
         // Opened again: a run that gave up does not see it, a new run does.
+        refused.release();
+        QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost, closed.port()));
         QVERIFY(!first.failure.isEmpty());
         QCOMPARE(fetch(closed, {}, run).failure, second.failure);

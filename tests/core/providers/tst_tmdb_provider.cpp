@@ -2,9 +2,9 @@
 #include "async/blocking_wait.h"
 #include "providers/tmdb/tmdb_provider.h"
 #include "support/local_http_server.h"
+#include "support/refused_address.h"
 #include "support/test_main.h"
 
-#include <QTcpServer>
 
 using namespace vidarium;
 using namespace vidarium::test;
@@ -224,11 +224,7 @@ private slots:
         m_server->route(
             u"/3/configuration"_s, {status == 200 ? ScriptedResponse::json("{}") : ScriptedResponse::status(status)});
         if (status == 0) {
-            QTcpServer probe; // a port nobody listens on once the probe lets go of it
-            QVERIFY(probe.listen(QHostAddress::LocalHost));
-            const quint16 port = probe.serverPort();
-            probe.close();
-            qputenv("VIDARIUM_TMDB_API_URL", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
+            qputenv("VIDARIUM_TMDB_API_URL", refusedUrl().toEncoded());
         }
         const std::optional<QString> answer = blockingWait(TmdbProvider::validate(u"  "_s + apiKey + u" "_s, fast));
         QCOMPARE(answer.has_value(), !message.isEmpty());
