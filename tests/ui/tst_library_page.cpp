@@ -172,7 +172,6 @@ private slots:
             QTest::qWait(100);
         }
         auto *search = f.find("search");
-        auto *gap = f.find("searchGap");
         auto *banner = f.find("promoBanner");
         // Settled: the box has its width and the view row its lines.
         QTRY_VERIFY(search->width() > 0 && f.find("viewRow")->height() > 0);
@@ -184,8 +183,10 @@ private slots:
         if (banner->isVisible())
             QCOMPARE(f.box(banner).right(), width - 12.0);
         // The box and its gap share what the fixed controls leave, 6 to 1 up to 340.
-        const qreal free = search->width() + gap->width();
-        // (The row rounds its items to whole pixels.)
+        auto *firstCommand =
+            f.find("labelledCommands")->isVisible() ? f.find("labelledCommands") : f.find("findCompact");
+        const qreal free = f.box(firstCommand).left() - f.box(search).left();
+        // (The box's width is rounded to whole pixels.)
         QVERIFY2(qAbs(search->width() - std::min(340.0, free * 6 / 7)) <= 1,
             qPrintable(u"box %1 of %2"_s.arg(search->width()).arg(free)));
         auto *wordmark = f.find("wordmark");

@@ -187,7 +187,6 @@ Item {
                                                                                       : findCompact.implicitWidth + 6
                                                                                         + addFolderCompact.implicitWidth)
                                                           - 4 - rescan.implicitWidth - settings.implicitWidth
-                        readonly property real commandsLeft: labelledCommands.visible ? labelledCommands.x : findCompact.x
 
                         Layout.fillWidth: true
                         implicitHeight: Math.max(wordmark.visible ? wordmark.height : 0, search.implicitHeight,
@@ -217,13 +216,6 @@ Item {
                             width: Math.round(wall.searchBoxWidth(commandRow.freeWidth))
                             anchors.verticalCenter: parent.verticalCenter
                             onTextChanged: wall.query = text
-                        }
-
-                        Item {
-                            objectName: "searchGap"
-                            x: search.x + search.width
-                            width: Math.max(0, commandRow.commandsLeft - x)
-                            height: parent.height
                         }
 
                         ToneSymbolButton {
