@@ -242,6 +242,36 @@ private slots:
         QCOMPARE(stars->property("value").toInt(), value); // its owner sets it
     }
 
+    // Keyboard focus shows Material's focus ring; focus from a click does not.
+    void focusRing_data()
+    {
+        QTest::addColumn<QByteArray>("control");
+        QTest::newRow("filled button") << QByteArray("FilledButton { text: 'Add folder' }");
+        QTest::newRow("symbol button") << QByteArray("SymbolButton { symbol: 'settings'; text: 'Settings' }");
+        QTest::newRow("chip") << QByteArray("Chip { text: 'Sort: Title' }");
+        QTest::newRow("segment") << QByteArray("SegmentedButtons { model: ['All', 'Movies'] }");
+    }
+
+    void focusRing()
+    {
+        QFETCH(QByteArray, control);
+        Scene scene("Item { " + control + " }");
+        QVERIFY(scene.ready());
+        QQuickItem *ring = scene.find(u"focusRing"_s);
+        QVERIFY(ring != nullptr);
+        QQuickItem *focusable = ring->parentItem();
+        while (focusable != nullptr && !focusable->activeFocusOnTab())
+            focusable = focusable->parentItem();
+        QVERIFY(focusable != nullptr);
+        QVERIFY(!ring->isVisible());
+        focusable->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(ring->isVisible());
+        focusable->setFocus(false);
+        focusable->forceActiveFocus(Qt::MouseFocusReason);
+        QVERIFY(focusable->hasActiveFocus());
+        QTRY_VERIFY(!ring->isVisible());
+    }
+
     void ratingBadge_data()
     {
         QTest::addColumn<QString>("properties");

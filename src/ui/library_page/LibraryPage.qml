@@ -54,6 +54,11 @@ Item {
                 color: tone.symbolColor
                 opacity: tone.down ? 0.1 : tone.hovered || tone.visualFocus ? 0.08 : 0
             }
+
+            FocusRing {
+                shown: tone.visualFocus
+                shapeRadius: parent.radius
+            }
         }
     }
 

@@ -72,5 +72,10 @@ T.Button {
             color: control.contentColor
             opacity: control.down ? 0.1 : control.hovered || control.visualFocus ? 0.08 : 0
         }
+
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
+        }
     }
 }

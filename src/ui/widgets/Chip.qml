@@ -102,5 +102,10 @@ T.AbstractButton {
             color: chip.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
             opacity: chip.down ? 0.1 : chip.hovered && !remove.hovered ? 0.08 : 0
         }
+
+        FocusRing {
+            shown: chip.visualFocus
+            shapeRadius: parent.radius
+        }
     }
 }

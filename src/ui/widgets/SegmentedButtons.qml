@@ -94,6 +94,12 @@ Row {
                     opacity: segment.down ? 0.1 : segment.hovered ? 0.08 : 0
                 }
             }
+
+            // Beside the background, which clips to the segment's shape.
+            FocusRing {
+                shown: segment.visualFocus
+                shapeRadius: segment.first || segment.last ? height / 2 : 0
+            }
         }
     }
 }

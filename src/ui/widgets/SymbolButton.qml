@@ -28,10 +28,18 @@ T.Button {
                                : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
     }
 
-    background: Rectangle {
-        radius: width / 2
-        color: control.symbolColor
-        opacity: control.down ? 0.1 : control.hovered || control.visualFocus ? 0.08 : 0
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: control.symbolColor
+            opacity: control.down ? 0.1 : control.hovered || control.visualFocus ? 0.08 : 0
+        }
+
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: width / 2 - 5
+        }
     }
 
     M3ToolTip {
