@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -403,10 +404,13 @@ private slots:
         QVERIFY(bar->isVisible());
         QTest::qWait(200);
         QMetaObject::invokeMethod(bar, "show", Q_ARG(QVariant, u"Second"_s));
+        QElapsedTimer sinceSecond;
+        sinceSecond.start();
         QCOMPARE(bar->property("text").toString(), u"Second"_s);
-        QTest::qWait(200);
-        QVERIFY(bar->isVisible()); // 400 after the first, 200 after the second
         QTRY_VERIFY(!bar->isVisible());
+        // The first message's time would have ended about 100 ms after the second came; a timer
+        // fires late under load but never much early, so only a restarted one lasts this long.
+        QVERIFY2(sinceSecond.elapsed() >= 250, qPrintable(QString::number(sinceSecond.elapsed())));
         QCOMPARE(scene.pixel(QPoint(10, 10)), scene.window().color());
     }
 
