@@ -178,8 +178,9 @@ int fixCommand(QStringList args)
     const auto library = openLibrary(args);
     expectCount(args, 2, "KEY and CANDIDATE-ID");
     blockingWait(library->scan());
+    const QList<LibraryItem> items = library->items(); // held: the chosen item points into it
     const LibraryItem *item = nullptr;
-    for (const LibraryItem &candidateItem : library->items()) {
+    for (const LibraryItem &candidateItem : items) {
         if (candidateItem.keys.contains(args[0]))
             item = &candidateItem;
     }
