@@ -46,4 +46,17 @@ inline void clickCentre(QWindow *window, const QQuickItem *item)
     QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
 }
 
+// Narrows the window from its width down to 320 and back in steps, each laid out and drawn: what
+// a closed dialog left behind must follow the window without touching items already gone.
+inline void resizeThroughNarrowWidths(QWindow *window)
+{
+    const int start = window->width();
+    for (int width = start; width >= 320; width -= 48) {
+        window->resize(width, window->height());
+        QTest::qWait(10);
+    }
+    window->resize(start, window->height());
+    QTest::qWait(10);
+}
+
 } // namespace vidarium::test

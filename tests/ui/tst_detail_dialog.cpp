@@ -287,6 +287,10 @@ private slots:
         QVERIFY(QFile::exists(heat));
         // Only the question closed.
         QVERIFY(dialog && dialog->property("opened").toBool());
+        resizeThroughNarrowWidths(&f.view);
+        QTest::keyClick(&f.view, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog);
+        resizeThroughNarrowWidths(&f.view);
     }
 
     void layoutAtTheWindowWidth_data()

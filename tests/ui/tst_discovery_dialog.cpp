@@ -213,6 +213,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!discovery, 20000);
         QCOMPARE(f.model()->state(), DiscoveryDialogModel::Closed);
         QCOMPARE(f.library->store().settings().folders, QStringList{f.tree.root + u"/Old"_s});
+        resizeThroughNarrowWidths(&f.view);
     }
 
     // With the results the focus moves to the first folder that can be ticked; Tab goes round the

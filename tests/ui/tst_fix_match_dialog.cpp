@@ -252,6 +252,7 @@ private slots:
         QTRY_VERIFY(!f.isOpen());
         QCOMPARE(f.model()->state(), FixMatchModel::Closed);
         QCOMPARE(f.cardTitles(), QStringList{u"The Matrix Reloaded"_s}); // nothing changed
+        resizeThroughNarrowWidths(&f.view);
     }
 
     void aPickChangesTheCard()

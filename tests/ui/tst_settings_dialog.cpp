@@ -148,6 +148,37 @@ private slots:
     void initTestCase() { QCoro::Qml::registerTypes(); }
 
     // The saved key is in the field, and assistive technology reads neither it nor what is typed.
+    // The form a closed dialog drops is gone from its layout: narrowing the window afterwards
+    // used to lay out the destroyed form and crash.
+    void closedDialogFollowsTheWindow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Escape") << u"escape"_s;
+        QTest::newRow("Cancel") << u"cancel"_s;
+        QTest::newRow("after a rejected key") << u"rejected"_s;
+    }
+    void closedDialogFollowsTheWindow()
+    {
+        QFETCH(QString, how);
+        DialogFixture f;
+        f.answer(401);
+        f.open();
+        if (how == u"rejected") {
+            f.type(apiKey);
+            QTest::keyClick(&f.view, Qt::Key_Return);
+            QTRY_COMPARE(f.keyStatus(), rejected);
+        }
+        if (how == u"cancel")
+            f.click(f.find(u"cancelButton"_s));
+        else
+            QTest::keyClick(&f.view, Qt::Key_Escape);
+        QTRY_VERIFY(!f.dialogOpen());
+        resizeThroughNarrowWidths(&f.view);
+        QVERIFY(!f.find(u"keyField"_s));
+        f.open(); // and it opens again with its form
+        QVERIFY(f.find(u"keyField"_s)->isVisible());
+    }
+
     void opensWithTheStoredKey()
     {
         QAccessible::setActive(true);

@@ -166,6 +166,7 @@ private slots:
         // Off drops the form and what was typed; on again starts empty.
         f.click(u"useTmdbSwitch"_s);
         QTRY_VERIFY(!field);
+        resizeThroughNarrowWidths(&f.view); // the dropped form is gone from the layout too
         f.click(u"useTmdbSwitch"_s);
         QTRY_VERIFY(f.find(u"keyField"_s));
         QVERIFY(f.find(u"keyField"_s)->property("text").toString().isEmpty());

@@ -58,7 +58,7 @@ M3Dialog {
             font: Type.bodyMedium.font
             color: Theme.onSurfaceVariant
         }
-        Repeater {
+        LayoutRepeater {
             model: confirm.names
 
             Label {

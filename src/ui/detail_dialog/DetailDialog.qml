@@ -295,7 +295,7 @@ M3Dialog {
                         text: details.filesHeading
                     }
 
-                    Repeater {
+                    LayoutRepeater {
                         id: groups
 
                         model: details.fileGroups
@@ -331,7 +331,7 @@ M3Dialog {
                                 }
                             }
 
-                            Repeater {
+                            LayoutRepeater {
                                 model: group.modelData.files
 
                                 FileTile {

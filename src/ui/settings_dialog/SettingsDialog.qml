@@ -100,7 +100,7 @@ M3Dialog {
                 Layout.topMargin: 16
                 text: qsTr("TMDB key (optional)")
             }
-            Repeater {
+            LayoutRepeater {
                 id: keyForm
 
                 model: dialog.shown ? 1 : 0

@@ -160,7 +160,7 @@ Item {
                     }
 
                     // Made afresh each time the switch turns on: turning it off drops what was typed.
-                    Repeater {
+                    LayoutRepeater {
                         model: setup.useTmdb ? 1 : 0
 
                         TmdbKeyForm {
