@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QCoro/QCoroQml>
 #include <QGuiApplication>
 #include <QImage>
@@ -43,6 +44,27 @@ QByteArray png()
 QString trashed(const QString &name)
 {
     return qEnvironmentVariable("XDG_DATA_HOME") + u"/Trash/files/"_s + name;
+}
+
+// A text item drawn as its text is written: its first line as wide as the text's start in its
+// font (drawn markup would be narrower), and no link anywhere along it.
+bool drawnAsWritten(QQuickItem *text)
+{
+    if (!text)
+        return false;
+    const QString shown = text->property("text").toString();
+    const QFontMetricsF metrics(text->property("font").value<QFont>());
+    const qreal start = metrics.horizontalAdvance(shown.left(12));
+    if (text->property("contentWidth").toReal() < start - 1)
+        return false;
+    for (qreal x = 1; x < text->width(); x += 4) {
+        QString link;
+        QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x),
+            Q_ARG(qreal, metrics.height() / 2));
+        if (!link.isEmpty())
+            return false;
+    }
+    return true;
 }
 
 struct DialogFixture {
@@ -252,6 +274,40 @@ private slots:
         QTest::qWait(50);
         QVERIFY(dialog);
         QVERIFY(dialog->property("opened").toBool());
+    }
+
+    // Summaries and file names come from outside and show as they are: markup in them is
+    // neither drawn nor followed, and an image it names is never fetched.
+    void outsideTextIsNeverMarkup()
+    {
+        DialogFixture f;
+        f.server.route(u"/planted.png"_s, {ScriptedResponse::status(404)});
+        f.files.folder(u"Media"_s);
+        const QString name = u"Heat.1995.<b>x<i>y &amp; z.mkv"_s; // no "/": it would part the path
+        f.files.file(u"Media/"_s + name, MiB);
+        f.knows(u"Heat"_s, u"tt0113277"_s);
+        const QString summary = u"<img src=\"%1\"> <a href=\"https://example.invalid/\">a link</a> &lt;b&gt;"_s.arg(
+            f.server.url(u"/planted.png"_s).toString());
+        f.files.provider->titles[u"Heat"_s].summary = summary;
+        f.scan();
+        QSignalSpy frames(&f.view, &QQuickWindow::frameSwapped);
+        QVERIFY(f.open(u"Heat"_s));
+        // An image in the text would be asked for as the text is laid out, before it is drawn;
+        // drawn twice, and a moment more for a request to arrive: none came.
+        frames.clear();
+        QTRY_VERIFY(frames.size() >= 2);
+        QTest::qWait(100);
+        QVERIFY(f.server.requestsTo(u"/planted.png"_s).isEmpty());
+
+        QCOMPARE(f.text("summary"), summary);
+        QCOMPARE(f.text("fileName"), name);
+        for (const char *item : {"summary", "fileName"})
+            QVERIFY2(drawnAsWritten(f.find(item)), item);
+        f.click(f.find("trash"));
+        QObject *confirm = f.popup("confirmTrashDialog");
+        QTRY_VERIFY(confirm->property("opened").toBool());
+        QCOMPARE(f.text("confirmTitle"), u"Move %1 to the Trash?"_s.arg(name));
+        QVERIFY(drawnAsWritten(f.find("confirmTitle")));
     }
 
     void nothingMovesWithoutTheConfirmation_data()

@@ -34,7 +34,7 @@ M3Dialog {
             size: 24
             color: Theme.error
         }
-        Label {
+        PlainLabel {
             objectName: "confirmTitle"
             width: parent.width - parent.leftPadding - parent.rightPadding
             horizontalAlignment: Text.AlignHCenter
@@ -50,7 +50,7 @@ M3Dialog {
         width: Math.min(480, (confirm.parent ? confirm.parent.width : 480) - 2 * 48)
         spacing: 0
 
-        Label {
+        PlainLabel {
             objectName: "confirmContent"
             Layout.fillWidth: true
             text: confirm.content
@@ -61,7 +61,7 @@ M3Dialog {
         LayoutRepeater {
             model: confirm.names
 
-            Label {
+            PlainLabel {
                 required property string modelData
                 required property int index
 
@@ -74,7 +74,7 @@ M3Dialog {
                 color: Theme.onSurface
             }
         }
-        Label {
+        PlainLabel {
             objectName: "confirmMore"
             visible: confirm.more.length > 0
             Accessible.ignored: !visible

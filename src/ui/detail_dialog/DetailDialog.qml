@@ -80,7 +80,7 @@ M3Dialog {
         onClosed: details.failureClosed()
     }
 
-    component SectionLabel: Label {
+    component SectionLabel: PlainLabel {
         Layout.fillWidth: true
         font: Type.labelLarge.font
         color: Theme.onSurface
@@ -153,7 +153,7 @@ M3Dialog {
                     Layout.preferredWidth: 0
                     spacing: 0
 
-                    Label {
+                    PlainLabel {
                         objectName: "detailTitle"
                         Layout.fillWidth: true
                         // Clear of the close button above the content.
@@ -163,7 +163,7 @@ M3Dialog {
                         font: Type.headlineSmall.font
                         color: Theme.onSurface
                     }
-                    Label {
+                    PlainLabel {
                         objectName: "metaLine"
                         Layout.fillWidth: true
                         Layout.topMargin: 4
@@ -198,7 +198,7 @@ M3Dialog {
                                 border.width: 1
                                 border.color: Theme.outlineVariant
 
-                                Label {
+                                PlainLabel {
                                     id: genre
 
                                     anchors.centerIn: parent
@@ -210,7 +210,7 @@ M3Dialog {
                         }
                     }
 
-                    Label {
+                    PlainLabel {
                         objectName: "withoutInfo"
                         visible: !details.hasInfo
                         Accessible.ignored: !visible
@@ -250,7 +250,7 @@ M3Dialog {
                                 }
                             }
                         }
-                        Label {
+                        PlainLabel {
                             objectName: "noRating"
                             visible: details.ratings.length === 0
                             Accessible.ignored: !visible
@@ -276,7 +276,7 @@ M3Dialog {
                             Layout.topMargin: 16
                             text: qsTr("Summary")
                         }
-                        Label {
+                        PlainLabel {
                             objectName: "summary"
                             visible: details.summary.length > 0
                             Accessible.ignored: !visible
@@ -315,7 +315,7 @@ M3Dialog {
                                 Layout.fillWidth: true
                                 Layout.topMargin: 8
 
-                                Label {
+                                PlainLabel {
                                     Layout.fillWidth: true
                                     text: group.modelData.heading
                                     font: Type.titleSmall.font

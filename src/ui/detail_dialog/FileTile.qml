@@ -37,7 +37,7 @@ RowLayout {
         Layout.bottomMargin: 6
         spacing: 0
 
-        Label {
+        PlainLabel {
             objectName: "fileName"
             Layout.fillWidth: true
             text: tile.name
@@ -46,7 +46,7 @@ RowLayout {
             font: Type.bodyLarge.font
             color: Theme.onSurface
         }
-        Label {
+        PlainLabel {
             objectName: "fileSubtitle"
             Layout.fillWidth: true
             text: tile.subtitle

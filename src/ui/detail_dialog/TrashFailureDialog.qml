@@ -31,7 +31,7 @@ M3Dialog {
             Repeater {
                 model: failure.lines
 
-                Label {
+                PlainLabel {
                     required property string modelData
 
                     width: list.width

@@ -68,7 +68,7 @@ M3Dialog {
                 size: 72
                 color: Theme.primary
             }
-            Label {
+            PlainLabel {
                 Layout.alignment: Qt.AlignHCenter
                 text: discovery.phase
                 font: Type.titleLarge.font
@@ -84,7 +84,7 @@ M3Dialog {
                 Accessible.name: discovery.phase
                 Accessible.ignored: !visible
             }
-            Label {
+            PlainLabel {
                 objectName: "progressText"
                 Layout.alignment: Qt.AlignHCenter
                 text: discovery.progressText
@@ -92,7 +92,7 @@ M3Dialog {
                 color: Theme.onSurfaceVariant
                 Accessible.ignored: !visible
             }
-            Label {
+            PlainLabel {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 16
                 text: discovery.note
@@ -103,7 +103,7 @@ M3Dialog {
             }
         }
 
-        Label {
+        PlainLabel {
             objectName: "failureText"
             visible: discovery.state === DiscoveryDialogModel.Failed
             anchors.centerIn: parent
@@ -116,7 +116,7 @@ M3Dialog {
             Accessible.ignored: !visible
         }
 
-        Label {
+        PlainLabel {
             objectName: "emptyText"
             visible: discovery.state === DiscoveryDialogModel.NothingFound
             anchors.centerIn: parent
@@ -135,7 +135,7 @@ M3Dialog {
             anchors.fill: parent
             spacing: 8
 
-            Label {
+            PlainLabel {
                 objectName: "header"
                 Layout.fillWidth: true
                 text: discovery.headerText
@@ -206,7 +206,7 @@ M3Dialog {
                             Layout.fillWidth: true
                             spacing: 2
 
-                            Label {
+                            PlainLabel {
                                 Layout.fillWidth: true
                                 text: row.path
                                 elide: Text.ElideRight
@@ -215,7 +215,7 @@ M3Dialog {
                                 color: Theme.onSurface
                                 Accessible.ignored: true // the check box says it
                             }
-                            Label {
+                            PlainLabel {
                                 Layout.fillWidth: true
                                 visible: row.titles.length > 0
                                 text: row.titles
@@ -225,7 +225,7 @@ M3Dialog {
                                 color: Theme.onSurfaceVariant
                                 Accessible.ignored: true
                             }
-                            Label {
+                            PlainLabel {
                                 objectName: "statusLine"
                                 Layout.fillWidth: true
                                 text: row.status

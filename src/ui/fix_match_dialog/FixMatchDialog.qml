@@ -94,7 +94,7 @@ M3Dialog {
                 Layout.fillWidth: true
                 spacing: 2
 
-                Label {
+                PlainLabel {
                     objectName: "hitTitle"
                     Layout.fillWidth: true
                     text: row.modelData.title
@@ -102,7 +102,7 @@ M3Dialog {
                     color: Theme.onSurface
                     elide: Text.ElideRight
                 }
-                Label {
+                PlainLabel {
                     objectName: "hitSubLine"
                     Layout.fillWidth: true
                     text: row.modelData.subLine
@@ -177,7 +177,7 @@ M3Dialog {
                 Accessible.ignored: !visible
             }
 
-            Label {
+            PlainLabel {
                 objectName: "fixMatchError"
                 Layout.fillWidth: true
                 Layout.margins: 8
@@ -224,7 +224,7 @@ M3Dialog {
                     }
                 }
 
-                Label {
+                PlainLabel {
                     objectName: "noResults"
                     anchors.centerIn: parent
                     width: parent.width

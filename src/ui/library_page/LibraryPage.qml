@@ -84,6 +84,9 @@ Item {
 
     FolderDialog {
         id: folderPicker
+        // Qt's own picker (where no desktop portal picks folders) shows inside this window, which
+        // the dialog does not find by itself: it is made before the page is in the window.
+        parentWindow: page.Window.window
         onAccepted: page.tasks.addFolder(wall.folderPath(selectedFolder))
     }
 
@@ -341,7 +344,7 @@ Item {
                             }
                         }
 
-                        Label {
+                        PlainLabel {
                             Accessible.ignored: !visible
                             objectName: "count"
                             text: wall.countText
@@ -388,7 +391,7 @@ Item {
                 anchors.leftMargin: 20
                 anchors.rightMargin: 12
 
-                Label {
+                PlainLabel {
                     Accessible.ignored: !visible
                     Layout.fillWidth: true
                     text: wall.loadProblemText
@@ -449,7 +452,7 @@ Item {
                 indeterminate: wall.progress < 0
                 value: Math.max(0, wall.progress)
             }
-            Label {
+            PlainLabel {
                 Accessible.ignored: !visible
                 objectName: "progressText"
                 text: wall.progressText
@@ -476,7 +479,7 @@ Item {
                     size: 72
                     color: Theme.onSurfaceVariant
                 }
-                Label {
+                PlainLabel {
                     Accessible.ignored: !visible
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: wall.bodyText
@@ -498,7 +501,7 @@ Item {
                 }
             }
 
-            Label {
+            PlainLabel {
                 Accessible.ignored: !visible
                 objectName: "bodyText"
                 visible: wall.bodyState !== LibraryViewModel.Welcome && wall.bodyState !== LibraryViewModel.Wall

@@ -84,7 +84,7 @@ Item {
         }
     }
 
-    Text {
+    PlainText {
         id: titleText
 
         anchors.top: posterBox.bottom
@@ -100,7 +100,7 @@ Item {
         color: Theme.onSurface
     }
 
-    Text {
+    PlainText {
         id: subtitleText
 
         objectName: "subtitle"
@@ -129,7 +129,7 @@ Item {
             color: "#fd6f10"
         }
 
-        Text {
+        PlainText {
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("My rating %1").arg(card.myRating ?? "")
             font: Type.bodySmall.font

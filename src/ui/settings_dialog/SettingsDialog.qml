@@ -52,13 +52,13 @@ M3Dialog {
     onAboutToHide: settings.closed()
     onClosed: dialog.shown = false
 
-    component Heading: Label {
+    component Heading: PlainLabel {
         Layout.fillWidth: true
         font: Type.titleSmall.font
         color: Theme.onSurface
         wrapMode: Text.Wrap
     }
-    component Note: Label {
+    component Note: PlainLabel {
         Layout.fillWidth: true
         font: Type.bodySmall.font
         color: Theme.onSurfaceVariant
@@ -86,7 +86,7 @@ M3Dialog {
             Heading {
                 text: qsTr("Metadata source")
             }
-            Label {
+            PlainLabel {
                 objectName: "sourceLine"
                 Layout.fillWidth: true
                 Layout.topMargin: 4
@@ -166,7 +166,7 @@ M3Dialog {
                 Layout.topMargin: 12
                 spacing: 0
 
-                Label {
+                PlainLabel {
                     text: qsTr("Data folder: ")
                     font: Type.bodySmall.font
                     color: Theme.onSurfaceVariant
@@ -184,7 +184,7 @@ M3Dialog {
                     Accessible.role: Accessible.Link
                     Accessible.name: qsTr("Data folder: ") + text
                     Accessible.onPressAction: clicked()
-                    contentItem: Text {
+                    contentItem: PlainText {
                         text: folderLink.text
                         font.family: Type.bodySmall.font.family
                         font.pixelSize: Type.bodySmall.size

@@ -48,7 +48,7 @@ Item {
                 fillMode: Image.PreserveAspectFit
             }
 
-            Label {
+            PlainLabel {
                 Layout.fillWidth: true
                 Layout.topMargin: 16
                 text: qsTr("Welcome to Vidarium")
@@ -58,7 +58,7 @@ Item {
                 wrapMode: Text.Wrap
             }
 
-            Label {
+            PlainLabel {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 text: qsTr("Point Vidarium at your movie and TV folders. It recognises each title from the file name and shows its poster, rating, year and a short summary.")
@@ -87,7 +87,7 @@ Item {
                         Layout.fillWidth: true
                         spacing: 2
 
-                        Label {
+                        PlainLabel {
                             Layout.fillWidth: true
                             text: qsTr("No API key or account needed")
                             color: Theme.onSurface
@@ -95,7 +95,7 @@ Item {
                             wrapMode: Text.Wrap
                         }
 
-                        Label {
+                        PlainLabel {
                             Layout.fillWidth: true
                             text: qsTr("By default Vidarium uses IMDb's public search, Cinemeta and TVmaze, which all work without signing up.")
                             color: Theme.onSurfaceVariant
@@ -131,7 +131,7 @@ Item {
                             Layout.fillWidth: true
                             spacing: 2
 
-                            Label {
+                            PlainLabel {
                                 Layout.fillWidth: true
                                 text: qsTr("Optional: also use TMDB")
                                 color: Theme.onSurface
@@ -139,7 +139,7 @@ Item {
                                 wrapMode: Text.Wrap
                             }
 
-                            Label {
+                            PlainLabel {
                                 Layout.fillWidth: true
                                 text: qsTr("A free TMDB key improves matching of foreign and less-known titles. Takes about two minutes. You can add it later in Settings.")
                                 color: Theme.onSurfaceVariant
@@ -201,7 +201,7 @@ Item {
                         anchors.centerIn: parent
                         spacing: 8
 
-                        Label {
+                        PlainLabel {
                             anchors.verticalCenter: parent.verticalCenter
                             text: continueButton.text
                             font: continueButton.font

@@ -48,7 +48,7 @@ ColumnLayout {
             radius: 12
             color: Theme.primary
 
-            Label {
+            PlainLabel {
                 anchors.centerIn: parent
                 text: step.number
                 color: Theme.onPrimary
@@ -57,7 +57,7 @@ ColumnLayout {
             }
         }
 
-        Label {
+        PlainLabel {
             Layout.fillWidth: true
             text: step.text
             color: Theme.onSurface
@@ -92,7 +92,7 @@ ColumnLayout {
         text: qsTr("Copy the \"API Read Access Token\" (or the shorter \"API Key\") and paste it below.")
     }
 
-    Label {
+    PlainLabel {
         Layout.topMargin: 8
         text: form.fieldLabel
         color: field.activeFocus ? Theme.primary : Theme.onSurfaceVariant
@@ -171,7 +171,7 @@ ColumnLayout {
                     implicitWidth: testLabel.implicitWidth
                     implicitHeight: testLabel.implicitHeight
 
-                    Label {
+                    PlainLabel {
                         id: testLabel
 
                         anchors.centerIn: parent
@@ -195,7 +195,7 @@ ColumnLayout {
         }
     }
 
-    Label {
+    PlainLabel {
         objectName: "keyStatus"
         Layout.fillWidth: true
         Layout.topMargin: 4

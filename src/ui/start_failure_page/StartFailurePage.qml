@@ -16,7 +16,7 @@ Item {
         width: Math.min(parent.width - 96, 720)
         spacing: 16
 
-        Label {
+        PlainLabel {
             width: parent.width
             text: qsTr("Vidarium could not open its data folder.")
             color: Theme.error
@@ -38,7 +38,7 @@ Item {
             selectByMouse: true
         }
 
-        Label {
+        PlainLabel {
             width: parent.width
             text: qsTr("Check that this folder can be created and written, then start Vidarium again.")
             color: Theme.onSurfaceVariant

@@ -47,7 +47,7 @@ T.Button {
             color: control.shownContent
         }
 
-        Text {
+        PlainText {
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
             font: control.font

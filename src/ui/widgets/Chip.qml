@@ -41,7 +41,7 @@ T.AbstractButton {
             color: chip.selected ? Theme.onSecondaryContainer : Theme.primary
         }
 
-        Text {
+        PlainText {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
             font: chip.font

@@ -25,7 +25,7 @@ T.Dialog {
     // leaves unnamed.
     Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => dialog.title)
 
-    header: Text {
+    header: PlainText {
         visible: dialog.title.length > 0
         leftPadding: 24
         rightPadding: 24

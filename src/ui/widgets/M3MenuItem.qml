@@ -34,7 +34,7 @@ T.MenuItem {
             color: item.destructive ? item.contentColor : Theme.onSurfaceVariant
         }
 
-        Text {
+        PlainText {
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
             font: item.font

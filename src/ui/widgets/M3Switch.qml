@@ -41,7 +41,7 @@ T.Switch {
         }
     }
 
-    contentItem: Text {
+    contentItem: PlainText {
         leftPadding: control.indicator.width + control.spacing
         visible: control.text.length > 0
         text: control.text

@@ -19,7 +19,7 @@ T.ToolTip {
     font: Type.bodySmall.font
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent | T.Popup.CloseOnReleaseOutsideParent
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: control.text
         font: control.font
         color: Theme.inverseOnSurface

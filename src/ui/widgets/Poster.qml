@@ -28,7 +28,7 @@ Item {
             width: parent.width - 2 * 12
             spacing: 8
 
-            Text {
+            PlainText {
                 objectName: "posterIcon"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: poster.icon
@@ -37,7 +37,7 @@ Item {
                 color: Theme.onSurfaceVariant
             }
 
-            Text {
+            PlainText {
                 objectName: "posterTitle"
                 width: parent.width
                 visible: text.length > 0

@@ -22,7 +22,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 3
 
-        Text {
+        PlainText {
             anchors.verticalCenter: parent.verticalCenter
             text: "star"
             font.family: "Material Icons"
@@ -30,7 +30,7 @@ Rectangle {
             color: "#ff9a55"
         }
 
-        Text {
+        PlainText {
             objectName: "ratingText"
             anchors.verticalCenter: parent.verticalCenter
             text: RatingText.of(badge.value, badge.label)

@@ -33,7 +33,7 @@ T.TextField {
     Accessible.name: placeholderText
     Accessible.ignored: !visible // Qt 6.4 lists hidden items too
 
-    Text {
+    PlainText {
         x: field.leftPadding
         width: field.width - field.leftPadding - field.rightPadding
         height: field.height

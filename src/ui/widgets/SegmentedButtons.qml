@@ -59,7 +59,7 @@ Row {
                     color: Theme.onSecondaryContainer
                 }
 
-                Text {
+                PlainText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: segment.text
                     font: segment.font

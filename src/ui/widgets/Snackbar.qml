@@ -29,7 +29,7 @@ Rectangle {
     Accessible.name: text
     Accessible.ignored: !visible
 
-    Text {
+    PlainText {
         id: label
 
         anchors.fill: parent

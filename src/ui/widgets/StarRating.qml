@@ -87,7 +87,7 @@ Item {
                 Accessible.name: qsTr("Rate %1").arg(number)
                 Accessible.onPressAction: stars.changed(star.number === stars.value ? 0 : star.number)
 
-                Text {
+                PlainText {
                     objectName: "glyph"
                     anchors.centerIn: parent
                     text: star.filled ? "star" : "star_border"

@@ -3,7 +3,7 @@ import Vidarium
 
 // One Material Icons symbol, drawn from its ligature name ("search", "close"). Without the font
 // the name itself shows, smaller, so the control still says what it does.
-Text {
+PlainText {
     id: symbol
 
     property string name

@@ -1,0 +1,7 @@
+import QtQuick
+
+// A Text whose text is never read as markup (see PlainLabel). Every Text of the interface is this
+// one: unlike a Label, it stays out of the accessibility tree.
+Text {
+    textFormat: Text.PlainText
+}
