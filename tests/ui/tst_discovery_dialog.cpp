@@ -123,7 +123,7 @@ private slots:
     {
         QTest::addColumn<bool>("byKeyboard");
         QTest::newRow("add button") << false;
-        QTest::newRow("Enter") << true;
+        QTest::newRow("Enter on the add button") << true;
     }
     void addsTheFoldersLeftTicked()
     {
@@ -156,14 +156,48 @@ private slots:
         QList<QStringList> foldersWhenClosed;
         connect(f.dialogItem(), &QQuickItem::visibleChanged, this,
             [&] { foldersWhenClosed << f.library->store().settings().folders; });
-        if (byKeyboard)
+        if (byKeyboard) {
+            add->forceActiveFocus(Qt::TabFocusReason);
             QTest::keyClick(&f.view, Qt::Key_Return);
-        else
+        } else {
             f.click(add);
+        }
         QVERIFY(!f.dialogVisible());
         QTRY_COMPARE_WITH_TIMEOUT(f.library->store().settings().folders, (QStringList{old, films, shows}), 20000);
         QCOMPARE(f.library->store().settings().strictFolders.values(), QStringList{shows});
         QCOMPARE(foldersWhenClosed, QList<QStringList>{{old}});
+    }
+
+    // Enter does what the focused control does, as Space would: Cancel adds nothing, a tick box
+    // flips, and only Add adds.
+    void enterTakesTheFocusedControl_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("Cancel") << u"cancelButton"_s;
+        QTest::newRow("a tick box") << u"box"_s;
+    }
+    void enterTakesTheFocusedControl()
+    {
+        QFETCH(QString, focused);
+        DialogFixture f;
+        f.openAndWaitForResults();
+        const QString films = f.tree.root + u"/Films"_s;
+        QQuickItem *box = f.checkBoxes().value(films);
+        QQuickItem *target = focused == u"box" ? box : f.find(focused);
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&f.view, Qt::Key_Return);
+        QTest::keyClick(&f.view, Qt::Key_Enter);
+        if (focused == u"box") {
+            QVERIFY(f.dialogVisible());
+            QVERIFY(box->property("checked").toBool()); // flipped twice
+            QTest::keyClick(&f.view, Qt::Key_Return);
+            QVERIFY(!box->property("checked").toBool());
+            QCOMPARE(f.find(u"addButton"_s)->property("text").toString(), u"Add 1 folder"_s);
+        } else {
+            QVERIFY(!f.dialogVisible());
+        }
+        QTest::qWait(50);
+        QCOMPARE(f.library->store().settings().folders, QStringList{f.tree.root + u"/Old"_s});
     }
 
     // The dialog is named by its title; the check boxes answer Toggle (and Press) as a click

@@ -32,6 +32,18 @@ namespace {
 
 const QColor accentStar = QColor::fromRgba(0xFFFD6F10);
 
+// The first item at or below `item`, depth first, that Tab stops at.
+QQuickItem *firstTabStop(QQuickItem *item)
+{
+    if (item->activeFocusOnTab())
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = firstTabStop(child))
+            return found;
+    }
+    return nullptr;
+}
+
 // One scene: an engine as start-up sets it up and a window showing `qml`'s root item.
 class Scene {
 public:
@@ -271,6 +283,33 @@ private slots:
         focusable->forceActiveFocus(Qt::MouseFocusReason);
         QVERIFY(focusable->hasActiveFocus());
         QTRY_VERIFY(!ring->isVisible());
+    }
+
+    // A focused button answers Return, Enter and Space alike.
+    void keysPressTheFocusedButton_data()
+    {
+        QTest::addColumn<QByteArray>("control");
+        QTest::newRow("filled button") << QByteArray("FilledButton { text: 'Add'; onClicked: parent.presses++ }");
+        QTest::newRow("outlined button") << QByteArray("OutlinedButton { text: 'Play'; onClicked: parent.presses++ }");
+        QTest::newRow("text button") << QByteArray("TextButton { text: 'Close'; onClicked: parent.presses++ }");
+        QTest::newRow("symbol button")
+            << QByteArray("SymbolButton { symbol: 'delete'; text: 'Delete'; onClicked: parent.presses++ }");
+        QTest::newRow("chip") << QByteArray("Chip { text: 'Sort: Title'; onClicked: parent.presses++ }");
+        QTest::newRow("segment")
+            << QByteArray("SegmentedButtons { model: ['All', 'Movies']; onActivated: parent.presses++ }");
+    }
+
+    void keysPressTheFocusedButton()
+    {
+        QFETCH(QByteArray, control);
+        Scene scene("Item { property int presses: 0\n" + control + " }");
+        QVERIFY(scene.ready());
+        QQuickItem *focusable = firstTabStop(scene.root());
+        QVERIFY(focusable != nullptr);
+        focusable->forceActiveFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(&scene.window(), key);
+        QCOMPARE(scene.root()->property("presses").toInt(), 3);
     }
 
     void ratingBadge_data()

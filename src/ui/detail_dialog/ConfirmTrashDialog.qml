@@ -91,8 +91,6 @@ M3Dialog {
 
             objectName: "cancelTrash"
             text: qsTr("Cancel")
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: {
                 confirm.close();
                 confirm.answered(false);
@@ -104,8 +102,6 @@ M3Dialog {
             symbol: "delete"
             containerColor: Theme.error
             contentColor: Theme.onError
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: {
                 confirm.close();
                 confirm.answered(true);

@@ -51,8 +51,6 @@ M3Dialog {
 
             objectName: "failureOk"
             text: qsTr("OK")
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: failure.close()
         }
     ]

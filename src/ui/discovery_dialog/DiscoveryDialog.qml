@@ -26,6 +26,11 @@ M3Dialog {
     onClosed: discovery.close()
 
     // Closed first: what adding and its scan bring is the library page's to tell.
+    function addIfReady() {
+        if (dialog.opened && discovery.state === DiscoveryDialogModel.Results && discovery.canAdd)
+            dialog.addChosen();
+    }
+
     function addChosen() {
         const chosen = discovery.add();
         dialog.close();
@@ -49,11 +54,10 @@ M3Dialog {
         implicitWidth: 640
         implicitHeight: 460
 
-        Shortcut {
-            sequences: ["Return", "Enter"]
-            enabled: dialog.opened && discovery.state === DiscoveryDialogModel.Results && discovery.canAdd
-            onActivated: dialog.addChosen()
-        }
+        // Enter adds the ticked folders only where no focused control takes it itself: a focused
+        // button or tick box answers Enter as it answers Space.
+        Keys.onReturnPressed: dialog.addIfReady()
+        Keys.onEnterPressed: dialog.addIfReady()
 
         ColumnLayout {
             objectName: "progressView"
@@ -200,6 +204,8 @@ M3Dialog {
                             // A click's effect: the state flips and the model hears of it.
                             Accessible.onPressAction: if (enabled) { toggle(); toggled() }
                             Accessible.onToggleAction: if (enabled) { toggle(); toggled() }
+                            Keys.onReturnPressed: { toggle(); toggled() }
+                            Keys.onEnterPressed: { toggle(); toggled() }
                         }
 
                         ColumnLayout {

@@ -207,17 +207,12 @@ M3Dialog {
         TextButton {
             objectName: "cancelButton"
             text: qsTr("Cancel")
-            // A focused action answers Enter itself.
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: dialog.close()
         },
         FilledButton {
             objectName: "saveButton"
             text: qsTr("Save")
             enabled: !settings.saving
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: dialog.confirm()
         }
     ]

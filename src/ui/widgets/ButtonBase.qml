@@ -35,6 +35,9 @@ T.Button {
     Accessible.ignored: !visible // Qt 6.4 lists hidden items too
     // Qt 6.4 does nothing on the accessibility Press action unless the control answers it.
     Accessible.onPressAction: if (enabled) clicked()
+    // A focused button answers Enter and Return as it answers Space.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Row {
         spacing: control.spacing

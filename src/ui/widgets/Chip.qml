@@ -29,6 +29,9 @@ T.AbstractButton {
     Accessible.name: text
     Accessible.ignored: !visible // Qt 6.4 lists hidden items too
     Accessible.onPressAction: if (enabled) clicked()
+    // A focused chip answers Enter and Return as it answers Space.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Row {
         spacing: 8

@@ -45,6 +45,9 @@ Row {
             Accessible.checkable: true
             Accessible.checked: chosen
             Accessible.onPressAction: if (enabled) segments.activated(index)
+            // A focused segment answers Enter and Return as it answers Space.
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
 
             onClicked: segments.activated(index)
 

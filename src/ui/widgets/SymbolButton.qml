@@ -20,6 +20,9 @@ T.Button {
 
     Accessible.ignored: !visible // Qt 6.4 lists hidden items too
     Accessible.onPressAction: if (enabled) clicked()
+    // A focused button answers Enter and Return as it answers Space.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Symbol {
         name: control.symbol
