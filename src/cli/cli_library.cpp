@@ -26,6 +26,12 @@ std::shared_ptr<Library> openLibrary(QStringList &args, LibraryUse use)
     return library;
 }
 
+QString actionOf(QStringList args)
+{
+    takeOption(args, u"--data-dir"_s);
+    return args.value(0);
+}
+
 void warnAboutUnreadFiles(const Store &store)
 {
     for (const LoadReport &report : store.loadReports()) {

@@ -20,6 +20,10 @@ enum class LibraryUse { edits, readsOnly };
 // stderr about each data file that could not be read whole.
 std::shared_ptr<Library> openLibrary(QStringList &args, LibraryUse use = LibraryUse::edits);
 
+// The action a command was given ("list", "test"), whatever options stand before it: it decides
+// whether the command edits.
+QString actionOf(QStringList args);
+
 // One warning line on stderr per data file the store could not read whole.
 void warnAboutUnreadFiles(const Store &store);
 

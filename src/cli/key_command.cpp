@@ -94,7 +94,8 @@ int keyCommand(QStringList args)
         printOut(QString::fromUtf8(keyUsage));
         return exitOk;
     }
-    const auto library = openLibrary(args);
+    // Testing only reads: it neither waits for nor blocks an editor.
+    const auto library = openLibrary(args, actionOf(args) == u"test" ? LibraryUse::readsOnly : LibraryUse::edits);
     if (args.isEmpty())
         throw UsageError(u"key needs set, test or remove"_s);
     const QString action = args.takeFirst();

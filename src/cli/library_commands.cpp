@@ -51,7 +51,8 @@ int foldersCommand(QStringList args)
         printOut(QString::fromUtf8(foldersUsage));
         return exitOk;
     }
-    const auto library = openLibrary(args);
+    // Listing only reads: it neither waits for nor blocks an editor.
+    const auto library = openLibrary(args, actionOf(args) == u"list" ? LibraryUse::readsOnly : LibraryUse::edits);
     if (args.isEmpty())
         throw UsageError(u"folders needs list, add, remove or strict"_s);
     const QString action = args.takeFirst();

@@ -296,8 +296,16 @@ private slots:
         auto held = DataFolderLock::tryAcquire(dir.path());
         QVERIFY(held);
 
-        const Run reading = cli({u"store"_s, u"dump"_s, u"--data-dir"_s, dir.path()});
-        QCOMPARE(reading.exitCode, 0);
+        // Far sooner than the editor's wait, and without a word of the lock.
+        for (const QStringList &command : {QStringList{u"store"_s, u"dump"_s}, QStringList{u"folders"_s, u"list"_s},
+                 QStringList{u"key"_s, u"test"_s}}) {
+            QElapsedTimer took;
+            took.start();
+            const Run reading = cli(command + QStringList{u"--data-dir"_s, dir.path()});
+            QVERIFY2(took.elapsed() < 5'000, qPrintable(command.join(u' ')));
+            QVERIFY2(!reading.err.contains("in use"), reading.err.constData());
+            QCOMPARE(reading.exitCode, command.first() == u"key" ? 1 : 0); // no key is stored
+        }
 
         QElapsedTimer waited;
         waited.start();

@@ -1,5 +1,7 @@
 #include "store/data_folder_lock.h"
 
+#include "platform/folder_entries.h"
+
 #include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,7 +34,18 @@ std::unique_ptr<DataFolderLock> DataFolderLock::tryAcquire(const QString &folder
                 QStringLiteral("Could not lock the data folder %1: %2").arg(QDir::toNativeSeparators(folder), error));
     }
     lock->m_lock.write(QByteArray::number(platform::processId()) + '\n');
+    lock->m_folder = folder;
+    lock->m_lockFile = platform::fileIdentity(platform::nativePath(lockFile(folder)));
+    lock->m_folderItself = platform::fileIdentity(platform::nativePath(folder));
     return lock;
+}
+
+bool DataFolderLock::stillBound() const
+{
+    if (!m_lockFile || !m_folderItself)
+        return true;
+    return platform::fileIdentity(platform::nativePath(lockFile(m_folder))) == m_lockFile
+        && platform::fileIdentity(platform::nativePath(m_folder)) == m_folderItself;
 }
 
 qint64 DataFolderLock::holderOf(const QString &folder)

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace vidarium {
 
@@ -35,8 +37,17 @@ public:
     // The process id written by the current holder, 0 when unknown.
     static qint64 holderOf(const QString &folder);
 
+    // Whether the lock file held is still the one at the data folder's path, in the same folder:
+    // false once another program removed or replaced either (another editor may hold the folder
+    // at that path now). True where the platform does not tell which file a path names.
+    bool stillBound() const;
+
 private:
+    using Identity = std::optional<std::pair<quint64, quint64>>;
     platform::FileLock m_lock;
+    QString m_folder;
+    Identity m_lockFile;
+    Identity m_folderItself;
 };
 
 inline constexpr std::chrono::milliseconds defaultLockWait{10'000};

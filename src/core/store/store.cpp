@@ -1,6 +1,7 @@
 #include "store/store.h"
 
 #include "models/errors.h"
+#include "platform/folder_entries.h"
 #include "platform/platform.h"
 #include "store/data_folder.h"
 #include "store/file_io.h"
@@ -105,6 +106,8 @@ QCoro::Task<> Store::load()
     // or the caller. A step that fails outright leaves its fields at their defaults.
     const QString settingsPath = settingsFile();
     const QString libraryPath = libraryFile();
+    noteSeen(settingsPath);
+    noteSeen(libraryPath);
     try {
         auto settings = co_await QtConcurrent::run(loadFile<StoredSettings>, settingsPath, &parseSettings);
         static_cast<StoredSettings &>(*this) = std::move(settings.parsed.data);
@@ -211,10 +214,12 @@ QCoro::Task<> Store::writeSettingsNow()
     StoredSettings written = snapshot;
     if (keepPlainKey)
         written.tmdbKey = *plainKey;
+    checkStillTheEditor();
     auto writing = writeDocument(target, [target, written, keepPlainKey, keepOriginal] {
         return fileio::writeReplacing(fileio::WriteRequest{target, settingsText(written, keepPlainKey), keepOriginal});
     });
     const QString keptAs = co_await std::move(writing);
+    noteSeen(target);
     if (keepOriginal)
         keptOriginal(target, keptAs);
     if (!keepPlainKey)
@@ -232,13 +237,42 @@ QCoro::Task<> Store::writeLibraryNow()
     const StoredLibrary snapshot = library();
     const QString target = libraryFile();
     const bool keepOriginal = keepsOriginal(target);
+    checkStillTheEditor();
     auto writing = writeDocument(target, [target, snapshot, keepOriginal] {
         const auto produce = [&snapshot](const fileio::ByteSink &sink) { return writeLibraryText(snapshot, sink); };
         return fileio::writeReplacing(fileio::StreamedWriteRequest{target, produce, keepOriginal});
     });
     const QString keptAs = co_await std::move(writing);
+    noteSeen(target);
     if (keepOriginal)
         keptOriginal(target, keptAs);
+}
+
+void Store::noteSeen(const QString &file)
+{
+    m_seen.insert(file, platform::fileIdentity(platform::nativePath(file)));
+}
+
+bool Store::unchangedSinceSeen(const QString &file) const
+{
+    return platform::fileIdentity(platform::nativePath(file)) == m_seen.value(file);
+}
+
+void Store::checkStillTheEditor()
+{
+    if (!m_lock || m_lock->stillBound())
+        return;
+    if (unchangedSinceSeen(settingsFile()) && unchangedSinceSeen(libraryFile())) {
+        try {
+            if (auto again = DataFolderLock::tryAcquire(m_directory)) {
+                m_lock = std::move(again);
+                return;
+            }
+        } catch (const FileSystemError &) {
+            // The folder is gone or unusable: nothing is saved, as below.
+        }
+    }
+    throw FileSystemError(QStringLiteral("The data folder was changed by another program; nothing was saved."));
 }
 
 QString LoadReport::text() const

@@ -6,6 +6,7 @@
 #include "store/store_format.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -96,6 +97,13 @@ private:
     // The next save of `file` no longer keeps anything; `keptAs` is where it kept the original.
     void keptOriginal(const QString &file, const QString &keptAs);
     bool keepsOriginal(const QString &file) const;
+    // Throws unless this store is still the data folder's one editor: its lock may have been
+    // removed, or the folder replaced, by another program. Taken again only while the files are
+    // as this store last saw them, so that no other editor's save is written over.
+    void checkStillTheEditor();
+    // Which file each data file is as this store last read or wrote it.
+    void noteSeen(const QString &file);
+    bool unchangedSinceSeen(const QString &file) const;
 
     QString m_directory;
     std::shared_ptr<CredentialVault> m_vault;
@@ -105,6 +113,7 @@ private:
     // The plain "tmdbKey" settings.json holds, until the protected storage has taken it.
     std::optional<QString> m_plainKey;
     QList<LoadReport> m_reports;
+    QHash<QString, std::optional<std::pair<quint64, quint64>>> m_seen;
     SaveChannel m_settingsChannel;
     SaveChannel m_libraryChannel;
 };

@@ -5,6 +5,7 @@
 #include "store/store.h"
 #include "support/test_main.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -105,6 +106,66 @@ private slots:
 
         store.reset();
         QVERIFY(DataFolderLock::tryAcquire(dir.path()));
+    }
+
+    // An editor whose lock file another program removed, or whose folder it replaced, never saves
+    // over what another editor saved meanwhile: it takes the lock again only while the files are
+    // as it last saw them, and otherwise saves nothing and says so.
+    void editorWhoseLockWasTakenAwaySavesNothingOverAnother_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("lock file removed, nothing else") << u"remove lock"_s << true;
+        QTest::newRow("lock file removed, another editor saved") << u"another saved"_s << false;
+        QTest::newRow("lock file removed, another editor still there") << u"another holds"_s << false;
+        QTest::newRow("data folder made anew by another editor") << u"folder anew"_s << false;
+    }
+    void editorWhoseLockWasTakenAwaySavesNothingOverAnother()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        StoreOpening editing;
+        editing.directory = dir.path();
+        editing.lockWait = 0ms;
+        auto first = blockingWait(Store::open(editing));
+        first->setMyRating(u"tt1"_s, 5);
+        blockingWait(first->saveLibrary());
+
+        std::shared_ptr<Store> second;
+        if (meanwhile == u"folder anew") {
+            QVERIFY(QDir(dir.path()).removeRecursively());
+            QVERIFY(QDir().mkpath(dir.path()));
+        } else {
+            QVERIFY(QFile::remove(DataFolderLock::lockFile(dir.path())));
+        }
+        if (meanwhile != u"remove lock") {
+            second = blockingWait(Store::open(editing));
+            second->setMyRating(u"tt2"_s, 9);
+            blockingWait(second->saveLibrary());
+            if (meanwhile != u"another holds")
+                second.reset();
+        }
+
+        first->setMyRating(u"tt1"_s, 6);
+        QString failure;
+        try {
+            blockingWait(first->saveLibrary());
+        } catch (const FileSystemError &error) {
+            failure = error.text();
+        }
+        StoreOpening reading = editing;
+        reading.access = StoreAccess::read;
+        const auto onDisk = blockingWait(Store::open(reading));
+        if (saved) {
+            QCOMPARE(failure, QString());
+            QCOMPARE(onDisk->library().myRatings.value(u"tt1"_s), 6);
+            QVERIFY(!DataFolderLock::tryAcquire(dir.path())); // it holds the folder again
+        } else {
+            QCOMPARE(failure, u"The data folder was changed by another program; nothing was saved."_s);
+            QCOMPARE(onDisk->library().myRatings.value(u"tt2"_s), 9);
+            QVERIFY(onDisk->library().myRatings.value(u"tt1"_s) != 6); // the first's edit was not written
+        }
     }
 };
 
