@@ -123,6 +123,9 @@ int storeCommand(QStringList args)
         const auto store = openStore(dataDir, StoreAccess::edit);
         blockingWait(store->saveSettings());
         blockingWait(store->saveLibrary());
+        if (const std::optional<QString> why = store->plainKeyKeptBecause())
+            printErr(u"vidarium-cli: warning: the TMDB key stays in plain text in %1 until the protected storage "
+                     u"takes it (%2)\n"_s.arg(QDir::toNativeSeparators(store->settingsFile()), *why));
         return exitOk;
     }
     throw UsageError(u"unknown store subcommand: "_s + action);

@@ -221,6 +221,28 @@ private slots:
             scan.out.constData());
     }
 
+    // Without a keyring the plain key of an earlier version stays in settings.json: the resave
+    // says where it is instead of passing over it.
+    void resaveSaysWhereAPlainKeyStays()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the Credential Manager is always there to take the key");
+#endif
+        QFile settings(m_data->filePath(u"settings.json"_s));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(R"({"folders":[],"tmdbKey":"plain-secret-789","setupDone":true})");
+        settings.close();
+        const CliRun run = cli({u"store"_s, u"resave"_s});
+        QCOMPARE(run.exitCode, 0);
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(err.startsWith(u"vidarium-cli: warning: the TMDB key stays in plain text in %1 until the protected "
+                                u"storage takes it ("_s.arg(QDir::toNativeSeparators(m_data->filePath(u"settings.json"_s)))),
+            qPrintable(err));
+        QVERIFY(!err.contains(u"plain-secret-789"_s));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QVERIFY(settings.readAll().contains("plain-secret-789"));
+    }
+
     void usage_data()
     {
         QTest::addColumn<QStringList>("args");

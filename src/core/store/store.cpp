@@ -224,6 +224,7 @@ QCoro::Task<> Store::writeSettingsNow()
         keptOriginal(target, keptAs);
     if (!keepPlainKey)
         m_plainKey.reset();
+    m_plainKeyKeptBecause = keepPlainKey ? credentialError : std::nullopt;
     // A key that is still the file's own loses nothing by waiting for the next save; a new one
     // that could not be stored has to be told.
     if (credentialError && !(plainKey && snapshot.tmdbKey == *plainKey))

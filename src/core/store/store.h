@@ -80,6 +80,9 @@ public:
     // one file are queued; a failed save throws and leaves the file as it was.
     QCoro::Task<> saveSettings();
     QCoro::Task<> saveLibrary();
+    // Why the last save of settings.json had to keep an earlier version's plain key in it (the
+    // protected storage did not take it); nothing when no plain key is left in the file.
+    std::optional<QString> plainKeyKeptBecause() const { return m_plainKeyKeptBecause; }
 
 private:
     struct Private {};
@@ -112,6 +115,7 @@ private:
     std::optional<QString> m_vaultHolds;
     // The plain "tmdbKey" settings.json holds, until the protected storage has taken it.
     std::optional<QString> m_plainKey;
+    std::optional<QString> m_plainKeyKeptBecause;
     QList<LoadReport> m_reports;
     QHash<QString, std::optional<std::pair<quint64, quint64>>> m_seen;
     SaveChannel m_settingsChannel;

@@ -4,6 +4,8 @@
 #include "json/json_read.h"
 #include "json/json_writer.h"
 
+#include <QRegularExpression>
+
 #include <boost/json/value.hpp>
 
 #include <algorithm>
@@ -84,16 +86,31 @@ QByteArray toBytes(const std::string &text)
     return {text.data(), static_cast<qsizetype>(text.size())};
 }
 
+
+// The "tmdbKey" text of a document that is not valid JSON as a whole, when the key and its string
+// are whole: the first such member, as JSON would read it.
+QString plainKeyIn(const QByteArray &bytes)
+{
+    static const QRegularExpression member(QStringLiteral(R"re("tmdbKey"\s*:\s*("(?:[^"\\]|\\.)*"))re"));
+    const QRegularExpressionMatch found = member.match(QString::fromUtf8(bytes));
+    if (!found.hasMatch())
+        return {};
+    const std::optional<value> text = json::parse(found.captured(1).toUtf8());
+    return text && text->is_string() ? json::toQString(text->get_string()).trimmed() : QString();
+}
+
 } // namespace
 
 Parsed<StoredSettings> parseSettings(const QByteArray &bytes)
 {
     Parsed<StoredSettings> parsed;
     parsed.state = ReadState::partial;
+    StoredSettings &settings = parsed.data;
     const std::optional<value> document = json::parse(bytes);
     if (!document) {
         const std::optional<json::SyntaxError> error = json::syntaxError(bytes);
         parsed.problem = error ? json::describe(*error) : QStringLiteral("not valid JSON");
+        settings.tmdbKey = plainKeyIn(bytes);
         return parsed;
     }
     parsed.isJson = true;
@@ -102,7 +119,10 @@ Parsed<StoredSettings> parseSettings(const QByteArray &bytes)
         return parsed;
     }
     const boost::json::object &object = document->get_object();
-    StoredSettings &settings = parsed.data;
+    // A plain key of an earlier version is read before anything else can stop the reading: it
+    // must reach the protected storage, not stay behind in the backup of a file read in part.
+    if (const value *key = object.if_contains("tmdbKey"); key && key->is_string())
+        settings.tmdbKey = json::toQString(key->get_string()).trimmed();
     const auto stopAt = [&](const char *key) {
         parsed.problem = QStringLiteral("the value of \"%1\" has the wrong type").arg(QLatin1StringView(key));
         return parsed;
@@ -125,11 +145,8 @@ Parsed<StoredSettings> parseSettings(const QByteArray &bytes)
             return stopAt("bookmarks");
         settings.bookmarks = std::move(bookmarks);
     }
-    if (const value *key = object.if_contains("tmdbKey"); key && !key->is_null()) {
-        if (!key->is_string())
-            return stopAt("tmdbKey");
-        settings.tmdbKey = json::toQString(key->get_string()).trimmed();
-    }
+    if (const value *key = object.if_contains("tmdbKey"); key && !key->is_null() && !key->is_string())
+        return stopAt("tmdbKey");
     if (const value *done = object.if_contains("setupDone"); done && !done->is_null()) {
         if (!done->is_bool())
             return stopAt("setupDone");

@@ -259,11 +259,26 @@ private slots:
         }
     }
 
+    // Whatever else of the file cannot be read, its plain key is read on its own and moves.
+    void plainKeyMovesToProtectedStorage_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QStringList>("folders");
+        QTest::newRow("a whole file")
+            << QByteArray(R"({"folders":["/m/a"],"tmdbKey":"  plain-secret-123 ","setupDone":true})")
+            << QStringList{u"/m/a"_s};
+        QTest::newRow("a wrong-typed field before it")
+            << QByteArray(R"({"folders":"x","tmdbKey":"plain-secret-123"})") << QStringList{};
+        QTest::newRow("not JSON as a whole")
+            << QByteArray(R"({"folders":["/m/a"], "tmdbKey" : "plain-secret-123", oops)") << QStringList{};
+    }
     void plainKeyMovesToProtectedStorage()
     {
         VIDARIUM_REQUIRE_PRIVATE_KEYRING();
+        QFETCH(QByteArray, document);
+        QFETCH(QStringList, folders);
         StoreFixture fixture;
-        fixture.write(u"settings.json"_s, R"({"folders":["/m/a"],"tmdbKey":"  plain-secret-123 ","setupDone":true})");
+        fixture.write(u"settings.json"_s, document);
         auto store = fixture.open();
         QCOMPARE(store->settings().tmdbKey, u"plain-secret-123"_s);
 
@@ -273,7 +288,7 @@ private slots:
 
         const auto restarted = fixture.open();
         QCOMPARE(restarted->settings().tmdbKey, u"plain-secret-123"_s);
-        QCOMPARE(restarted->settings().folders, QStringList{u"/m/a"_s});
+        QCOMPARE(restarted->settings().folders, folders);
         QCOMPARE(blockingWait(fixture.vault->read()), std::optional<QString>(u"plain-secret-123"_s));
 
         // An empty key removes the stored one.
