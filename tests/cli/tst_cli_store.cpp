@@ -7,9 +7,11 @@
 #include "support/test_main.h"
 #include "json/json_read.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -327,6 +329,40 @@ private slots:
         const Run editing = cli({u"store"_s, u"resave"_s, u"--data-dir"_s, dir.path()});
         QVERIFY2(editing.exitCode == 0, editing.err.constData());
         QVERIFY(QFile::exists(dir.filePath(u"settings.json"_s)));
+    }
+
+    // A disk that fills up part-way through a save: the system's reason, and the old file whole.
+    // The full disk is a small memory file system of a mount namespace of the test's own.
+    void fullDiskSaysWhy()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("a full disk of its own needs a Linux mount namespace");
+#else
+        QTemporaryDir dir;
+        QByteArray library = "{\"myRatings\":{";
+        for (int i = 0; i < 20000; ++i)
+            library += (i > 0 ? "," : "") + QByteArray("\"tt") + QByteArray::number(1000000 + i) + "\":7";
+        library += "}}";
+        QFile original(dir.filePath(u"library.json"_s));
+        QVERIFY(original.open(QIODevice::WriteOnly));
+        original.write(library);
+        original.close();
+        // Room for the copy and a little more, not for a second copy beside it.
+        const QString script = u"mount -t tmpfs -o size=%1k tmpfs \"$1\" && mkdir \"$1/data\" "
+                               "&& cp \"$2\" \"$1/data/\" && \"$3\" store resave --data-dir \"$1/data\"; "
+                               "status=$?; cmp -s \"$2\" \"$1/data/library.json\" || status=99; exit $status"_s
+                                   .arg(library.size() * 3 / 2 / 1024);
+        QVERIFY(QDir().mkpath(dir.filePath(u"mnt"_s)));
+        QProcess run;
+        run.start(u"unshare"_s, {u"-rm"_s, u"sh"_s, u"-c"_s, script, u"sh"_s, dir.filePath(u"mnt"_s),
+                                    original.fileName(), QStringLiteral(VIDARIUM_CLI_PATH)});
+        QVERIFY(run.waitForFinished(60'000));
+        const QByteArray err = run.readAllStandardError();
+        if (err.contains("unshare:") || err.contains("mount:"))
+            QSKIP(qPrintable(u"no mount namespace of our own here: "_s + QString::fromUtf8(err)));
+        QCOMPARE(run.exitCode(), 1); // failed, and the old file is still whole
+        QCOMPARE(err, QByteArray("vidarium-cli: Could not save library.json: No space left on device\n"));
+#endif
     }
 
     void versionFromTheBuildSetting()

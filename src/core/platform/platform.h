@@ -39,7 +39,7 @@ std::optional<FileDetails> fileDetails(const QString &path);
 QStringList otherVolumes();
 
 // Pushes a written file's data to the disk before it replaces another.
-bool syncFile(QFile &file);
+QString syncFile(QFile &file); // empty when the file is on the disk, else why not
 
 // Makes a finished rename durable, where the platform needs that done on the folder.
 void syncFolder(const QString &folder);

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <cerrno>
 #include <optional>
 
 namespace vidarium::fileio {
@@ -18,10 +19,14 @@ namespace {
 // where the copy cannot be made (the file cannot be read) a rename still keeps the bytes.
 WriteResult keepAsBad(const QString &target)
 {
-    if (!QFileInfo::exists(target))
+    const QFileInfo info(target);
+    if (!info.exists() && !info.isSymLink())
         return {};
     const QString bad = freeBackupName(target);
-    if (QFile::copy(target, bad)) {
+    // What is no regular file of a readable size is moved aside, never copied: a copy of a device
+    // would not end.
+    const bool copyable = info.isFile() && info.size() <= maxDataFileSize;
+    if (copyable && QFile::copy(target, bad)) {
         platform::makeFilePrivate(bad); // a copy takes the original's mode
         return {{}, bad};
     }
@@ -59,6 +64,15 @@ struct InFlight {
     const QString path;
 };
 
+// Why writing `file` failed: the system's error of the failed call (errno is cleared before the
+// writing), since a buffered write that fails part-way can leave the file saying "Unknown error".
+QString failureOf(const QFile &file, int systemError)
+{
+    if (systemError != 0)
+        return qt_error_string(systemError);
+    return file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the file could not be written");
+}
+
 void removeStaleTemporaries(const QString &target)
 {
     const QFileInfo info(target);
@@ -83,8 +97,18 @@ ReadResult readWholeFile(const QString &path)
     result.exists = file.exists();
     if (!result.exists)
         return result;
-    if (QFileInfo(path).isDir()) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
         result.error = QStringLiteral("it is a folder");
+        return result;
+    }
+    // Refused before it is opened: a device never ends and a named pipe may never answer.
+    if (!info.isFile()) {
+        result.error = QStringLiteral("it is not a regular file");
+        return result;
+    }
+    if (info.size() > maxDataFileSize) {
+        result.error = QStringLiteral("it is larger than %1 MiB").arg(maxDataFileSize / (1024 * 1024));
         return result;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -155,12 +179,18 @@ WriteResult replaceWith(const QString &target, bool keepReplacedAsBad, const std
         if (!taken || attempt >= 8)
             return {error, {}};
     }
-    const bool written = writeBody(file) && platform::syncFile(file);
-    const QString writeError = file.errorString();
+    errno = 0;
+    QString writeError;
+    if (!writeBody(file))
+        writeError = failureOf(file, errno);
+    else
+        writeError = platform::syncFile(file);
     file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
+    if (writeError.isEmpty() && file.error() != QFileDevice::NoError)
+        writeError = failureOf(file, errno);
+    if (!writeError.isEmpty()) {
         QFile::remove(temporary);
-        return {writeError.isEmpty() ? file.errorString() : writeError, {}};
+        return {writeError, {}};
     }
     WriteResult result;
     if (keepReplacedAsBad) {

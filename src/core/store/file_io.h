@@ -10,6 +10,9 @@
 // a pool thread.
 namespace vidarium::fileio {
 
+// Far above any real settings.json or library.json: a larger file is refused before it is read.
+inline constexpr qint64 maxDataFileSize = 256LL * 1024 * 1024;
+
 struct ReadResult {
     bool exists = false;
     bool complete = false; // the whole file was read

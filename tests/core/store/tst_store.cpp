@@ -7,6 +7,11 @@
 
 #include <QFileInfo>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace vidarium;
 using namespace vidarium::test;
 using namespace Qt::Literals::StringLiterals;
@@ -313,6 +318,55 @@ private slots:
         blockingWait(store->saveLibrary());
         QVERIFY(QFileInfo(fixture.path(u"library.json.bad/inside"_s)).isDir());
         QCOMPARE(fixture.open()->library().scores.value(u"k"_s), 50.0);
+    }
+
+    // What is no regular file, or is far too large for a data file, is refused before it is
+    // read: no endless device, no pipe that never answers, no gigabytes. The first save moves it
+    // aside and writes a file of its own.
+    void strangeFilesAreRefusedUnread_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("settings linked to a device") << u"settings.json"_s << u"device"_s
+                                                     << u"it could not be read: it is not a regular file"_s;
+        QTest::newRow("library as a named pipe")
+            << u"library.json"_s << u"pipe"_s << u"it could not be read: it is not a regular file"_s;
+        QTest::newRow("library of 300 MiB")
+            << u"library.json"_s << u"huge"_s << u"it could not be read: it is larger than 256 MiB"_s;
+    }
+    void strangeFilesAreRefusedUnread()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("devices and named pipes are Unix files");
+#else
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        StoreFixture fixture;
+        const QByteArray path = QFile::encodeName(fixture.path(name));
+        if (kind == u"device")
+            QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+        else if (kind == u"pipe")
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else {
+            QFile huge(fixture.path(name));
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(300LL * 1024 * 1024)); // sparse: no disk used
+        }
+        const auto store = fixture.open();
+        QCOMPARE(store->loadReports().size(), 1);
+        QCOMPARE(store->loadReports().first().reason, reason);
+
+        auto saving = name == u"library.json" ? store->saveLibrary() : store->saveSettings();
+        blockingWait(std::move(saving));
+        QVERIFY(QFileInfo(fixture.path(name)).isFile());
+        QVERIFY(QFileInfo(fixture.path(name)).size() < 1024);
+        const QFileInfo kept(fixture.path(name + u".bad"_s));
+        QVERIFY(kept.isSymLink() || kept.exists());
+        QCOMPARE(kept.isFile(), kind == u"huge");
+        QVERIFY(fixture.open()->loadReports().isEmpty());
+#endif
     }
 
     void backupsNeverReplaceEarlierOnes()

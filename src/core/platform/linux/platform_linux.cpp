@@ -67,11 +67,15 @@ QStringList otherVolumes()
     return volumes;
 }
 
-bool syncFile(QFile &file)
+QString syncFile(QFile &file)
 {
+    errno = 0;
     if (!file.flush())
-        return false;
-    return ::fsync(file.handle()) == 0;
+        return errno != 0 ? qt_error_string(errno) : file.errorString();
+    // A disk that filled up while the bytes waited in memory says so here.
+    if (::fsync(file.handle()) != 0)
+        return qt_error_string(errno);
+    return {};
 }
 
 void syncFolder(const QString &folder)

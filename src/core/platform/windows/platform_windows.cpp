@@ -73,14 +73,15 @@ QStringList otherVolumes()
     return volumes;
 }
 
-bool syncFile(QFile &file)
+QString syncFile(QFile &file)
 {
     if (!file.flush())
-        return false;
+        return file.errorString();
     const intptr_t handle = _get_osfhandle(file.handle());
     if (handle == -1)
-        return true; // no native handle to flush; the rename still replaces atomically
-    return win32::flushFile(reinterpret_cast<void *>(handle)) == 0;
+        return {}; // no native handle to flush; the rename still replaces atomically
+    const win32::ErrorCode error = win32::flushFile(reinterpret_cast<void *>(handle));
+    return error == 0 ? QString() : errorText(error);
 }
 
 void syncFolder(const QString &)
