@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -354,6 +355,23 @@ private slots:
         const QSize size(100, 150);
         Scene scene(posterScene({}, size));
         QVERIFY(scene.ready());
+        verifyPlaceholder(scene, size);
+    }
+
+    // An address of a local file is never loaded, whatever service gave it: the placeholder stays.
+    void posterOfALocalFileIsNotLoaded()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"poster.png"_s);
+        QFile png(file);
+        QVERIFY(png.open(QIODevice::WriteOnly));
+        png.write(pngOf(Qt::red, {50, 50}));
+        png.close();
+        const QSize size(100, 150);
+        Scene scene(posterScene(QUrl::fromLocalFile(file).toString(), size));
+        QVERIFY(scene.ready());
+        QTest::qWait(50);
+        QCOMPARE(imageStatus(scene), 0); // Image.Null: nothing was asked for
         verifyPlaceholder(scene, size);
     }
 

@@ -5,7 +5,10 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QMessageLogContext>
 #include <QNetworkAccessManager>
@@ -15,7 +18,9 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace vidarium::net {
 
@@ -39,8 +44,12 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// As many as Qt follows by itself.
-constexpr int maximumRedirects = 50;
+// More hops than any service of ours takes; each one costs the same request's time.
+constexpr int maximumRedirects = 5;
+// The longest wait a busy service may ask for (Retry-After) that a lookup sits out.
+constexpr int longestRetryAfter = 30;
+// How long an aborted reply gets to finish before the exchange stops waiting for it anyway.
+constexpr std::chrono::milliseconds abortGrace{1000};
 // Qt reads ahead only this far before we take the bytes, so an oversized answer stops early.
 constexpr qint64 readAhead = qint64(1024) * 1024;
 
@@ -48,7 +57,21 @@ struct Response {
     int status = 0;
     QByteArray body;
     QUrl location; // of a redirect
+    std::optional<int> retryAfter; // seconds, when a busy service said how long to wait
 };
+
+// Retry-After in seconds, or as a date.
+std::optional<int> retryAfterOf(const QByteArray &value)
+{
+    bool ok = false;
+    const int seconds = value.trimmed().toInt(&ok);
+    if (ok)
+        return seconds >= 0 ? std::optional(seconds) : std::nullopt;
+    const QDateTime when = QDateTime::fromString(QString::fromLatin1(value.trimmed()), Qt::RFC2822Date);
+    if (!when.isValid())
+        return std::nullopt;
+    return static_cast<int>(std::max<qint64>(0, QDateTime::currentDateTimeUtc().secsTo(when)));
+}
 
 // A failed attempt; `unreachable` when the service could not be reached at all.
 class AttemptFailure : public NetworkError {
@@ -60,6 +83,12 @@ private:
     bool m_unreachable;
 };
 
+// A busy service asked for a longer wait than a lookup sits out: final, not tried again.
+class AskedToWait : public NetworkError {
+public:
+    using NetworkError::NetworkError;
+};
+
 // On the next turn of the loop: an abort finishes the reply at once, which would resume the
 // waiting coroutine inside whatever handler called it.
 void abortSoon(QNetworkReply *reply)
@@ -67,8 +96,9 @@ void abortSoon(QNetworkReply *reply)
     QMetaObject::invokeMethod(
         reply,
         [reply] {
-            // One that already failed only waits to report it; aborting it again makes Qt complain.
-            if (reply->isRunning() && reply->error() == QNetworkReply::NoError)
+            // Also one that already reports an error: a reply whose decoding failed can stay
+            // running for ever. Qt's complaint about a second error is silenced.
+            if (reply->isRunning())
                 reply->abort();
         },
         Qt::QueuedConnection);
@@ -155,11 +185,16 @@ QNetworkRequest requestFor(const QUrl &url, const Headers &headers)
     return request;
 }
 
-// One exchange, within the limit for the whole of it (Qt's own transfer timeout only watches for
-// silence, so a trickling answer would never end).
-QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session)
+// One exchange, within what is left of the request's time (Qt's own transfer timeout only watches
+// for silence, so a trickling answer would never end). It ends by then whatever the reply does.
+QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session, QDeadlineTimer deadline)
 {
     Session::State &state = session.state();
+    if (deadline.hasExpired())
+        throw AttemptFailure(u"No complete answer within %1 s from %2"_s
+                                 .arg(std::chrono::duration<double>(state.timing.exchangeLimit).count())
+                                 .arg(masked(url)),
+            true);
     std::unique_ptr<QNetworkReply, LaterDeleter> reply(client().get(requestFor(url, headers)));
     reply->setReadBufferSize(readAhead);
     Session::State::track(state.replies, reply.get());
@@ -189,10 +224,15 @@ QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session)
     });
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &guard, [&stop] { stop(Cut::timedOut); });
-    timer.start(state.timing.exchangeLimit);
-    auto finished = qCoro(raw).waitForFinished();
+    const auto left = std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime()));
+    timer.start(left);
+    // An aborted reply gets a moment to finish; one that does not (its decoding failed, say) is
+    // not waited for any longer.
+    auto finished = qCoro(raw, &QNetworkReply::finished, left + abortGrace);
     co_await std::move(finished);
     timer.stop();
+    if (!raw->isFinished())
+        stop(Cut::timedOut);
     if (state.cancelled)
         throw Cancelled();
     if (cut == Cut::timedOut)
@@ -207,14 +247,16 @@ QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session)
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportFailure(raw->error()))
         throw AttemptFailure(maskApiKeys(raw->errorString()), isUnreachable(raw->error()));
-    co_return Response{status.toInt(), body, raw->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl()};
+    co_return Response{status.toInt(), body, raw->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl(),
+        retryAfterOf(raw->rawHeader("Retry-After"))};
 }
 
-// The answer at the end of the redirects.
+// The answer at the end of the redirects, all of them within the one request's time.
 QCoro::Task<Response> follow(QUrl url, Headers headers, Session session)
 {
+    const QDeadlineTimer deadline(session.state().timing.exchangeLimit);
     for (int hop = 0;; ++hop) {
-        auto exchanging = exchange(url, headers, session);
+        auto exchanging = exchange(url, headers, session, deadline);
         Response response = co_await std::move(exchanging);
         if (!isRedirect(response.status) || response.location.isEmpty())
             co_return response;
@@ -345,8 +387,15 @@ QCoro::Task<std::optional<boost::json::value>> getJson(QUrl url, Headers headers
             state.misses.remove(origin); // any status is an answer
             if (response.status == 404)
                 co_return std::nullopt;
-            if ((response.status == 429 || response.status >= 500) && attempt < 2) {
-                auto waiting = pause(state.timing.busyWait * (attempt + 1), session);
+            const bool busy = response.status == 429 || response.status >= 500;
+            if (busy && response.retryAfter && *response.retryAfter > longestRetryAfter)
+                throw AskedToWait(u"The service asks to wait %1 s (%2)"_s.arg(*response.retryAfter)
+                                       .arg(HttpError(response.status, url).text()));
+            if (busy && attempt < 2) {
+                const auto asked = std::chrono::seconds(response.retryAfter.value_or(0));
+                const auto wait = response.retryAfter ? std::chrono::duration_cast<std::chrono::milliseconds>(asked)
+                                                      : state.timing.busyWait * (attempt + 1);
+                auto waiting = pause(wait, session);
                 co_await std::move(waiting);
                 continue;
             }
@@ -356,6 +405,8 @@ QCoro::Task<std::optional<boost::json::value>> getJson(QUrl url, Headers headers
         } catch (const HttpError &) {
             throw;
         } catch (const Cancelled &) {
+            throw;
+        } catch (const AskedToWait &) {
             throw;
         } catch (const AttemptFailure &error) {
             if (attempt > 0 && error.unreachable() && ++state.misses[origin] >= 2 && !state.givenUp.contains(origin))

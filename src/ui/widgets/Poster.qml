@@ -9,8 +9,10 @@ import Vidarium
 Item {
     id: poster
 
-    // The image's address; empty: the placeholder alone.
+    // The image's address; empty: the placeholder alone. Only a web address is loaded: one that a
+    // service gave naming a local file (file:, qrc:) would have the window open that file.
     property string url: ""
+    readonly property bool webAddress: /^https?:\/\//i.test(url)
     property string title: ""
     // A Material Icons ligature.
     property string icon: "movie"
@@ -59,7 +61,7 @@ Item {
         anchors.fill: parent
         visible: status === Image.Ready
         // Not before the poster has a size: a load at size 0 would fetch and decode it whole.
-        source: poster.width > 0 && poster.height > 0 ? poster.url : ""
+        source: poster.webAddress && poster.width > 0 && poster.height > 0 ? poster.url : ""
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
         // Decoded at the size it is shown in, not at the size it was published in.

@@ -5,9 +5,12 @@
 #include "support/refused_address.h"
 #include "support/test_main.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTimer>
+
+#include <array>
 
 using namespace vidarium;
 using namespace vidarium::test;
@@ -35,6 +38,30 @@ Outcome fetch(const QUrl &url, const net::Headers &headers = {}, net::Session se
         outcome.failure = QString::fromUtf8(error.what());
     }
     return outcome;
+}
+
+// A gzip member around the raw deflate data inside a zlib stream.
+QByteArray gzipMember(const QByteArray &zlib, const QByteArray &inflated)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    std::array<quint32, 256> table{};
+    for (quint32 n = 0; n < 256; ++n) {
+        quint32 c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    for (const char byte : inflated)
+        crc = table[(crc ^ static_cast<quint8>(byte)) & 0xFF] ^ (crc >> 8);
+    crc ^= 0xFFFFFFFFu;
+    QByteArray member("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    member += zlib.mid(2, zlib.size() - 6);
+    const quint32 size = static_cast<quint32>(inflated.size());
+    for (const quint32 value : {crc, size}) {
+        for (int shift = 0; shift < 32; shift += 8)
+            member += static_cast<char>((value >> shift) & 0xFF);
+    }
+    return member;
 }
 
 } // namespace
@@ -70,6 +97,83 @@ private slots:
         stalled.stall = true;
         QTest::newRow("stalls twice") << QList{stalled} << 2 << 0 << u"No complete answer within 0.4 s"_s;
         QTest::newRow("stalls once") << QList{stalled, ok} << 2 << 0 << QString();
+        auto waitLong = ScriptedResponse::status(503);
+        waitLong.headers = {{"Retry-After", "120"}};
+        QTest::newRow("asked to wait longer than a lookup sits out")
+            << QList{waitLong} << 1 << 0 << u"The service asks to wait 120 s (HTTP 503 for "_s;
+        auto waitASecond = ScriptedResponse::status(429);
+        waitASecond.headers = {{"Retry-After", "1"}};
+        QTest::newRow("asked to wait a second") << QList{waitASecond, ok} << 2 << 0 << QString();
+    }
+
+    // The wait a busy service asks for is sat out, not the usual short one.
+    void retryAfterIsHonoured()
+    {
+        LocalHttpServer server;
+        auto busy = ScriptedResponse::status(503);
+        busy.headers = {{"Retry-After", "1"}};
+        server.route(u"/doc.json"_s, {busy, ScriptedResponse::json(R"({"ok":true})")});
+        QElapsedTimer took;
+        took.start();
+        const Outcome outcome = fetch(server.url(u"/doc.json"_s));
+        QVERIFY2(outcome.value, qPrintable(outcome.failure));
+        QVERIFY2(took.elapsed() >= 950, qPrintable(QString::number(took.elapsed())));
+    }
+
+    // Redirects are few, only to web addresses, and all within the one request's time.
+    void redirectsShareTheRequestsTime_data()
+    {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<int>("hopDelayMs");
+        QTest::addColumn<QString>("failure"); // start; empty: the answer
+        QTest::newRow("five hops") << 5 << 0 << QString();
+        QTest::newRow("six hops") << 6 << 0 << u"Too many redirects from "_s;
+        QTest::newRow("three slow hops") << 3 << 180 << u"No complete answer within 0.4 s"_s;
+    }
+    void redirectsShareTheRequestsTime()
+    {
+        QFETCH(int, hops);
+        QFETCH(int, hopDelayMs);
+        QFETCH(QString, failure);
+        LocalHttpServer server;
+        for (int hop = 0; hop < hops; ++hop) {
+            auto redirect = ScriptedResponse::redirect("/hop" + QByteArray::number(hop + 1), 302);
+            redirect.delayMs = hopDelayMs;
+            server.route(u"/hop%1"_s.arg(hop), {redirect});
+        }
+        server.route(u"/hop%1"_s.arg(hops), {ScriptedResponse::json(R"({"ok":true})")});
+        const Outcome outcome = fetch(server.url(u"/hop0"_s));
+        if (failure.isEmpty())
+            QVERIFY2(outcome.value && outcome.value->at("ok").as_bool(), qPrintable(outcome.failure));
+        else
+            QVERIFY2(outcome.failure.startsWith(failure), qPrintable(outcome.failure));
+    }
+
+    // An answer that inflates far past the size limit ends the request within its time; Qt marks
+    // such a reply failed but can leave it running for ever.
+    void compressionBombEndsInTime_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::newRow("gzip") << QByteArray("gzip");
+        QTest::newRow("deflate") << QByteArray("deflate");
+    }
+    void compressionBombEndsInTime()
+    {
+        QFETCH(QByteArray, encoding);
+        const QByteArray inflated(256 * 1024 * 1024, '0');
+        const QByteArray zlib = qCompress(inflated, 9).mid(4); // qCompress puts the size first
+        ScriptedResponse bomb;
+        bomb.body = encoding == "deflate" ? zlib : gzipMember(zlib, inflated);
+        bomb.headers = {{"Content-Type", "application/json"}, {"Content-Encoding", encoding}};
+        LocalHttpServer server;
+        server.route(u"/doc.json"_s, {bomb});
+        QElapsedTimer took;
+        took.start();
+        const Outcome outcome = fetch(server.url(u"/doc.json"_s));
+        QVERIFY(!outcome.value);
+        QVERIFY(!outcome.failure.isEmpty());
+        // Two attempts of at most the limit and the moment an aborted reply gets, and one pause.
+        QVERIFY2(took.elapsed() < 2 * (400 + 1000) + 1000, qPrintable(QString::number(took.elapsed())));
     }
 
     void retries()
