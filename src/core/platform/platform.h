@@ -85,4 +85,7 @@ private:
 // This process's id.
 qint64 processId();
 
+// Whether the process at the other end of a connected local socket runs as this user.
+bool peerIsThisUser(qintptr socketDescriptor);
+
 } // namespace vidarium::platform

@@ -171,4 +171,10 @@ qint64 processId()
     return QCoreApplication::applicationPid();
 }
 
+bool peerIsThisUser(qintptr)
+{
+    // A named pipe's server is not told apart by its user yet.
+    return true;
+}
+
 } // namespace vidarium::platform
