@@ -10,6 +10,7 @@
 
 #include "net/net.h"
 #include "platform/native_text.h"
+#include "platform/platform.h"
 #include "platform/qt_runtime.h"
 #include "settings/settings.h"
 
@@ -92,6 +93,7 @@ QStringList commandLine(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     platform::prepareQtRuntime();
+    platform::disableCoreDumps();
     QCoreApplication app(argc, argv);
     net::silenceDoubleErrorWarning();
     QCoreApplication::setApplicationName(settings::productName());

@@ -2,6 +2,7 @@
 #include "cli_run.h"
 #include "support/test_main.h"
 
+#include <QFile>
 #include <QProcess>
 
 using namespace Qt::Literals::StringLiterals;
@@ -79,6 +80,29 @@ private slots:
         process.closeWriteChannel();
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), 0);
+    }
+
+    // Its memory holds the TMDB key: the program makes no core file of itself.
+    void noCoreFile()
+    {
+#ifdef Q_OS_LINUX
+        QProcess process;
+        process.start(QStringLiteral(VIDARIUM_CLI_PATH), {u"parse"_s});
+        QVERIFY(process.waitForStarted());
+        process.write("/m/One.2001.mkv\n"); // answered once it runs past its set-up
+        QVERIFY(process.waitForReadyRead(10000));
+        QFile limits(u"/proc/%1/limits"_s.arg(process.processId()));
+        QVERIFY(limits.open(QIODevice::ReadOnly));
+        const QByteArray text = limits.readAll();
+        const qsizetype at = text.indexOf("Max core file size");
+        QVERIFY(at >= 0);
+        const QList<QByteArray> fields = text.mid(at, text.indexOf('\n', at) - at).simplified().split(' ');
+        QCOMPARE(fields.mid(4, 2), (QList<QByteArray>{"0", "0"})); // soft and hard
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(10000));
+#else
+        QSKIP("core files are a Linux matter");
+#endif
     }
 
     void aLeadingByteOrderMarkIsPartOfThePath_data()

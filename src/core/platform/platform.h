@@ -85,6 +85,9 @@ private:
 // This process's id.
 qint64 processId();
 
+// Keeps the process's memory out of crash dumps (it holds the TMDB key).
+void disableCoreDumps();
+
 // Whether the process at the other end of a connected local socket runs as this user.
 bool peerIsThisUser(qintptr socketDescriptor);
 

@@ -226,13 +226,24 @@ private slots:
             (QStringList{u"library.json"_s, u"library.json.notes.tmp"_s, u"settings.json.fedcba9876543210.tmp"_s}));
     }
 
-    // The data folder and every file the store writes into it are this user's alone.
+    // The data folder and every file the store writes into it are this user's alone, also a
+    // folder that was there before with a wider mode.
+    void filesAreTheUsersAlone_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("a new folder") << false;
+        QTest::newRow("one open to all before") << true;
+    }
     void filesAreTheUsersAlone()
     {
+        QFETCH(bool, existing);
         StoreFixture fixture;
         const QString folder = fixture.path(u"made/data"_s);
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QDir(folder).rmdir(folder));
+        if (existing)
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        else
+            QVERIFY(QDir(folder).rmdir(folder));
         StoreOpening opening;
         opening.directory = folder;
         opening.vault = fixture.vault;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,9 +108,12 @@ QString makePrivateFolder(const QString &path)
     const int error = errno;
     struct stat details {};
     if (error == EEXIST && ::stat(native.constData(), &details) == 0) {
-        if (S_ISDIR(details.st_mode))
-            return {};
-        return QStringLiteral("it is not a folder");
+        if (!S_ISDIR(details.st_mode))
+            return QStringLiteral("it is not a folder");
+        // One made by an earlier version, or by hand, is this user's alone from now on.
+        if ((details.st_mode & 0077) != 0 && details.st_uid == ::geteuid())
+            ::chmod(native.constData(), details.st_mode & 0700);
+        return {};
     }
     return qt_error_string(error);
 }
@@ -192,6 +197,14 @@ void FileLock::unlock()
 qint64 processId()
 {
     return static_cast<qint64>(::getpid());
+}
+
+void disableCoreDumps()
+{
+    // The TMDB key is in the process's memory: no core file, and no pipe to a dump collector.
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 bool peerIsThisUser(qintptr socketDescriptor)

@@ -171,6 +171,11 @@ qint64 processId()
     return QCoreApplication::applicationPid();
 }
 
+void disableCoreDumps()
+{
+    // Windows writes no dump of a program by itself; Windows Error Reporting asks the user first.
+}
+
 bool peerIsThisUser(qintptr)
 {
     // A named pipe's server is not told apart by its user yet.
