@@ -433,6 +433,9 @@ private slots:
         }
         QVERIFY(!QDir(posterCacheFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
         QVERIFY(posterCacheFolder().startsWith(QDir::homePath() + u'/'));
+        QCOMPARE(QFile::permissions(posterCacheFolder())
+                & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther),
+            QFile::Permissions()); // the user's alone
 
         // Another size misses the decoded images kept in memory and goes to the network access.
         {

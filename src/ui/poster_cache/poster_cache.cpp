@@ -1,5 +1,7 @@
 #include "poster_cache.h"
 
+#include "platform/platform.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkRequest>
@@ -48,6 +50,8 @@ QNetworkAccessManager *PosterNetworkFactory::create(QObject *parent)
 {
     auto *manager = new CacheFirstAccessManager(parent);
     auto *cache = new QNetworkDiskCache(manager);
+    // Which titles a user keeps shows in their posters: the folder is theirs alone.
+    platform::makePrivateFolder(m_cacheFolder);
     cache->setCacheDirectory(m_cacheFolder);
     cache->setMaximumCacheSize(cacheSize);
     manager->setCache(cache);
