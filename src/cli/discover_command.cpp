@@ -18,7 +18,8 @@ const char discoverUsage[] =
     "error.\n"
     "  Only videos of 30 MiB or more are looked up; phone clips, screen recordings and tutorials are left out.\n"
     "  When nothing is proposed, a line on standard error says what was found and checked.\n"
-    "  Ctrl+C aborts the lookups, saves what was identified and exits with status 130.\n\n"
+    "  Exit status 1 when titles were looked up and not one lookup succeeded. Ctrl+C aborts the\n"
+    "  lookups, saves what was identified and exits with status 130.\n\n"
     "  --root DIR        search only below DIR (repeatable) instead of the home folder and the other volumes.\n"
     "  --data-dir DIR    use DIR instead of this user's data folder.\n";
 
@@ -104,7 +105,9 @@ int discoverCommand(QStringList args)
         out += QString::fromStdString(writer.text()) + u'\n';
     }
     printOut(out);
-    return exitOk;
+    // Looked up and not one title answered: the services could not be reached, which is no result.
+    const DiscoverySummary &summary = discovery.summary();
+    return summary.lookupsFailed > 0 && summary.lookupsFailed >= summary.titlesChecked ? exitFailure : exitOk;
 }
 
 } // namespace vidarium::cli

@@ -47,6 +47,31 @@ private slots:
         QVERIFY(QFile::exists(data.filePath(u"library.json"_s))); // what was learned is kept
     }
 
+    // Every lookup failing is no result: status 1, and the summary says why.
+    void failsWhenNoLookupSucceeds()
+    {
+        LocalHttpServer server;
+        server.setFallback(ScriptedResponse::status(503));
+        QTemporaryDir data;
+        QTemporaryDir media;
+        QDir().mkpath(media.filePath(u"Films"_s));
+        for (const QString &name : {u"Films/Heat.1995.mkv"_s, u"Films/Ran.1985.mkv"_s}) {
+            QFile file(media.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.resize(64 * 1024 * 1024);
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL"})
+            environment.insert(QString::fromLatin1(name), server.baseUrl().toString());
+        environment.remove(u"VIDARIUM_TMDB_KEY"_s);
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vidarium-test-no-bus"_s);
+        const CliRun run =
+            runCli({u"discover"_s, u"--data-dir"_s, data.path(), u"--root"_s, media.path()}, {}, environment);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains("2 lookups failed (first: HTTP 503 for "), run.err.constData());
+        QCOMPARE(run.exitCode, 1);
+    }
+
     void tellsOfNamesThatAreNotUtf8()
     {
 #ifdef Q_OS_WIN
