@@ -394,8 +394,11 @@ private:
             case Context::myRatings:
                 if (bad(Section::myRatings))
                     break;
-                if (const auto rating = value.integer())
+                if (const auto rating = value.integer(); rating && *rating >= 1 && *rating <= 10)
                     m_raw.myRatings.emplace_back(m_key, *rating);
+                else if (rating)
+                    fail(Section::myRatings,
+                        std::string("the rating \"") + std::string(m_key) + "\" is not from 1 to 10");
                 else
                     failEntry(Section::myRatings, m_key);
                 break;

@@ -241,6 +241,10 @@ private slots:
                                       << u"entry 2 of \"pinned\" is not text"_s << false;
         QTest::newRow("not an object") << u"library.json"_s << QByteArray("[]")
                                        << u"the document is not a JSON object"_s << false;
+        QTest::newRow("a rating above ten") << u"library.json"_s << QByteArray(R"({"myRatings":{"tt1":8,"tt2":99}})")
+                                            << u"the rating \"tt2\" is not from 1 to 10"_s << false;
+        QTest::newRow("a rating below one") << u"library.json"_s << QByteArray(R"({"myRatings":{"tt1":-3}})")
+                                            << u"the rating \"tt1\" is not from 1 to 10"_s << false;
     }
 
     void loadReports()
