@@ -171,7 +171,7 @@ private slots:
     {
         const CliRun run = runCli({u"discover"_s, u"--data-dir"_s, m_data->path(), u"--root"_s, m_media->path()}, {},
             servicesAt(refusedUrl()));
-        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.exitCode, 1); // not one lookup succeeded
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.endsWith("No folder to propose: 3 videos found, 3 large enough to check (files under 30 MiB, "
                                   "phone clips, screen recordings and tutorials are left out), 3 titles checked, 3 "
