@@ -65,7 +65,7 @@ private slots:
             ","
             "\"pinned\":[\"series|x|\",\"a\\u00e9\"],\"scores\":{\"movie|amélie "
             "\\\"q\\\"\\\\x|2001\":100,\"series|none|\":0.1,"
-            "\"z\":-0.0,\"big\":12345678901234567890},\"myRatings\":{\"tt0211915\":9,\"x\":-3}}");
+            "\"z\":-0.0,\"big\":12345678901234567890},\"myRatings\":{\"tt0211915\":9,\"x\":10}}");
         const Run run = cli({u"store"_s, u"dump"_s, u"--data-dir"_s, dir.path()});
         QCOMPARE(run.exitCode, 0);
         const QByteArray expected = "{\n"
@@ -130,7 +130,7 @@ private slots:
               " },\n"
               " \"myRatings\": {\n"
               "  \"tt0211915\": 9,\n"
-              "  \"x\": -3\n"
+              "  \"x\": 10\n"
               " }\n"
               "}\n";
         QCOMPARE(run.out, expected);
