@@ -21,13 +21,26 @@ void SkippedNames::add(const QString &readable)
         first = readable;
 }
 
+void SkippedNames::addTooLong(const QString &readable)
+{
+    if (tooLong++ == 0)
+        firstTooLong = readable;
+}
+
 QString SkippedNames::message() const
 {
-    if (count == 0)
-        return {};
+    QStringList lines;
     if (count == 1)
-        return u"1 file skipped: its name is not valid UTF-8 (%1)"_s.arg(first);
-    return u"%1 files skipped: their names are not valid UTF-8 (first: %2)"_s.arg(count).arg(first);
+        lines << u"1 file skipped: its name is not valid UTF-8 (%1)"_s.arg(first);
+    else if (count > 1)
+        lines << u"%1 files skipped: their names are not valid UTF-8 (first: %2)"_s.arg(count).arg(first);
+    if (tooLong == 1)
+        lines << u"1 file or folder skipped: its path is longer than the system allows (%1)"_s.arg(firstTooLong);
+    else if (tooLong > 1)
+        lines << u"%1 files or folders skipped: their paths are longer than the system allows (first: %2)"_s
+                     .arg(tooLong)
+                     .arg(firstTooLong);
+    return lines.join(u'\n');
 }
 
 bool namesSample(const QString &path)
@@ -53,6 +66,13 @@ QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<
             if (!entries)
                 return; // unreadable: the rest is still listed
             for (const platform::FolderEntry &entry : *entries) {
+                // The system would refuse it: told, not passed over.
+                if (entry.native.size() > platform::longestPath
+                    && (entry.kind == platform::EntryKind::folder
+                        || (entry.kind == platform::EntryKind::file && isVideoFile(entry.name)))) {
+                    memo->skipped.addTooLong(platform::readablePath(entry.native));
+                    continue;
+                }
                 if (entry.kind == platform::EntryKind::folder) {
                     walk(entry.native, entry.path); // without a text path what lies below is skipped
                 } else if (entry.kind == platform::EntryKind::file && !entry.name.startsWith(u'.')

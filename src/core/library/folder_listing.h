@@ -20,8 +20,12 @@ inline constexpr qint64 sampleSizeLimit = 400ll * 1024 * 1024;
 struct SkippedNames {
     int count = 0;
     QString first; // readable: the bytes that do not decode shown as \xNN
+    // Videos and folders whose paths are longer than the system lets a program open.
+    int tooLong = 0;
+    QString firstTooLong;
 
     void add(const QString &readable);
+    void addTooLong(const QString &readable);
     // What the user is told; empty when nothing was skipped.
     QString message() const;
     friend bool operator==(const SkippedNames &, const SkippedNames &) = default;

@@ -25,6 +25,14 @@ struct FolderEntry {
     EntryKind kind = EntryKind::other;
 };
 
+// The longest native path the system lets a program open: on Linux PATH_MAX less its final zero;
+// on Windows 32,767 UTF-16 units, at most three bytes each in the UTF-8 of a native path here.
+#ifdef Q_OS_WIN
+inline constexpr qsizetype longestPath = 32767 * 3;
+#else
+inline constexpr qsizetype longestPath = 4095;
+#endif
+
 // How the file system spells a path given as text.
 QByteArray nativePath(const QString &path);
 

@@ -6,7 +6,15 @@
 #include "support/raw_names.h"
 #include "support/test_main.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+
+#include <vector>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using namespace vidarium;
 using namespace vidarium::test;
@@ -76,6 +84,57 @@ private slots:
         f.store->setFolders({f.folder(u"Clean"_s)});
         f.scan();
         QCOMPARE(f.library->skippedNames(), SkippedNames());
+    }
+
+    // Below a folder whose path is longer than the system lets a program open, nothing can be
+    // listed or played: the scan says so, as it does of names that are not UTF-8.
+    void pathsTooLongAreTold()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("made with the POSIX calls that reach below the length limit");
+#else
+        LibraryFixture f;
+        const QString movies = f.folder(u"Movies"_s);
+        f.file(u"Movies/Heat.1995.mkv"_s);
+        // Made one level at a time from an open folder: no path of it is ever given whole.
+        int folder = ::open(QFile::encodeName(movies).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(folder >= 0);
+        const QByteArray name(200, 'd');
+        // Taken apart the same way: a removal by whole paths could not reach the bottom.
+        const auto removeDeep = qScopeGuard([&movies, &name] {
+            std::vector<int> levels{::open(QFile::encodeName(movies).constData(), O_RDONLY | O_DIRECTORY)};
+            while (levels.back() >= 0)
+                levels.push_back(::openat(levels.back(), name.constData(), O_RDONLY | O_DIRECTORY));
+            levels.pop_back();
+            ::unlinkat(levels.back(), "Ran.1985.mkv", 0);
+            for (std::size_t i = levels.size() - 1; i > 0; --i) {
+                ::unlinkat(levels[i - 1], name.constData(), AT_REMOVEDIR);
+                ::close(levels[i]);
+            }
+            ::close(levels.front());
+        });
+        QByteArray deep = QFile::encodeName(movies);
+        for (int level = 0; level < 21; ++level) {
+            QCOMPARE(::mkdirat(folder, name.constData(), 0700), 0);
+            const int next = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY);
+            ::close(folder);
+            QVERIFY(next >= 0);
+            folder = next;
+            deep += '/' + name;
+        }
+        const int film = ::openat(folder, "Ran.1985.mkv", O_CREAT | O_WRONLY, 0600);
+        QVERIFY(film >= 0);
+        ::close(film);
+        ::close(folder);
+        f.scan();
+        QCOMPARE(f.keys(), QStringList{u"movie|heat|1995"_s});
+        const SkippedNames &skipped = f.library->skippedNames();
+        QCOMPARE(skipped.tooLong, 1);
+        QVERIFY2(skipped.firstTooLong.size() > 4095 && QString::fromUtf8(deep).startsWith(skipped.firstTooLong),
+            qPrintable(skipped.firstTooLong.left(80)));
+        QVERIFY(skipped.message().startsWith(
+            u"1 file or folder skipped: its path is longer than the system allows (%1/ddd"_s.arg(movies)));
+#endif
     }
 
     void skippedNamesMessage_data()
