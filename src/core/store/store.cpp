@@ -1,7 +1,6 @@
 #include "store/store.h"
 
 #include "models/errors.h"
-#include "platform/folder_entries.h"
 #include "platform/platform.h"
 #include "store/data_folder.h"
 #include "store/file_io.h"
@@ -249,14 +248,26 @@ QCoro::Task<> Store::writeLibraryNow()
         keptOriginal(target, keptAs);
 }
 
+namespace {
+
+std::optional<std::tuple<quint64, quint64, qint64, qint64>> seenAs(const QString &file)
+{
+    const std::optional<platform::FileDetails> details = platform::fileDetails(file);
+    if (!details)
+        return std::nullopt;
+    return std::tuple{details->volume, details->file, details->size, details->modifiedMs};
+}
+
+} // namespace
+
 void Store::noteSeen(const QString &file)
 {
-    m_seen.insert(file, platform::fileIdentity(platform::nativePath(file)));
+    m_seen.insert(file, seenAs(file));
 }
 
 bool Store::unchangedSinceSeen(const QString &file) const
 {
-    return platform::fileIdentity(platform::nativePath(file)) == m_seen.value(file);
+    return seenAs(file) == m_seen.value(file);
 }
 
 void Store::checkStillTheEditor()

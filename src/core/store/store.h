@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace vidarium {
 
@@ -117,7 +118,9 @@ private:
     std::optional<QString> m_plainKey;
     std::optional<QString> m_plainKeyKeptBecause;
     QList<LoadReport> m_reports;
-    QHash<QString, std::optional<std::pair<quint64, quint64>>> m_seen;
+    // Which file, its size and its time: a file another editor wrote may reuse a freed file's
+    // number, never all three.
+    QHash<QString, std::optional<std::tuple<quint64, quint64, qint64, qint64>>> m_seen;
     SaveChannel m_settingsChannel;
     SaveChannel m_libraryChannel;
 };
