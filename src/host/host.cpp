@@ -2,6 +2,7 @@
 #include "async/settle.h"
 #include "host/main_window.h"
 #include "net/net.h"
+#include "platform/platform.h"
 #include "platform/qt_runtime.h"
 #include "settings/settings.h"
 
@@ -19,6 +20,8 @@
 
 #if defined(Q_OS_WIN)
 #include "host/windows/windows_host.h"
+#elif defined(Q_OS_LINUX)
+#include "host/desktop_portal.h"
 #endif
 
 using namespace Qt::Literals::StringLiterals;
@@ -50,6 +53,7 @@ std::optional<int> answerInformationalArguments(const std::vector<std::string> &
 int main(int argc, char *argv[])
 {
     vidarium::platform::prepareQtRuntime();
+    vidarium::platform::disableCoreDumps();
 #if defined(Q_OS_WIN)
     vidarium::host::windows::prepareProcess();
     const std::vector<std::string> arguments = vidarium::host::windows::arguments();
@@ -60,8 +64,9 @@ int main(int argc, char *argv[])
         return *answered;
 #ifdef Q_OS_LINUX
     // The folder picker is the desktop portal's only under this platform theme, which keeps the
-    // desktop's own theme beneath it and falls back to Qt's picker where no portal runs.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
+    // desktop's own theme beneath it. The theme claims the picker even where no portal answers, and
+    // then cancels it unseen: without a portal that picks folders, Qt's own picker shows instead.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") && vidarium::host::portalPicksFolders())
         qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
 #endif
     QGuiApplication app(argc, argv);

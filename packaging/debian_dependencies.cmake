@@ -1,0 +1,123 @@
+# Run by cpack as it makes the Debian package (CPACK_PROJECT_CONFIG_FILE): Depends gets the
+# packages of the QML modules the program imports, read out of its QML files each time, so a new
+# import cannot be left out. From our own modules' imports it follows, in Qt's QML folder, what
+# each module's qmldir imports or depends on (optional imports where installed) and what the QML
+# files it is made of import, and asks dpkg which package holds each module.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
+cmake_policy(VERSION 3.25) # cpack reads this file under old policies: no IN_LIST otherwise
+
+# The modules that `import` lines in the files name (not the string imports of folders).
+function(qml_imports out)
+  set(found)
+  foreach(file IN LISTS ARGN)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*import[ \t]+[A-Za-z_]")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCH "^[ \t]*import[ \t]+([A-Za-z_][A-Za-z0-9_.]*)" line "${line}")
+      list(APPEND found ${CMAKE_MATCH_1})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(module_dir out module)
+  string(REPLACE "." "/" path "${module}")
+  set(${out} "${CPACK_VIDARIUM_QML_DIR}/${path}" PARENT_SCOPE)
+endfunction()
+
+# What a module brings along: `needed` must be there, `wanted` is taken where installed.
+function(module_imports needed wanted module)
+  module_dir(dir "${module}")
+  file(STRINGS "${dir}/qmldir" lines)
+  set(must)
+  set(may)
+  set(files)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^(import|depends)[ \t]+([^ \t]+)")
+      list(APPEND must ${CMAKE_MATCH_2})
+    elseif(line MATCHES "^(optional|default)[ \t]+import[ \t]+([^ \t]+)")
+      list(APPEND may ${CMAKE_MATCH_2})
+    elseif(line MATCHES "[ \t]([^ \t]+\\.qml)$")
+      list(APPEND files "${dir}/${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  # The QML files of Qt's modules import what their types use; one that nobody uses may import a
+  # module Qt's packages leave optional (Basic's SelectionRectangle, QtQuick.Shapes).
+  qml_imports(used ${files})
+  list(APPEND may ${used})
+  # No qmldir line names a module's implementation: QtQuick.Dialogs' library makes the non-native
+  # dialogs (the folder picker where no portal offers one) from QtQuick.Dialogs.quickimpl beside
+  # it, whose FolderDialog lists the folders through Qt.labs.folderlistmodel. So the modules in the
+  # *impl folders below a module's own come with it.
+  file(GLOB implementations LIST_DIRECTORIES false "${dir}/*impl/qmldir")
+  foreach(qmldir IN LISTS implementations)
+    get_filename_component(name "${qmldir}" DIRECTORY)
+    get_filename_component(name "${name}" NAME)
+    list(APPEND must "${module}.${name}")
+  endforeach()
+  set(${needed} ${must} PARENT_SCOPE)
+  set(${wanted} ${may} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE own_files "${CPACK_VIDARIUM_QML_SOURCES}/*.qml")
+qml_imports(pending ${own_files})
+list(REMOVE_ITEM pending ${CPACK_VIDARIUM_OWN_QML_MODULE})
+set(required ${pending}) # every module here must be installed
+set(modules)
+set(left_out)
+while(pending)
+  list(POP_FRONT pending module)
+  if(module IN_LIST modules OR module IN_LIST left_out)
+    continue()
+  endif()
+  module_dir(dir "${module}")
+  if(NOT EXISTS "${dir}/qmldir")
+    list(APPEND left_out ${module})
+    continue()
+  endif()
+  list(APPEND modules ${module})
+  module_imports(needed wanted ${module})
+  list(APPEND required ${needed})
+  list(APPEND pending ${needed} ${wanted})
+endwhile()
+foreach(module IN LISTS left_out)
+  if(module IN_LIST required)
+    message(FATAL_ERROR "CPackDeb: the QML module ${module} is not installed in ${CPACK_VIDARIUM_QML_DIR}, "
+      "so the package that holds it cannot be named")
+  endif()
+endforeach()
+
+set(qmldirs)
+foreach(module IN LISTS modules)
+  module_dir(dir "${module}")
+  list(APPEND qmldirs "${dir}/qmldir")
+endforeach()
+execute_process(COMMAND dpkg-query --search ${qmldirs} RESULT_VARIABLE result OUTPUT_VARIABLE owners
+  ERROR_VARIABLE error)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "CPackDeb: dpkg does not know the package of every QML module: ${error}")
+endif()
+set(packages)
+string(REGEX MATCHALL "[^\n]+" owners "${owners}")
+foreach(line IN LISTS owners)
+  if(line MATCHES "^([^ :,]+)(:[^ ,]+)?: ")
+    list(APPEND packages ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES packages)
+list(SORT packages)
+list(SORT modules)
+list(JOIN modules " " shown_modules)
+list(JOIN packages " " shown_packages)
+message(STATUS "CPackDeb: QML modules ${shown_modules}")
+message(STATUS "CPackDeb: their packages ${shown_packages}")
+if(left_out)
+  list(JOIN left_out " " shown_left_out)
+  message(STATUS "CPackDeb: optional QML modules not installed, left out: ${shown_left_out}")
+endif()
+
+set(depends ${CPACK_VIDARIUM_RUNTIME_DEPENDS} ${packages})
+list(REMOVE_DUPLICATES depends)
+list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
