@@ -307,6 +307,22 @@ WIN32_TEST(showInFolderSelectsThePathAsOneArgument)
     }
 }
 
+// The serving end of a pipe is believed only when it runs as this user; here it is this process.
+WIN32_TEST(aPipesServerIsToldApartByItsUser)
+{
+    const std::wstring name = L"\\\\.\\pipe\\vidarium-test-" + std::to_wstring(GetCurrentProcessId());
+    const HANDLE server = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 512,
+        512, 0, nullptr);
+    CHECK(server != INVALID_HANDLE_VALUE);
+    const HANDLE client =
+        CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    CHECK(client != INVALID_HANDLE_VALUE);
+    CHECK(pipeServerIsThisUser(client));
+    CHECK(!pipeServerIsThisUser(INVALID_HANDLE_VALUE)); // no pipe, no trust
+    CloseHandle(client);
+    CloseHandle(server);
+}
+
 int main(int argc, char **argv)
 {
     if (!variable(L"VIDARIUM_TEST_CHILD").empty())

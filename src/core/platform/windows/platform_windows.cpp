@@ -5,6 +5,7 @@
 #include "platform/windows/win32/drives.h"
 #include "platform/windows/win32/files.h"
 #include "platform/windows/win32/folders.h"
+#include "platform/windows/win32/processes.h"
 #include "platform/windows/win32/version_info.h"
 
 #include <QCoreApplication>
@@ -176,10 +177,9 @@ void disableCoreDumps()
     // Windows writes no dump of a program by itself; Windows Error Reporting asks the user first.
 }
 
-bool peerIsThisUser(qintptr)
+bool peerIsThisUser(qintptr socketDescriptor)
 {
-    // A named pipe's server is not told apart by its user yet.
-    return true;
+    return win32::pipeServerIsThisUser(reinterpret_cast<void *>(socketDescriptor));
 }
 
 } // namespace vidarium::platform

@@ -7,6 +7,7 @@
 
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace vidarium::win32 {
 namespace {
@@ -162,6 +163,45 @@ ChildEnd moveToRecycleBin(const std::wstring &path, const std::wstring &powershe
 ChildEnd showInFolder(const std::wstring &path, const std::wstring &explorer)
 {
     return runChild(explorer, explorerSelectCommandLine(explorer, path), {}, false);
+}
+
+namespace {
+
+// The user a process token belongs to, as the bytes of its SID; empty when it cannot be told.
+std::vector<unsigned char> tokenUser(HANDLE process)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
+        return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    std::vector<unsigned char> sid;
+    if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+        PSID user = reinterpret_cast<TOKEN_USER *>(buffer.data())->User.Sid;
+        if (IsValidSid(user)) {
+            const auto *bytes = static_cast<const unsigned char *>(user);
+            sid.assign(bytes, bytes + GetLengthSid(user));
+        }
+    }
+    CloseHandle(token);
+    return sid;
+}
+
+} // namespace
+
+bool pipeServerIsThisUser(void *clientPipe)
+{
+    ULONG serverId = 0;
+    if (!GetNamedPipeServerProcessId(static_cast<HANDLE>(clientPipe), &serverId))
+        return false;
+    const HANDLE server = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, serverId);
+    if (!server)
+        return false;
+    const std::vector<unsigned char> theirs = tokenUser(server);
+    CloseHandle(server);
+    const std::vector<unsigned char> ours = tokenUser(GetCurrentProcess());
+    return !ours.empty() && theirs == ours;
 }
 
 } // namespace vidarium::win32

@@ -47,4 +47,8 @@ ChildEnd moveToRecycleBin(const std::wstring &path, const std::wstring &powershe
 // exits with 1 even when it did so, so its end is all there is to know.
 ChildEnd showInFolder(const std::wstring &path, const std::wstring &explorer = explorerPath());
 
+// Whether the process serving the named pipe a client handle is connected to runs as the user
+// this process runs as: a pipe's name is the first comer's, whoever that is.
+bool pipeServerIsThisUser(void *clientPipe);
+
 } // namespace vidarium::win32
