@@ -337,15 +337,21 @@ private slots:
         LocalHttpServer server;
         ScriptedResponse truncated = ScriptedResponse::json(R"({"title":)");
         truncated.headers.emplaceBack("Content-Length", "100");
-        server.route(u"/broken.json"_s, {truncated, ScriptedResponse::json("{}")});
+        // Every attempt is cut short: Qt's client asks again by itself, up to twice, when a
+        // connection ends early, depending on where in the answer it notices the end.
+        server.route(u"/broken.json"_s, {truncated});
         const Answer broken = get(m_manager, server.url(u"/broken.json"_s));
         QVERIFY(broken.finished);
         QCOMPARE(broken.error, QNetworkReply::RemoteHostClosedError);
+        const qsizetype attempts = server.requests().size();
+        QVERIFY(attempts >= 1 && attempts <= 3);
+        server.route(u"/broken.json"_s, {ScriptedResponse::json("{}")});
         const Answer next = get(m_manager, server.url(u"/broken.json"_s));
         QCOMPARE(next.status, 200);
         const QList<RecordedRequest> requests = server.requests();
-        QCOMPARE(requests.size(), 2);
-        QVERIFY(requests[0].connection != requests[1].connection);
+        QCOMPARE(requests.size(), attempts + 1);
+        for (qsizetype i = 0; i < attempts; ++i) // a closed connection is never used again
+            QVERIFY(requests[i].connection != requests.last().connection);
     }
 
     void splitAndPipelinedRequests()

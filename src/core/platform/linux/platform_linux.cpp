@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -201,10 +200,11 @@ qint64 processId()
 
 void disableCoreDumps()
 {
-    // The TMDB key is in the process's memory: no core file, and no pipe to a dump collector.
+    // The TMDB key is in the process's memory: no core file, and the dump collectors (which are
+    // told the limit) keep none either. Not PR_SET_DUMPABLE: it would also hide the process's
+    // /proc files from its own user and their tools.
     const rlimit none{0, 0};
     ::setrlimit(RLIMIT_CORE, &none);
-    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 bool peerIsThisUser(qintptr socketDescriptor)
