@@ -6,6 +6,7 @@
 #include "support/test_main.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTimer>
@@ -38,6 +39,22 @@ Outcome fetch(const QUrl &url, const net::Headers &headers = {}, net::Session se
         outcome.failure = QString::fromUtf8(error.what());
     }
     return outcome;
+}
+
+// A body far beyond the limit, sent only as fast as it is read.
+constexpr qint64 streamedSize = 256ll * 1024 * 1024;
+
+// The most a connection's receiving and sending socket buffers hold on this system.
+qint64 socketBuffersAtMost()
+{
+    qint64 total = 0;
+    for (const char *file : {"/proc/sys/net/ipv4/tcp_rmem", "/proc/sys/net/ipv4/tcp_wmem"}) {
+        QFile limits(QString::fromLatin1(file));
+        const QList<QByteArray> fields =
+            limits.open(QIODevice::ReadOnly) ? limits.readAll().simplified().split(' ') : QList<QByteArray>{};
+        total += fields.size() == 3 ? fields[2].toLongLong() : 8 * 1024 * 1024;
+    }
+    return total;
 }
 
 // A gzip member around the raw deflate data inside a zlib stream.
@@ -282,7 +299,7 @@ private slots:
         declared.stallAfterHead = true; // only the declared length can tell in time
         QTest::newRow("declared larger") << declared << u"is larger than 16 MiB"_s;
         auto streamed = ScriptedResponse::json("[");
-        streamed.streamedBodySize = 64ll * 1024 * 1024;
+        streamed.streamedBodySize = streamedSize;
         QTest::newRow("larger than declared") << streamed << u"is larger than 16 MiB"_s;
         auto broken = ScriptedResponse::json(R"({"ok":)");
         broken.headers.append({QByteArray("Content-Length"), QByteArray("1000")});
@@ -298,9 +315,13 @@ private slots:
         const Outcome outcome = fetch(server.url(u"/doc.json?api_key=secret123"_s));
         QVERIFY2(outcome.failure.endsWith(failure, Qt::CaseInsensitive), qPrintable(outcome.failure));
         QVERIFY2(!outcome.failure.contains(u"secret123"_s), qPrintable(outcome.failure));
-        // Reading stopped soon after the limit: far less than the body went out.
+        // Reading stopped soon after the limit: no more went out than the limit, Qt's read-ahead
+        // and what the system's socket buffers hold at most (they grow under load).
         const qsizetype attempts = server.requestsTo(u"/doc.json"_s).size();
-        QVERIFY2(server.bytesSent() < attempts * 24 * 1024 * 1024, qPrintable(QString::number(server.bytesSent())));
+        const qint64 perAttempt = net::maximumAnswerSize + 2 * 1024 * 1024 + socketBuffersAtMost();
+        QVERIFY2(server.bytesSent() < attempts * perAttempt,
+            qPrintable(u"%1 of at most %2"_s.arg(server.bytesSent()).arg(attempts * perAttempt)));
+        QVERIFY(perAttempt < streamedSize / 2); // so the body read whole would still show
     }
 
     void unreachableServiceIsGivenUp_data()
