@@ -26,7 +26,6 @@
 #include "support/local_http_server.h"
 #include "support/temp_home.h"
 #include "ui/library_page/library_view_model.h"
-#include "ui/library_tasks/library_tasks.h"
 #include "ui/poster_cache/poster_cache.h"
 
 #include <QBuffer>
@@ -359,7 +358,6 @@ int screenRound(const QString &root)
     QQuickStyle::setStyle(u"Material"_s); // as the program has it
     auto store = blockingWait(Store::at(folders.screenData, std::make_shared<bench::NoVault>()));
     auto library = std::make_shared<Library>(store);
-    LibraryTasks tasks(library);
 
     // Connected before the view model's own slot, and another after it: together they time all the
     // UI thread does for one notification.
@@ -376,8 +374,7 @@ int screenRound(const QString &root)
     QCoro::Qml::registerTypes();
     view.engine()->addImportPath(u"qrc:/qt/qml"_s);
     usePosterCache(*view.engine());
-    view.setInitialProperties({{u"library"_s, QVariant::fromValue<QObject *>(library.get())},
-        {u"tasks"_s, QVariant::fromValue<QObject *>(&tasks)}});
+    view.setInitialProperties({{u"library"_s, QVariant::fromValue(library.get())}});
     view.setColor(QColor::fromRgba(0xFF15110F));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1280, 820);

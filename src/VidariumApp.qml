@@ -10,10 +10,9 @@ Rectangle {
 
     // Why the data could not be opened; empty when start-up opened it.
     required property string startFailure
-    // The library (its status and settings as properties) and its edits as tasks; null when
-    // start-up could not open the data.
-    property QtObject library: null
-    property LibraryTasks tasks: null
+    // The library, its status and settings as properties; null when start-up could not open the
+    // data. Each page's view models make that page's edits.
+    property Library library: null
 
     color: Theme.surface
 
@@ -26,7 +25,7 @@ Rectangle {
     // The page follows setupDone on every settings notification; a Repeater keeps its page (and
     // the page's view state) while the count stays, and makes a fresh one when it changes. (Qt
     // 6.4's Loader refuses bound components.)
-    readonly property bool started: startFailure.length === 0 && library !== null && tasks !== null
+    readonly property bool started: startFailure.length === 0 && library !== null
     readonly property bool setupDone: started && library.setupDone
 
     Repeater {
@@ -35,7 +34,6 @@ Rectangle {
         SetupPage {
             anchors.fill: parent
             library: shell.library
-            tasks: shell.tasks
         }
     }
 
@@ -45,7 +43,6 @@ Rectangle {
         LibraryPage {
             anchors.fill: parent
             library: shell.library
-            tasks: shell.tasks
         }
     }
 

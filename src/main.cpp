@@ -2,7 +2,6 @@
 
 #include "ui/brand/material_defaults.h"
 #include "ui/brand/symbol_font.h"
-#include "ui/library_tasks/library_tasks.h"
 #include "ui/poster_cache/poster_cache.h"
 
 #include "platform_access/platform_access.h"
@@ -105,13 +104,12 @@ QCoro::Task<StartOutcome> startApplication(QQuickView *view)
     const bool started = opened.library != nullptr;
     QVariantMap shown{{u"startFailure"_s, opened.failure}};
     if (started) {
-        // Owned by the view, not by QML: the shell reads the library and calls its edits as tasks.
-        shown.insert(u"library"_s, QVariant::fromValue<QObject *>(opened.library.get()));
-        shown.insert(u"tasks"_s, QVariant::fromValue(new LibraryTasks(opened.library, view)));
+        // Owned by start-up for as long as the view, not by QML.
+        shown.insert(u"library"_s, QVariant::fromValue(opened.library.get()));
         new StartupState(opened.library, view);
     }
 
-    // Tasks handed to QML answer with `then`.
+    // The key form's test answers QML as a task.
     QCoro::Qml::registerTypes();
     brand::symbolFontFamily(); // loaded, or its absence reported, before any page draws a symbol
     view->engine()->addImportPath(u"qrc:/qt/qml"_s);

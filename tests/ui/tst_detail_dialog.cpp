@@ -3,12 +3,12 @@
 // posters from the local HTTP server: what it shows, its layouts, the stars, the keyboard and the
 // trash flow from the confirmation to the dialog closing.
 #include "core/library/library_fixture.h"
+#include "failing_saves.h"
 #include "quick_items.h"
 #include "support/local_http_server.h"
 #include "support/temp_home.h"
 #include "ui/detail_dialog/detail_dialog_model.h"
 #include "ui/gui_test_main.h"
-#include "ui/library_tasks/library_tasks.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -23,6 +23,9 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace vidarium;
 using namespace vidarium::test;
@@ -70,7 +73,6 @@ bool drawnAsWritten(QQuickItem *text)
 struct DialogFixture {
     LibraryFixture files;
     std::shared_ptr<Library> library = files.makeLibrary();
-    LibraryTasks tasks{library};
     LocalHttpServer server;
     QQuickView view;
 
@@ -82,8 +84,7 @@ struct DialogFixture {
         poster.headers = {{"Content-Type", "image/png"}};
         server.route(u"/poster.png"_s, {poster});
         view.engine()->addImportPath(u"qrc:/qt/qml"_s);
-        view.setInitialProperties({{u"library"_s, QVariant::fromValue<QObject *>(library.get())},
-            {u"tasks"_s, QVariant::fromValue<QObject *>(&tasks)}});
+        view.setInitialProperties({{u"library"_s, QVariant::fromValue(library.get())}});
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(size);
         view.setSource(QUrl(u"qrc:/qt/qml/Vidarium/ui/library_page/LibraryPage.qml"_s));
@@ -235,6 +236,39 @@ private slots:
         QVERIFY(f.library->items().isEmpty());
     }
 
+    // A rating that cannot be saved is not shown as given: the stars go back to the stored rating
+    // and the line under them says why.
+    void aRatingNotSavedShowsWhy()
+    {
+        DialogFixture f;
+        BrokenSaves saves(f.files.data.path());
+        f.files.folder(u"Media"_s);
+        f.files.file(u"Media/Heat.1995.mkv"_s, MiB);
+        f.knows(u"Heat"_s, u"tt0113277"_s);
+        f.scan();
+        blockingWait(f.library->setMyRating(u"tt0113277"_s, 6));
+        QVERIFY(f.open(u"Heat"_s));
+        const auto filled = [&] {
+            int count = 0;
+            for (int star = 1; star <= 10; ++star) {
+                QQuickItem *glyph = DialogFixture::findIn(f.find(qPrintable(u"star%1"_s.arg(star))), "glyph"_L1);
+                count += glyph && glyph->property("text").toString() == u"star"_s ? 1 : 0;
+            }
+            return count;
+        };
+        QCOMPARE(filled(), 6);
+        QVERIFY(!f.find("detailProblem"));
+        saves.breakNow();
+
+        DialogFixture::press(f.find("star9"));
+        QTRY_VERIFY(f.find("detailProblem"));
+        QVERIFY2(f.text("detailProblem").startsWith(u"Could not save library.json: "_s),
+            qPrintable(f.text("detailProblem")));
+        QTRY_COMPARE(filled(), 6);
+        QCOMPARE(f.library->myRating(u"tt0113277"_s), 6);
+        QCOMPARE(f.model()->myRating(), 6);
+    }
+
     void twoOfThreeFailing()
     {
         DialogFixture f;
@@ -263,8 +297,10 @@ private slots:
         QCOMPARE(failure->property("title").toString(), u"Couldn't move 2 files to the Trash"_s);
         const QStringList lines = failure->property("lines").toStringList();
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines[0].startsWith(u"Dark.S01E01.mkv: FileSystemError: "_s), qPrintable(lines[0]));
-        QVERIFY2(lines[1].startsWith(u"Dark.S01E03.mkv: FileSystemError: "_s), qPrintable(lines[1]));
+        // Each file named once, the reason in the system's words.
+        const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
+        QCOMPARE(lines[0], u"Dark.S01E01.mkv: "_s + missing);
+        QCOMPARE(lines[1], u"Dark.S01E03.mkv: "_s + missing);
         QVERIFY(QFile::exists(trashed(u"Dark.S01E02.mkv"_s)));
         // The moved file is gone from the list behind the failure dialog.
         QTRY_COMPARE(f.text("filesHeading"), u"Files (2)"_s);
@@ -535,8 +571,10 @@ private slots:
             QTest::qWait(50);
             QVERIFY(QFile::exists(heat));
         } else {
+            // Closed while the flow waits for the move: the Library tells of the moved file before
+            // the move's answer reaches the flow, however soon the move ends.
+            connect(files.library.get(), &Library::changed, &model, [&model] { model.setOpen(false); });
             model.answerConfirmation(true);
-            model.setOpen(false);
             QTRY_VERIFY(!QFile::exists(heat));
             QTRY_VERIFY(files.library->items().isEmpty());
             QTest::qWait(20);

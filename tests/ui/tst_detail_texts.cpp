@@ -325,13 +325,45 @@ private slots:
         OrderedMap<QString> failures;
         QStringList expectedLines;
         for (const QString &path : paths) {
-            const QString reason = u"FileSystemError: No such file or directory, path = '%1'"_s.arg(path);
-            failures.insert(path, reason);
-            expectedLines << fileName(path) + u": "_s + reason;
+            failures.insert(
+                path, u"FileSystemError: Error trashing file %1: No such file or directory, path = '%1'"_s.arg(path));
+            expectedLines << fileName(path) + u": No such file or directory"_s;
         }
         QCOMPARE(failureTitle(failures.size(), trash), title);
         // In the map's order, not sorted.
         QCOMPARE(failureLines(failures), expectedLines);
+    }
+
+    // A failure line names its file once: the reason is the system's message without the label of
+    // the error's text form, its path, or the message's own mention of the path.
+    void trashReasons_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("reason");
+        const QString path = u"/m/Dark/Dark.S01E01.mkv"_s;
+        QTest::newRow("the system names the path")
+            << path << u"FileSystemError: Error trashing file %1: No such file or directory, path = '%1'"_s.arg(path)
+            << u"No such file or directory"_s;
+        QTest::newRow("the system's message alone")
+            << path << u"FileSystemError: Trashing on system internal mounts is not supported, path = '%1'"_s.arg(path)
+            << u"Trashing on system internal mounts is not supported"_s;
+        QTest::newRow("no message") << path << u"FileSystemError: %1"_s.arg(path) << u"no reason given"_s;
+        QTest::newRow("a path with the separators of the text form")
+            << u"/m/a, path = 'b: c.mkv"_s
+            << u"FileSystemError: Error trashing file /m/a, path = 'b: c.mkv: Permission denied, path = '/m/a, path = 'b: c.mkv'"_s
+            << u"Permission denied"_s;
+        QTest::newRow("another file's path stays")
+            << path << u"FileSystemError: Unable to trash file /m/other.mkv, path = '%1'"_s.arg(path)
+            << u"Unable to trash file /m/other.mkv"_s;
+        QTest::newRow("a text of another kind") << path << u"Unknown error"_s << u"Unknown error"_s;
+    }
+    void trashReasons()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, failure);
+        QFETCH(QString, reason);
+        QCOMPARE(trashReason(path, failure), reason);
     }
 };
 

@@ -2,9 +2,9 @@
 // tree made by the test, shows its progress and results, and adds the folders left ticked; by
 // mouse, keyboard and the accessibility actions.
 #include "discovery_tree.h"
+#include "failing_saves.h"
 #include "quick_items.h"
 #include "support/temp_home.h"
-#include "ui/library_tasks/library_tasks.h"
 
 #include <QAccessible>
 #include <QCoro/QCoroQml>
@@ -13,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QSignalSpy>
 
 using namespace vidarium;
 using namespace vidarium::test;
@@ -23,14 +24,12 @@ namespace {
 struct DialogFixture {
     DiscoveryTree tree;
     std::shared_ptr<Library> library = tree.files.makeLibrary();
-    LibraryTasks tasks{library};
     QQuickView view;
 
     DialogFixture()
     {
         view.engine()->addImportPath(u"qrc:/qt/qml"_s);
-        view.setInitialProperties({{u"library"_s, QVariant::fromValue<QObject *>(library.get())},
-            {u"tasks"_s, QVariant::fromValue<QObject *>(&tasks)}});
+        view.setInitialProperties({{u"library"_s, QVariant::fromValue(library.get())}});
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(1040, 800);
         view.setSource(QUrl(u"qrc:/qt/qml/Vidarium/ui/library_page/LibraryPage.qml"_s));
@@ -106,15 +105,18 @@ private slots:
         f.click(f.button(u"Find automatically"_s));
         QVERIFY(f.find(u"progressView"_s));
         QVERIFY(!f.find(u"addButton"_s)); // only with results
-        QTRY_COMPARE_WITH_TIMEOUT(f.find(u"progressText"_s)->property("text").toString(),
-            u"0 of 5 possible titles checked (8 videos found)"_s, 20000);
-        QQuickItem *bar = f.find(u"progressBar"_s);
-        QVERIFY(!bar->property("indeterminate").toBool());
-        QCOMPARE(bar->property("value").toDouble(), 0.0);
-        QTRY_COMPARE_WITH_TIMEOUT(f.find(u"progressText"_s)->property("text").toString(),
-            u"4 of 5 possible titles checked (8 videos found)"_s, 20000);
-        QCOMPARE(bar->property("value").toDouble(), 0.8);
+        // Every text the line shows, however briefly: a loaded machine may draw none of them.
+        QQuickItem *line = f.find(u"progressText"_s);
+        QVERIFY(line);
+        QStringList shown{line->property("text").toString()};
+        QSignalSpy changes(line, SIGNAL(textChanged(QString)));
         QTRY_VERIFY_WITH_TIMEOUT(f.find(u"resultView"_s), 20000);
+        for (const QList<QVariant> &change : std::as_const(changes))
+            shown << change.first().toString();
+        for (int checked = 0; checked <= 4; ++checked) {
+            const QString text = u"%1 of 5 possible titles checked (8 videos found)"_s.arg(checked);
+            QVERIFY2(shown.contains(text), qPrintable(shown.join(u" | "_s)));
+        }
         QVERIFY(!f.find(u"progressView"_s));
         QCOMPARE(f.find(u"header"_s)->property("text").toString(), u"Found 3 folders with movies or TV shows:"_s);
     }
@@ -202,6 +204,25 @@ private slots:
 
     // The dialog is named by its title; the check boxes answer Toggle (and Press) as a click
     // would, except the one of a folder already in the library.
+    // Adding outlives the dialog: a save that fails is told by the library page's snackbar, and
+    // the folders stay as stored.
+    void aFailedAddShowsInTheSnackbar()
+    {
+        DialogFixture f;
+        BrokenSaves saves(f.tree.files.data.path());
+        f.openAndWaitForResults();
+        QQuickItem *bar = f.find(u"snackbar"_s);
+        QVERIFY(!bar);
+        saves.breakNow();
+        f.click(f.find(u"addButton"_s));
+        QVERIFY(!f.dialogVisible());
+        QTRY_VERIFY((bar = f.find(u"snackbar"_s)));
+        QVERIFY2(bar->property("text").toString().startsWith(u"Could not save settings.json: "_s),
+            qPrintable(bar->property("text").toString()));
+        QCOMPARE(f.library->store().settings().folders, QStringList{f.tree.root + u"/Old"_s});
+        QVERIFY(!f.library->scanning());
+    }
+
     void accessibility()
     {
         DialogFixture f;

@@ -2,6 +2,7 @@
 // provider: running, failed, nothing found, the results with their check boxes, and a run that
 // ends after the dialog closed or opened again.
 #include "discovery_tree.h"
+#include "failing_saves.h"
 #include "support/test_main.h"
 #include "ui/discovery_dialog/discovery_dialog_model.h"
 #include "ui/discovery_dialog/discovery_text.h"
@@ -155,7 +156,13 @@ private slots:
             return std::get<0>(record) == u"Searching folders…"_s
                 && std::get<1>(record).startsWith(u"50 folders searched, "_s) && std::get<2>(record) == -1.0;
         }));
-        const QList<std::tuple<QString, QString, double>> checks(shown.end() - 6, shown.end());
+        // The check's records in order, each once (one may be told twice when titles end together).
+        QList<std::tuple<QString, QString, double>> checks;
+        for (const auto &record : std::as_const(shown)) {
+            if (std::get<0>(record) == u"Checking titles…"_s && (checks.isEmpty() || checks.last() != record))
+                checks << record;
+        }
+        QCOMPARE(checks.size(), 6);
         for (int i = 0; i <= 5; ++i) {
             QCOMPARE(checks[i],
                 std::make_tuple(
@@ -189,12 +196,41 @@ private slots:
         QCOMPARE(model.addText(), u"Add 1 folder"_s);
         model.setChecked(0, true);
 
-        // The pairs in the rows' order, each with its strict flag; adding closes.
+        // The pairs in the rows' order, each with its strict flag; adding closes, then the library
+        // takes them and scans.
         const QVariantList chosen = model.add();
         QCOMPARE(chosen,
             (QVariantList{QVariantMap{{u"path"_s, QString(f.root + u"/Films"_s)}, {u"strict"_s, false}},
                 QVariantMap{{u"path"_s, QString(f.root + u"/Shows"_s)}, {u"strict"_s, true}}}));
         QCOMPARE(model.state(), DiscoveryDialogModel::Closed);
+        const Library &library = *f.files.library;
+        QTRY_COMPARE(library.store().settings().folders,
+            (QStringList{f.root + u"/Old"_s, f.root + u"/Films"_s, f.root + u"/Shows"_s}));
+        QCOMPARE(library.store().settings().strictFolders.values(), QStringList{f.root + u"/Shows"_s});
+        QTRY_VERIFY(!library.scanning() && f.files.library->item(u"tt1979"_s));
+        QVERIFY(model.problem().isEmpty());
+    }
+
+    // Adding outlives the dialog: a save that fails is told through `problem` (for the library
+    // page), and the folders stay as stored.
+    void aFailedAddIsTold()
+    {
+        DiscoveryTree f;
+        BrokenSaves saves(f.files.data.path());
+        DiscoveryDialogModel model;
+        f.open(model, f.root);
+        QVERIFY(waitForEnd(model));
+        QCOMPARE(model.state(), DiscoveryDialogModel::Results);
+        QSignalSpy told(&model, &DiscoveryDialogModel::problemChanged);
+        saves.breakNow();
+
+        QCOMPARE(model.add().size(), 2);
+        QTRY_VERIFY(!model.problem().isEmpty());
+        QVERIFY2(model.problem().startsWith(u"Could not save settings.json: "_s), qPrintable(model.problem()));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(f.files.library->store().settings().folders, QStringList{f.root + u"/Old"_s});
+        QVERIFY(f.files.library->store().settings().strictFolders.values().isEmpty());
+        QVERIFY(!f.files.library->scanning());
     }
 
     void everyProposalInTheLibraryLeavesNothingToAdd()

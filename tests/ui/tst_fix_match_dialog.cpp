@@ -6,7 +6,6 @@
 #include "support/local_http_server.h"
 #include "ui/fix_match_dialog/fix_match_model.h"
 #include "ui/gui_test_main.h"
-#include "ui/library_tasks/library_tasks.h"
 
 #include <QAccessible>
 #include <QCoro/QCoroQml>
@@ -35,7 +34,6 @@ struct DialogFixture {
     LocalHttpServer server;
     LibraryFixture files;
     std::shared_ptr<Library> library = std::make_shared<Library>(files.store); // the real providers
-    LibraryTasks tasks{library};
     QQuickView view;
     QString identity; // of the file's item, pinned to the wrong film
 
@@ -58,8 +56,7 @@ struct DialogFixture {
 
         QCoro::Qml::registerTypes();
         view.engine()->addImportPath(u"qrc:/qt/qml"_s);
-        view.setInitialProperties({{u"library"_s, QVariant::fromValue<QObject *>(library.get())},
-            {u"tasks"_s, QVariant::fromValue<QObject *>(&tasks)}});
+        view.setInitialProperties({{u"library"_s, QVariant::fromValue(library.get())}});
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(1040, 800);
         view.setSource(QUrl(u"qrc:/qt/qml/Vidarium/ui/library_page/LibraryPage.qml"_s));

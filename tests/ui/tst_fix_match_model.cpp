@@ -2,9 +2,11 @@
 // TMDB: what it shows in each state, which answer wins, and what a pick does, also once closed.
 #include "core/library/library_fixture.h"
 #include "support/local_http_server.h"
+#include "support/refused_address.h"
 #include "support/test_main.h"
 #include "ui/fix_match_dialog/fix_match_model.h"
 #include "ui/fix_match_dialog/hit_text.h"
+#include "ui/fix_match_dialog/search_failure.h"
 
 #include <QSignalSpy>
 
@@ -146,6 +148,70 @@ private slots:
         QCOMPARE(fix_match::subLine(candidate), expected);
     }
 
+    // What failed, in words, with the status where the service answered; other failures as they are.
+    void failureTexts_data()
+    {
+        QTest::addColumn<QString>("kind"); // what is thrown
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString url = u"https://v3.sg.media-imdb.com/suggestion/h/heat.json"_s;
+        QTest::newRow("server error") << u"http"_s << 500 << url
+                                      << u"The title service is not working right now (HTTP 500)"_s;
+        QTest::newRow("bad gateway") << u"http"_s << 502 << url
+                                     << u"The title service is not working right now (HTTP 502)"_s;
+        QTest::newRow("forbidden") << u"http"_s << 403 << url << u"The title service refused the request (HTTP 403)"_s;
+        QTest::newRow("unauthorised") << u"http"_s << 401 << url
+                                      << u"The title service refused the request (HTTP 401)"_s;
+        QTest::newRow("too many requests")
+            << u"http"_s << 429 << url << u"The title service is busy; try again in a moment (HTTP 429)"_s;
+        QTest::newRow("another status") << u"http"_s << 418 << url
+                                        << u"The title service answered with an error (HTTP 418)"_s;
+        QTest::newRow("connection refused") << u"network"_s << 0 << u"Connection refused"_s
+                                            << u"Could not reach the title service (connection refused)"_s;
+        QTest::newRow("host not found") << u"network"_s << 0 << u"Host v3.sg.media-imdb.com not found"_s
+                                        << u"Could not reach the title service (host v3.sg.media-imdb.com not found)"_s;
+        QTest::newRow("no answer in time")
+            << u"network"_s << 0 << u"No complete answer within 20 s from %1"_s.arg(url)
+            << u"Could not reach the title service (no complete answer within 20 s from %1)"_s.arg(url);
+        QTest::newRow("an abbreviation first") << u"network"_s << 0 << u"SSL handshake failed"_s
+                                               << u"Could not reach the title service (SSL handshake failed)"_s;
+        QTest::newRow("a save") << u"file"_s << 0 << u"Could not save library.json: No space left on device"_s
+                                << u"Could not save library.json: No space left on device"_s;
+        QTest::newRow("not an exception") << u"other"_s << 0 << QString() << u"Unknown error"_s;
+    }
+
+    void failureTexts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        std::exception_ptr failure;
+        if (kind == u"http")
+            failure = std::make_exception_ptr(net::HttpError(status, QUrl(text)));
+        else if (kind == u"network")
+            failure = std::make_exception_ptr(net::NetworkError(text));
+        else if (kind == u"file")
+            failure = std::make_exception_ptr(FileSystemError(text));
+        else
+            failure = std::make_exception_ptr(42);
+        QCOMPARE(fix_match::failureText(failure), shown);
+    }
+
+    // A service nobody answers at: said in words, after the one retry.
+    void anUnreachableServiceIsSaid()
+    {
+        ModelFixture f;
+        QVERIFY(f.model.openFor(f.wronglyIdentifiedMatrix()));
+        QTRY_COMPARE(f.model.state(), FixMatchModel::ShowingHits);
+        qputenv("VIDARIUM_IMDB_SUGGEST_URL", refusedUrl().toEncoded());
+        f.model.search();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.model.loading(), 20000);
+        QCOMPARE(f.model.state(), FixMatchModel::Failed);
+        QCOMPARE(f.model.error(), u"Could not reach the title service (connection refused)"_s);
+    }
+
     void opensOnTheTitleOfTheFileName()
     {
         ModelFixture f;
@@ -182,7 +248,7 @@ private slots:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QString>("error"); // its start
         const QStringList matrix{u"The Matrix"_s, u"Matrix"_s};
-        const QString unavailable = u"HTTP 403 for "_s; // a status that is not retried
+        const QString unavailable = u"The title service refused the request (HTTP 403)"_s; // not retried
         QTest::newRow("hits") << matrixHits << 200 << QByteArray() << 0 << FixMatchModel::ShowingHits << matrix
                               << QString();
         QTest::newRow("no hits") << noHits << 200 << QByteArray() << 0 << FixMatchModel::NoHits << QStringList()
@@ -311,7 +377,7 @@ private slots:
     {
         QTest::addColumn<bool>("detailsFail"); // else the save fails
         QTest::addColumn<QString>("error"); // its start
-        QTest::newRow("details unavailable") << true << u"HTTP 403 for "_s;
+        QTest::newRow("details unavailable") << true << u"The title service refused the request (HTTP 403)"_s;
         QTest::newRow("save fails") << false << u"Could not save library.json: "_s;
     }
 

@@ -2,10 +2,10 @@
 // provider: which parts show in each state, the count, the wall's columns and the view state kept
 // while a scan notifies.
 #include "core/library/library_fixture.h"
+#include "failing_saves.h"
 #include "quick_items.h"
 #include "support/temp_home.h"
 #include "ui/library_page/library_view_model.h"
-#include "ui/library_tasks/library_tasks.h"
 
 #include <QCoro/QCoroQml>
 #include <QFileInfo>
@@ -33,15 +33,13 @@ QString accessibleName(QQuickItem *item)
 struct PageFixture {
     LibraryFixture files;
     std::shared_ptr<Library> library = files.makeLibrary();
-    LibraryTasks tasks{library};
     QQuickView view;
 
     explicit PageFixture(QSize size = {1040, 800})
     {
         QCoro::Qml::registerTypes();
         view.engine()->addImportPath(u"qrc:/qt/qml"_s);
-        view.setInitialProperties({{u"library"_s, QVariant::fromValue<QObject *>(library.get())},
-            {u"tasks"_s, QVariant::fromValue<QObject *>(&tasks)}});
+        view.setInitialProperties({{u"library"_s, QVariant::fromValue(library.get())}});
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(size);
         view.setSource(QUrl(u"qrc:/qt/qml/Vidarium/ui/library_page/LibraryPage.qml"_s));
@@ -265,6 +263,47 @@ private slots:
         f.click(remove);
         QTRY_COMPARE(f.library->folders(), QStringList{shows});
         QVERIFY(QFileInfo(films).isDir());
+    }
+
+    // A folder edit or a rescan whose save fails is told in the snackbar at the bottom of the
+    // window, with the store's reason; the folders strip shows the folders as stored.
+    void failedEditsShowInTheSnackbar()
+    {
+        PageFixture f;
+        BrokenSaves saves(f.files.data.path());
+        const QString films = f.files.folder(u"Films"_s);
+        const QString shows = f.files.folder(u"Shows"_s);
+        blockingWait(f.library->scan());
+        QTRY_VERIFY(f.button(u"Films"_s));
+        QQuickItem *bar = f.find("snackbar");
+        QVERIFY(!bar->isVisible());
+        saves.breakNow();
+
+        QQuickItem *remove =
+            PageFixture::buttonIn(f.button(u"Films"_s), u"Remove folder from library (files are not touched)"_s);
+        QVERIFY(remove);
+        f.click(remove);
+        QTRY_VERIFY(bar->isVisible());
+        const QString removeText = bar->property("text").toString();
+        QVERIFY2(removeText.startsWith(u"Could not save settings.json: "_s), qPrintable(removeText));
+        QCOMPARE(f.library->folders(), (QStringList{films, shows}));
+        QVERIFY(f.button(u"Films"_s));
+        // At the bottom of the window, across its middle, above the page.
+        QCOMPARE(f.box(bar).bottom(), f.view.height() - 16.0);
+        QCOMPARE(f.box(bar).center().x(), f.view.width() / 2.0);
+
+        // The same reason again: told again.
+        QSignalSpy told(f.model(), &LibraryViewModel::problemChanged);
+        f.click(f.button(u"Shows"_s)); // to strict
+        QTRY_COMPARE(told.size(), 2); // cleared as it starts, set as it fails
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->property("text").toString(), f.model()->problem());
+        QVERIFY(f.library->strictFolders().isEmpty());
+        QCOMPARE(f.button(u"Shows"_s)->property("symbol").toString(), u"folder_open"_s);
+
+        f.click(f.find("rescan"));
+        QTRY_VERIFY(bar->property("text").toString().startsWith(u"Could not save library.json: "_s));
+        QVERIFY(bar->isVisible());
     }
 
     void sortMenuMarksAndSets()

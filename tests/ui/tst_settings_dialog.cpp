@@ -1,13 +1,13 @@
 // The settings dialog on the library page, offscreen: opening it with the saved key, a save that
 // TMDB rejects, removing the key, the keyboard, what assistive technology reads, and the links.
 #include "core/library/library_fixture.h"
+#include "failing_saves.h"
 #include "platform_access/platform_access.h"
 #include "quick_items.h"
 #include "settings/settings.h"
 #include "support/local_http_server.h"
 #include "support/recording_opener.h"
 #include "support/temp_home.h"
-#include "ui/library_tasks/library_tasks.h"
 
 #include <QAccessible>
 #include <QCoro/QCoroQml>
@@ -28,19 +28,25 @@ const QString rejected = u"TMDB rejected this key. Copy the \"API Key\" or \"API
 
 struct DialogFixture {
     LibraryFixture files;
-    std::shared_ptr<Library> library = files.makeLibrary();
-    LibraryTasks tasks{library};
+    std::shared_ptr<Library> library;
     LocalHttpServer server;
     QQuickView view;
 
-    explicit DialogFixture(const QString &storedKey = {})
+    // `vault`: the protected storage, the fixture's own in memory when none.
+    explicit DialogFixture(const QString &storedKey = {}, std::shared_ptr<CredentialVault> vault = {})
     {
+        if (vault) {
+            library = std::make_shared<Library>(blockingWait(Store::at(files.data.path(), std::move(vault))));
+            library->setProviderFactory(
+                [provider = files.provider](const QString &, net::Session) { return provider; });
+        } else {
+            library = files.makeLibrary();
+        }
         if (!storedKey.isEmpty())
             blockingWait(library->setTmdbKey(storedKey));
         qputenv("VIDARIUM_TMDB_API_URL", server.baseUrl().toEncoded());
         view.engine()->addImportPath(u"qrc:/qt/qml"_s);
-        view.setInitialProperties({{u"library"_s, QVariant::fromValue<QObject *>(library.get())},
-            {u"tasks"_s, QVariant::fromValue<QObject *>(&tasks)}});
+        view.setInitialProperties({{u"library"_s, QVariant::fromValue(library.get())}});
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(1040, 1000);
         view.setSource(QUrl(u"qrc:/qt/qml/Vidarium/ui/library_page/LibraryPage.qml"_s));
@@ -198,6 +204,26 @@ private slots:
         QVERIFY(texts.join(u' ').contains(u"Re-identify all titles"_s)); // the walk reached the dialog
         for (const QString &text : std::as_const(texts))
             QVERIFY2(!text.contains(u"0123"_s), qPrintable(text));
+    }
+
+    // A key the keyring refuses: said under the field where "Key works!" would stand, the dialog
+    // open with Save enabled, the source line and the brief message unchanged.
+    void aKeyNotStoredIsSaid()
+    {
+        DialogFixture f({}, std::make_shared<RefusingVault>());
+        f.answer(200);
+        f.open();
+        const QString source = f.find(u"sourceLine"_s)->property("text").toString();
+        f.type(apiKey);
+        f.click(f.find(u"saveButton"_s));
+        QTRY_VERIFY(f.keyStatus().startsWith(u"The TMDB key could not be stored securely: "_s));
+        QVERIFY2(
+            f.keyStatus().contains(u"the prompt to unlock the keyring was dismissed"_s), qPrintable(f.keyStatus()));
+        QVERIFY(f.dialogOpen());
+        QVERIFY(f.find(u"saveButton"_s)->isEnabled());
+        QCOMPARE(f.find(u"sourceLine"_s)->property("text").toString(), source);
+        QCOMPARE(f.snackbar(), QString());
+        QVERIFY(!f.library->hasTmdbKey());
     }
 
     void rejectedKeyShowsTheMessage_data()

@@ -1,6 +1,7 @@
 // The settings dialog's save, source line and re-identify button, with a library over a temporary
 // data folder and a local server playing TMDB.
 #include "core/library/library_fixture.h"
+#include "failing_saves.h"
 #include "support/local_http_server.h"
 #include "support/refused_address.h"
 #include "support/test_main.h"
@@ -40,18 +41,6 @@ QStringList keysSent(const LocalHttpServer &server)
         keys << request.query.queryItemValue(u"api_key"_s);
     return keys;
 }
-
-// Protected storage that refuses every write, as a locked keyring would: the key cannot be saved.
-class RefusingVault final : public CredentialVault {
-public:
-    QCoro::Task<std::optional<QString>> read() override { co_return std::nullopt; }
-    QCoro::Task<> write(QString) override
-    {
-        throw Error(u"the keyring is locked"_s);
-        co_return;
-    }
-    QCoro::Task<> remove() override { co_return; }
-};
 
 // The dialog as it stands after opening: its form on screen with the saved key in its field.
 struct OpenDialog {
@@ -209,21 +198,49 @@ private slots:
         QVERIFY(!dialog.model.saving());
     }
 
-    // A key that cannot be stored is not caught by the dialog: it stays open and Save works again.
-    void storeFailureKeepsTheDialogOpen()
+    // A key the keyring refuses: the dialog stays open and says why under the field (no "Key
+    // works!"), Save works again, and the searches go on with the key that is stored.
+    void aKeyNotStoredIsSaidAndNotUsed_data()
     {
+        QTest::addColumn<QString>("stored"); // in settings.json from an earlier version, or none
+        QTest::newRow("first key") << QString();
+        QTest::newRow("replacing a key") << otherKey;
+    }
+
+    void aKeyNotStoredIsSaidAndNotUsed()
+    {
+        QFETCH(QString, stored);
         QTemporaryDir data;
+        if (!stored.isEmpty()) {
+            // A plain key as an earlier version kept it: in use, though the keyring takes nothing.
+            QFile file(data.filePath(u"settings.json"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(u"{\"folders\": [], \"tmdbKey\": \"%1\"}"_s.arg(stored).toUtf8());
+        }
         auto store = blockingWait(Store::at(data.path(), std::make_shared<RefusingVault>()));
         Library library(store);
+        QStringList keysUsed;
+        auto provider = std::make_shared<ScriptedProvider>();
+        library.setProviderFactory([&keysUsed, provider](const QString &key, net::Session) {
+            keysUsed << key;
+            return provider;
+        });
+        QCOMPARE(library.store().settings().tmdbKey, stored);
         answerKeyTests(*m_server, 200);
         OpenDialog dialog(library);
+        const QString sourceBefore = dialog.model.sourceText();
         dialog.model.keyForm()->edit(apiKey);
         dialog.model.save();
-        QTRY_VERIFY(!dialog.model.saving());
+        QTRY_VERIFY(dialog.model.keyForm()->status().startsWith(u"The TMDB key could not be stored securely: "_s));
+        QVERIFY(!dialog.model.saving());
+        QVERIFY(!dialog.model.keyForm()->ok());
         QTest::qWait(100);
         QVERIFY(dialog.closes.isEmpty());
         QVERIFY(dialog.messages.isEmpty());
-        QCOMPARE(dialog.model.keyForm()->status(), u"Key works!"_s);
+        QCOMPARE(library.store().settings().tmdbKey, stored);
+        QCOMPARE(dialog.model.sourceText(), sourceBefore);
+        blockingWait(library.search(u"Heat"_s));
+        QCOMPARE(keysUsed, QStringList{stored});
     }
 
     void reidentify_data()

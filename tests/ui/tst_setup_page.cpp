@@ -1,9 +1,10 @@
 // The shell in a window, offscreen: the first run's setup page, the page choice on the Library's
 // notifications, and what assistive technology sees of the key field.
 #include "core/library/library_fixture.h"
+#include "failing_saves.h"
 #include "quick_items.h"
+#include "support/local_http_server.h"
 #include "support/temp_home.h"
-#include "ui/library_tasks/library_tasks.h"
 #include "ui/setup_page/setup_page_model.h"
 
 #include <QAccessible>
@@ -26,18 +27,23 @@ const QString typedKey = u"0123456789abcdef0123456789abcdef"_s;
 
 struct ShellFixture {
     LibraryFixture files;
-    std::shared_ptr<Library> library = files.makeLibrary();
-    LibraryTasks tasks{library};
+    std::shared_ptr<Library> library;
     QQuickView view;
 
-    explicit ShellFixture(bool setupDone = false)
+    // `vault`: the protected storage, the fixture's own in memory when none.
+    explicit ShellFixture(bool setupDone = false, std::shared_ptr<CredentialVault> vault = {})
     {
+        if (vault) {
+            library = std::make_shared<Library>(blockingWait(Store::at(files.data.path(), std::move(vault))));
+            library->setProviderFactory(
+                [provider = files.provider](const QString &, net::Session) { return provider; });
+        } else {
+            library = files.makeLibrary();
+        }
         if (setupDone)
             blockingWait(library->completeSetup());
         view.engine()->addImportPath(u"qrc:/qt/qml"_s);
-        view.setInitialProperties(
-            {{u"startFailure"_s, QString()}, {u"library"_s, QVariant::fromValue<QObject *>(library.get())},
-                {u"tasks"_s, QVariant::fromValue<QObject *>(&tasks)}});
+        view.setInitialProperties({{u"startFailure"_s, QString()}, {u"library"_s, QVariant::fromValue(library.get())}});
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(1000, 900);
         view.setSource(QUrl(u"qrc:/qt/qml/Vidarium/VidariumApp.qml"_s));
@@ -70,6 +76,18 @@ struct ShellFixture {
                 return model;
         }
         return nullptr;
+    }
+
+    bool setupInFile() const
+    {
+        return blockingWait(Store::at(files.data.path(), std::make_shared<MemoryVault>()))->settings().setupDone;
+    }
+
+    // The item's text while it shows; empty when it is hidden.
+    QString shownText(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        return item && item->isVisible() ? item->property("text").toString() : QString();
     }
 
     void click(const QString &name)
@@ -129,6 +147,54 @@ private slots:
         QTRY_COMPARE(f.pages(), QStringList{u"LibraryPage"_s});
         QVERIFY(f.library->store().settings().tmdbKey.isEmpty());
         QVERIFY(!f.library->scanning()); // finishing setup starts no scan
+    }
+
+    // The keyring refuses the key: the reason shows under the field instead of "Key works!", and
+    // the page goes on working: the button again, the switch, and "Get started" without a key,
+    // which completes setup with no key kept.
+    void aRefusedKeyKeepsThePageUsable()
+    {
+        LocalHttpServer tmdb;
+        tmdb.route(u"/3/configuration"_s, {ScriptedResponse::json("{}")});
+        qputenv("VIDARIUM_TMDB_API_URL", tmdb.baseUrl().toEncoded());
+        ShellFixture f(false, std::make_shared<RefusingVault>());
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.click(u"useTmdbSwitch"_s);
+        QTRY_VERIFY(f.find(u"keyField"_s));
+        f.find(u"keyField"_s)->forceActiveFocus();
+        type(f.view, typedKey);
+
+        f.click(u"continueButton"_s);
+        QTRY_VERIFY(f.shownText(u"keyStatus"_s).startsWith(u"The TMDB key could not be stored securely: "_s));
+        QVERIFY(f.find(u"continueButton"_s)->isEnabled());
+        QCOMPARE(f.pages(), QStringList{u"SetupPage"_s});
+        QVERIFY(!f.setupInFile());
+        f.click(u"continueButton"_s); // the button still works, and says so again
+        QTRY_COMPARE(tmdb.requestsTo(u"/3/configuration"_s).size(), 2);
+        QTRY_VERIFY(f.shownText(u"keyStatus"_s).startsWith(u"The TMDB key could not be stored securely: "_s));
+
+        f.click(u"useTmdbSwitch"_s);
+        QTRY_VERIFY(!f.find(u"keyField"_s));
+        QCOMPARE(f.find(u"continueButton"_s)->property("text").toString(), u"Get started"_s);
+        f.click(u"continueButton"_s);
+        QTRY_COMPARE(f.pages(), QStringList{u"LibraryPage"_s});
+        QVERIFY(f.setupInFile());
+        QVERIFY(!f.library->hasTmdbKey());
+    }
+
+    // Setup that could not be saved says why under the button; the page stays, ready to try again.
+    void setupNotSavedShowsWhy()
+    {
+        ShellFixture f;
+        BrokenSaves saves(f.files.data.path());
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        QCOMPARE(f.shownText(u"setupProblem"_s), QString());
+        saves.breakNow();
+        f.click(u"continueButton"_s);
+        QTRY_VERIFY(f.shownText(u"setupProblem"_s).startsWith(u"Could not save settings.json: "_s));
+        QCOMPARE(f.pages(), QStringList{u"SetupPage"_s});
+        QVERIFY(!f.library->setupDone());
+        QVERIFY(f.find(u"continueButton"_s)->isEnabled());
     }
 
     void setupDoneShowsTheLibraryPageAtOnce()

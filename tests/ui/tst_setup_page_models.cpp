@@ -1,5 +1,7 @@
-// The key form's state and test, and the setup page's button, against a local server playing TMDB.
-#include "async/blocking_wait.h"
+// The key form's state and test, and the setup page's button, against a local server playing TMDB
+// and a library over a temporary data folder.
+#include "core/library/library_fixture.h"
+#include "failing_saves.h"
 #include "support/local_http_server.h"
 #include "support/refused_address.h"
 #include "support/test_main.h"
@@ -206,8 +208,9 @@ private slots:
         QFETCH(QVariant, completed);
         QFETCH(int, requests);
         answerKeyTests(*m_server, status, 100);
+        LibraryFixture files;
         SetupPageModel page;
-        QSignalSpy completions(&page, &SetupPageModel::completeSetup);
+        page.setLibrary(files.library.get());
         page.setUseTmdb(useTmdb);
         QCOMPARE(page.continueText(), label);
         if (formShown) {
@@ -219,22 +222,71 @@ private slots:
         const bool tests = useTmdb && formShown && !field.trimmed().isEmpty();
         QCOMPARE(page.busy(), tests);
         QTRY_VERIFY(!page.busy());
-        QTest::qWait(20);
-        QCOMPARE(completions.size(), completed.isValid() ? 1 : 0);
+        const auto setupInFile = [&] {
+            return blockingWait(Store::at(files.data.path(), std::make_shared<MemoryVault>()))->settings().setupDone;
+        };
         if (completed.isValid())
-            QCOMPARE(completions.first().first(), completed);
+            QTRY_VERIFY(setupInFile());
+        QTest::qWait(20);
+        QCOMPARE(setupInFile(), completed.isValid());
+        QCOMPARE(files.library->setupDone(), completed.isValid());
+        if (completed.isValid())
+            QCOMPARE(files.library->store().settings().tmdbKey, completed.isNull() ? QString() : completed.toString());
         QCOMPARE(keysSent(*m_server).size(), requests);
         if (!completed.isValid())
             QVERIFY(!page.keyForm()->error().isEmpty()); // the user sees why
+        QVERIFY(page.problem().isEmpty());
+    }
+
+    // A keyring that refuses the key: the form says why instead of "Key works!", setup is not
+    // done (in memory or in settings.json), and the page works on: the key can be tried again, and
+    // "Get started" without a key completes setup, with no key kept.
+    void aRefusedKeyLeavesSetupUsable()
+    {
+        answerKeyTests(*m_server, 200);
+        QTemporaryDir data;
+        const auto store = blockingWait(Store::at(data.path(), std::make_shared<RefusingVault>()));
+        Library library(store);
+        const auto inFile = [&] { return blockingWait(Store::at(data.path(), std::make_shared<MemoryVault>())); };
+        SetupPageModel page;
+        page.setLibrary(&library);
+        page.setUseTmdb(true);
+        page.keyForm()->attach(QString());
+        page.keyForm()->edit(apiKey);
+
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            page.proceed();
+            QTRY_VERIFY(page.keyForm()->status().startsWith(u"The TMDB key could not be stored securely: "_s));
+            QVERIFY2(page.keyForm()->status().contains(u"the prompt to unlock the keyring was dismissed"_s),
+                qPrintable(page.keyForm()->status()));
+            QVERIFY(!page.keyForm()->ok());
+            QVERIFY(!page.busy());
+            QVERIFY(!library.setupDone());
+            QVERIFY(!library.hasTmdbKey());
+            QVERIFY(!inFile()->settings().setupDone);
+            page.keyForm()->edit(apiKey); // the message goes with the next edit, as a test's does
+            QVERIFY(page.keyForm()->status().isEmpty());
+        }
+        QCOMPARE(keysSent(*m_server), (QStringList{apiKey, apiKey}));
+
+        page.keyForm()->detach();
+        page.setUseTmdb(false);
+        page.proceed();
+        QTRY_VERIFY(inFile()->settings().setupDone);
+        QVERIFY(library.setupDone());
+        QVERIFY(!library.hasTmdbKey());
+        QVERIFY(page.problem().isEmpty());
     }
 
     // Removing the page while its key test runs completes nothing.
     void pageGoneDuringTheTest()
     {
         answerKeyTests(*m_server, 200, 200);
+        LibraryFixture files;
         auto page = std::make_unique<SetupPageModel>();
         bool completed = false;
-        connect(page.get(), &SetupPageModel::completeSetup, this, [&] { completed = true; });
+        connect(files.library.get(), &Library::settingsChanged, this, [&] { completed = files.library->setupDone(); });
+        page->setLibrary(files.library.get());
         page->setUseTmdb(true);
         page->keyForm()->attach(QString());
         page->keyForm()->edit(apiKey);

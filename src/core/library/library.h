@@ -137,8 +137,10 @@ protected:
 private:
     struct Run;
     QCoro::Task<> worker(std::shared_ptr<Run> run);
-    // Folder edits end this way: their settings saved, then a normal scan waited for.
-    QCoro::Task<> saveSettingsThenScan();
+    // Folder edits end this way: their settings saved, then a normal scan waited for. A failed save
+    // puts back the folder settings as `before` had them.
+    struct FolderSettings;
+    QCoro::Task<> saveSettingsThenScan(FolderSettings before);
     void startSave();
 
     std::shared_ptr<Store> m_store;

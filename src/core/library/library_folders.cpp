@@ -2,13 +2,41 @@
 #include "library/library.h"
 
 #include "filename_parser/path_rules.h"
+#include "models/errors.h"
 #include "platform_access/platform_access.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <exception>
 
 namespace vidarium {
+
+// The folder settings as an edit found them, to put back when its save fails.
+struct Library::FolderSettings {
+    QStringList folders;
+    OrderedSet strictFolders;
+    OrderedMap<QString> bookmarks;
+
+    explicit FolderSettings(const StoredSettings &settings)
+        : folders(settings.folders), strictFolders(settings.strictFolders), bookmarks(settings.bookmarks)
+    {
+    }
+    friend bool operator==(const FolderSettings &, const FolderSettings &) = default;
+
+    void restoreInto(Store &store) const
+    {
+        store.setFolders(folders);
+        for (const QString &folder : store.settings().strictFolders.values())
+            store.setFolderStrict(folder, false);
+        for (const QString &folder : strictFolders.values())
+            store.setFolderStrict(folder, true);
+        for (const QString &folder : store.settings().bookmarks.keys())
+            store.setBookmark(folder, std::nullopt);
+        for (const auto &entry : bookmarks)
+            store.setBookmark(entry.key, entry.value);
+    }
+};
 
 QCoro::Task<> Library::addFolder(QString path)
 {
@@ -20,16 +48,36 @@ QCoro::Task<> Library::addFolder(QString path)
     co_await std::move(granting);
     if (!self)
         co_return;
+    const FolderSettings before(m_store->settings());
     m_store->setFolders(m_store->settings().folders + QStringList{path});
-    auto rest = saveSettingsThenScan();
+    auto rest = saveSettingsThenScan(before);
     co_await std::move(rest);
 }
 
-QCoro::Task<> Library::saveSettingsThenScan()
+QCoro::Task<> Library::saveSettingsThenScan(FolderSettings before)
 {
     const QPointer<Library> self(this);
-    auto saving = m_store->saveSettings();
-    co_await std::move(saving);
+    const FolderSettings edited(m_store->settings());
+    std::exception_ptr failure;
+    bool written = false;
+    try {
+        auto saving = m_store->saveSettings();
+        co_await std::move(saving);
+    } catch (const CredentialError &) {
+        failure = std::current_exception();
+        written = true; // the file has the folders; only the key could not be stored
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // What was not written is not kept (unless another edit changed the folders meanwhile): the
+        // screens show the folders as they are stored.
+        if (self && !written && FolderSettings(m_store->settings()) == edited) {
+            before.restoreInto(*m_store);
+            notifyChanged();
+        }
+        std::rethrow_exception(failure);
+    }
     if (!self)
         co_return;
     auto scanning = scan();
@@ -38,6 +86,7 @@ QCoro::Task<> Library::saveSettingsThenScan()
 
 QCoro::Task<> Library::addFolders(QList<ProposedFolder> folders)
 {
+    const FolderSettings before(m_store->settings());
     for (const ProposedFolder &folder : folders) {
         const QStringList replaced = [&] {
             QStringList inside;
@@ -57,12 +106,13 @@ QCoro::Task<> Library::addFolders(QList<ProposedFolder> folders)
         if (folder.strict)
             m_store->setFolderStrict(folder.path, true);
     }
-    auto rest = saveSettingsThenScan();
+    auto rest = saveSettingsThenScan(before);
     co_await std::move(rest);
 }
 
 QCoro::Task<> Library::removeFolder(QString path)
 {
+    const FolderSettings before(m_store->settings());
     QStringList kept = m_store->settings().folders;
     kept.removeOne(path);
     m_store->setFolders(std::move(kept));
@@ -72,17 +122,18 @@ QCoro::Task<> Library::removeFolder(QString path)
         [&](const QString &folder) { return liesInside(folder, path); });
     if (!stillNeeded)
         m_store->setBookmark(path, std::nullopt);
-    auto rest = saveSettingsThenScan();
+    auto rest = saveSettingsThenScan(before);
     co_await std::move(rest);
 }
 
 QCoro::Task<> Library::setFolderStrict(QString path, bool strict)
 {
+    const FolderSettings before(m_store->settings());
     if (strict)
         m_store->setFolderStrict(path, true);
     else
         m_store->setFolderStrict(path, false);
-    auto rest = saveSettingsThenScan();
+    auto rest = saveSettingsThenScan(before);
     co_await std::move(rest);
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <exception>
 
 namespace vidarium {
 namespace {
@@ -77,12 +78,29 @@ std::optional<int> Library::myRating(const QString &id) const
 
 QCoro::Task<> Library::setMyRating(QString id, std::optional<int> rating)
 {
-    m_store->setMyRating(id, rating && *rating >= 1 ? rating : std::nullopt);
+    const std::optional<int> before = myRating(id);
+    const std::optional<int> wanted = rating && *rating >= 1 ? rating : std::nullopt;
+    m_store->setMyRating(id, wanted);
     // Items do not carry the personal rating: the list stays, only this title is named.
     m_pending.items.insert(id);
     notifyChanged();
-    auto saving = m_store->saveLibrary();
-    co_await std::move(saving);
+    const QPointer<Library> self(this);
+    std::exception_ptr failure;
+    try {
+        auto saving = m_store->saveLibrary();
+        co_await std::move(saving);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A rating that was not written is not kept (unless the title was rated again meanwhile): the
+    // screens show the stored one again.
+    if (failure && self && myRating(id) == wanted) {
+        m_store->setMyRating(id, before);
+        m_pending.items.insert(id);
+        notifyChanged();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<OrderedMap<QString>> Library::trashFiles(QList<MediaFile> files)
@@ -121,22 +139,52 @@ QCoro::Task<OrderedMap<QString>> Library::trashFiles(QList<MediaFile> files)
 
 QCoro::Task<> Library::setTmdbKey(QString key)
 {
+    const QString before = m_store->settings().tmdbKey;
     m_store->setTmdbKey(key);
+    const QString wanted = m_store->settings().tmdbKey;
     const QPointer<Library> self(this);
-    auto saving = m_store->saveSettings();
-    co_await std::move(saving);
+    std::exception_ptr failure;
+    try {
+        auto saving = m_store->saveSettings();
+        co_await std::move(saving);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // A key that was not stored is not used: the searches go on with the one that is.
+        if (self && m_store->settings().tmdbKey == wanted)
+            m_store->setTmdbKey(before);
+        std::rethrow_exception(failure);
+    }
     if (self)
         notifyChanged();
 }
 
 QCoro::Task<> Library::completeSetup(std::optional<QString> tmdbKey)
 {
-    if (tmdbKey)
-        m_store->setTmdbKey(*tmdbKey);
-    m_store->setSetupDone(true);
     const QPointer<Library> self(this);
-    auto saving = m_store->saveSettings();
-    co_await std::move(saving);
+    // The key first, on its own: setup is done only once the key it was finished with is stored.
+    if (tmdbKey) {
+        auto storing = setTmdbKey(*tmdbKey);
+        co_await std::move(storing);
+        if (!self)
+            co_return;
+    }
+    const bool wasDone = setupDone();
+    m_store->setSetupDone(true);
+    std::exception_ptr failure;
+    try {
+        auto saving = m_store->saveSettings();
+        co_await std::move(saving);
+    } catch (const CredentialError &) {
+        failure = std::current_exception(); // the file says setup is done; only a key is missing
+    } catch (...) {
+        failure = std::current_exception();
+        if (self)
+            m_store->setSetupDone(wasDone); // not written: the setup page stays
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     if (self)
         notifyChanged();
 }

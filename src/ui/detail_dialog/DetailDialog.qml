@@ -12,7 +12,7 @@ import Vidarium
 M3Dialog {
     id: dialog
 
-    required property QtObject library
+    required property Library library
     // The card's identity; the dialog follows the title under its keys from there.
     required property string identity
 
@@ -269,6 +269,19 @@ M3Dialog {
                             size: 26
                             value: details.myRating
                             onChanged: rating => details.rate(rating)
+                        }
+                        // Why an edit failed, such as a rating not saved (the stars show the stored one).
+                        PlainLabel {
+                            objectName: "detailProblem"
+                            visible: details.problem.length > 0
+                            Accessible.ignored: !visible
+                            Accessible.role: Accessible.AlertMessage
+                            Layout.fillWidth: true
+                            Layout.topMargin: 4
+                            text: details.problem
+                            wrapMode: Text.Wrap
+                            font: Type.bodySmall.font
+                            color: Theme.error
                         }
 
                         SectionLabel {

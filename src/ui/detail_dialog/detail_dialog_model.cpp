@@ -4,6 +4,7 @@
 
 #include "async/settle.h"
 #include "platform_access/platform_access.h"
+#include "ui/view_models/start_edit.h"
 
 #include <algorithm>
 
@@ -13,30 +14,22 @@ namespace vidarium {
 
 DetailDialogModel::DetailDialogModel(QObject *parent) : QObject(parent)
 {
-    m_rebuildTimer.setSingleShot(true);
-    m_rebuildTimer.setInterval(0);
-    connect(&m_rebuildTimer, &QTimer::timeout, this, &DetailDialogModel::flush);
+    connect(&m_follower, &LibraryFollower::changed, this, &DetailDialogModel::rebuild);
 }
 
-void DetailDialogModel::setLibrary(QObject *library)
+void DetailDialogModel::setLibrary(Library *library)
 {
-    auto *typed = qobject_cast<Library *>(library);
-    if (typed == m_library)
+    if (!m_follower.follow(library))
         return;
-    if (m_library)
-        disconnect(m_library, nullptr, this, nullptr);
-    m_library = typed;
-    if (m_library)
-        connect(m_library, &Library::changed, this, [this] { m_rebuildTimer.start(); });
     emit libraryChanged();
     rebuild();
 }
 
 void DetailDialogModel::setIdentity(const QString &identity)
 {
-    if (!m_library)
+    if (!library())
         return;
-    if (std::optional<LibraryItem> item = m_library->item(identity))
+    if (std::optional<LibraryItem> item = library()->item(identity))
         setItem(*item);
 }
 
@@ -56,13 +49,13 @@ void DetailDialogModel::setOpen(bool open)
 
 void DetailDialogModel::flush()
 {
-    m_rebuildTimer.stop();
-    rebuild();
+    m_follower.flush();
 }
 
 void DetailDialogModel::rebuild()
 {
-    m_current = m_library && !m_given.keys.isEmpty() ? detail_view::currentItem(m_library->items(), m_given) : m_given;
+    m_follower.caughtUp();
+    m_current = library() && !m_given.keys.isEmpty() ? detail_view::currentItem(library()->items(), m_given) : m_given;
     emit itemChanged();
 }
 
@@ -98,9 +91,9 @@ QVariantList DetailDialogModel::ratings() const
 
 int DetailDialogModel::myRating() const
 {
-    if (!m_library || !m_current.info)
+    if (!library() || !m_current.info)
         return 0;
-    return m_library->myRating(m_current.info->id).value_or(0);
+    return library()->myRating(m_current.info->id).value_or(0);
 }
 
 QString DetailDialogModel::summary() const
@@ -187,9 +180,22 @@ double DetailDialogModel::dialogWidth(double windowWidth)
 
 void DetailDialogModel::rate(int rating)
 {
-    if (!m_library || !m_current.info)
+    if (!library() || !m_current.info)
         return;
-    startDetached(m_library->setMyRating(m_current.info->id, rating >= 1 ? std::optional(rating) : std::nullopt));
+    setProblem({});
+    startEdit(this, library()->setMyRating(m_current.info->id, rating >= 1 ? std::optional(rating) : std::nullopt),
+        [this](std::optional<QString> failure) {
+            if (failure)
+                setProblem(*failure);
+        });
+}
+
+void DetailDialogModel::setProblem(const QString &problem)
+{
+    if (problem.isEmpty() && m_problem.isEmpty())
+        return;
+    m_problem = problem;
+    emit problemChanged();
 }
 
 void DetailDialogModel::play(const QString &path) const
@@ -244,14 +250,17 @@ void DetailDialogModel::ask(QList<MediaFile> files, QString label)
 void DetailDialogModel::answerConfirmation(bool confirmed)
 {
     const QList<MediaFile> files = std::exchange(m_asked, {});
-    if (confirmed && m_open && m_library && !files.isEmpty())
-        startDetached(trash(files));
+    if (confirmed && m_open && library() && !files.isEmpty())
+        startEdit(this, trash(files), [this](std::optional<QString> failure) {
+            if (failure)
+                setProblem(*failure);
+        });
 }
 
 QCoro::Task<> DetailDialogModel::trash(QList<MediaFile> files)
 {
     const QPointer<DetailDialogModel> self(this);
-    auto trashing = m_library->trashFiles(std::move(files));
+    auto trashing = library()->trashFiles(std::move(files));
     const OrderedMap<QString> failures = co_await std::move(trashing);
     if (!self || !m_open)
         co_return;
@@ -273,9 +282,9 @@ void DetailDialogModel::failureClosed()
 
 void DetailDialogModel::closeIfGone()
 {
-    if (!m_library)
+    if (!library())
         return;
-    const QList<LibraryItem> items = m_library->items();
+    const QList<LibraryItem> items = library()->items();
     if (std::none_of(items.begin(), items.end(),
             [&](const LibraryItem &item) { return detail_view::sharesKey(item, m_given.keys); }))
         emit closeRequested();

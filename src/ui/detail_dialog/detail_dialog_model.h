@@ -1,11 +1,10 @@
 #pragma once
 
 #include "library/library.h"
+#include "ui/view_models/library_follower.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QPointer>
-#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,11 +14,12 @@ namespace vidarium {
 // every Library notification, shows the item sharing one of its keys, so it follows the title
 // through identification, merges and removed files. The trash flow is a state machine the dialog
 // drives: ask (confirmationRequested), answer, trash, report (failureRequested), closed; after
-// each wait it goes on only while `open` holds.
+// each wait it goes on only while `open` holds. A rating that could not be saved leaves its text
+// in `problem` (the stars show the stored rating again).
 class DetailDialogModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *library READ library WRITE setLibrary NOTIFY libraryChanged)
+    Q_PROPERTY(vidarium::Library *library READ library WRITE setLibrary NOTIFY libraryChanged)
     // The identity of the card that was clicked; the item is taken from the Library when set.
     Q_PROPERTY(QString identity READ givenIdentity WRITE setIdentity NOTIFY itemChanged)
     // Whether the dialog is on screen; the trash flow stops at its next step once it is not.
@@ -53,12 +53,14 @@ class DetailDialogModel : public QObject {
     Q_PROPERTY(QString confirmMore READ confirmMore NOTIFY confirmationChanged)
     Q_PROPERTY(QString failureTitle READ failureTitle NOTIFY failureChanged)
     Q_PROPERTY(QStringList failureLines READ failureLines NOTIFY failureChanged)
+    // Why the latest edit failed; empty while one runs and after a success.
+    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
 
 public:
     explicit DetailDialogModel(QObject *parent = nullptr);
 
-    QObject *library() const { return m_library; }
-    void setLibrary(QObject *library);
+    Library *library() const { return m_follower.library(); }
+    void setLibrary(Library *library);
     QString givenIdentity() const { return m_given.identity(); }
     void setIdentity(const QString &identity);
     // The item as the card had it, for callers that hold one.
@@ -91,6 +93,7 @@ public:
     QString confirmMore() const;
     QString failureTitle() const;
     QStringList failureLines() const { return m_failureLines; }
+    QString problem() const { return m_problem; }
 
     // Layout rules for the window's size.
     Q_INVOKABLE static bool isNarrow(double windowWidth) { return windowWidth < 700; }
@@ -122,6 +125,7 @@ signals:
     void openChanged();
     void confirmationChanged();
     void failureChanged();
+    void problemChanged();
     // Steps of the trash flow for the dialog to show.
     void confirmationRequested();
     void failureRequested();
@@ -134,11 +138,13 @@ private:
     QCoro::Task<> trash(QList<MediaFile> files);
     void closeIfGone();
 
-    QPointer<Library> m_library;
+    void setProblem(const QString &problem);
+
+    LibraryFollower m_follower;
     LibraryItem m_given;
     LibraryItem m_current;
     bool m_open = false;
-    QTimer m_rebuildTimer; // one rebuild per event-loop turn for a burst of notifications
+    QString m_problem;
     // The question on screen.
     QList<MediaFile> m_asked;
     QString m_askedLabel;

@@ -3,6 +3,7 @@
 #include "filename_parser/path_rules.h"
 #include "ui/widgets/format_size.h"
 
+#include <QDir>
 #include <QSet>
 
 #include <algorithm>
@@ -185,8 +186,29 @@ QStringList failureLines(const OrderedMap<QString> &failures)
 {
     QStringList lines;
     for (const auto &entry : failures)
-        lines << fileName(entry.key) + u": "_s + entry.value;
+        lines << fileName(entry.key) + u": "_s + trashReason(entry.key, entry.value);
     return lines;
+}
+
+QString trashReason(const QString &path, const QString &failure)
+{
+    static const QString label = u"FileSystemError: "_s;
+    const QString pathPart = u", path = '"_s + path + u"'"_s;
+    QString reason = failure;
+    if (reason == label + path)
+        reason.clear();
+    else if (reason.startsWith(label) && reason.endsWith(pathPart))
+        reason = reason.mid(label.size(), reason.size() - label.size() - pathPart.size());
+    // What went wrong comes after the path where the system's message names it.
+    for (const QString &written : {path, QDir::toNativeSeparators(path)}) {
+        const qsizetype at = reason.indexOf(written + u": "_s);
+        if (!written.isEmpty() && at >= 0) {
+            reason = reason.mid(at + written.size() + 2);
+            break;
+        }
+    }
+    reason = reason.trimmed();
+    return reason.isEmpty() ? u"no reason given"_s : reason;
 }
 
 } // namespace vidarium::detail_view

@@ -59,5 +59,9 @@ QString confirmMore(qsizetype fileCount);
 // The failure dialog's title and one "name: reason" line per failure, in the map's order.
 QString failureTitle(qsizetype failedCount, const QString &trashName);
 QStringList failureLines(const OrderedMap<QString> &failures);
+// Why the file at `path` could not be moved, in words, for a line that names the file already: a
+// trash error's text ("FileSystemError: MESSAGE, path = 'PATH'") gives its message alone, without
+// the system's own mention of the path ("Error trashing file PATH: MESSAGE"); any other text stays.
+QString trashReason(const QString &path, const QString &failure);
 
 } // namespace vidarium::detail_view

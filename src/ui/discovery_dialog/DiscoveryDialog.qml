@@ -11,10 +11,11 @@ import Vidarium
 M3Dialog {
     id: dialog
 
-    required property QtObject library
-    required property LibraryTasks tasks
+    required property Library library
     // The folders to search; empty: the engine's own choice.
     property alias roots: discovery.roots
+    // Why adding failed, for the library page to tell: the dialog has closed by then.
+    readonly property string problem: discovery.problem
 
     title: qsTr("Find movies automatically")
     focus: true
@@ -25,17 +26,15 @@ M3Dialog {
     onOpened: cancelButton.forceActiveFocus()
     onClosed: discovery.close()
 
-    // Closed first: what adding and its scan bring is the library page's to tell.
     function addIfReady() {
         if (dialog.opened && discovery.state === DiscoveryDialogModel.Results && discovery.canAdd)
             dialog.addChosen();
     }
 
+    // Closed first: what adding and its scan bring is the library page's to tell.
     function addChosen() {
-        const chosen = discovery.add();
+        discovery.add();
         dialog.close();
-        if (chosen.length > 0)
-            dialog.tasks.addFolders(chosen);
     }
 
     DiscoveryDialogModel {

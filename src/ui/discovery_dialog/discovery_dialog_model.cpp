@@ -1,8 +1,10 @@
 #include "ui/discovery_dialog/discovery_dialog_model.h"
 
 #include "ui/discovery_dialog/discovery_text.h"
+#include "ui/view_models/start_edit.h"
 
 #include <QDir>
+#include <QTimer>
 
 namespace vidarium {
 
@@ -46,13 +48,10 @@ QHash<int, QByteArray> DiscoveryDialogModel::roleNames() const
     };
 }
 
-void DiscoveryDialogModel::setLibrary(QObject *library)
+void DiscoveryDialogModel::setLibrary(Library *library)
 {
-    auto *typed = qobject_cast<Library *>(library);
-    if (typed == m_library)
-        return;
-    m_library = typed;
-    emit libraryChanged();
+    if (m_follower.follow(library))
+        emit libraryChanged();
 }
 
 void DiscoveryDialogModel::setRoots(const QStringList &roots)
@@ -106,7 +105,7 @@ QString DiscoveryDialogModel::addText() const
 void DiscoveryDialogModel::start()
 {
     close();
-    if (!m_library)
+    if (!library())
         return;
     ++m_opening;
     m_error.clear();
@@ -114,7 +113,7 @@ void DiscoveryDialogModel::start()
     m_progress = DiscoveryProgress{u"Starting…"_s};
     emit progressChanged();
 
-    auto *discovery = new Discovery(*m_library, this);
+    auto *discovery = new Discovery(*library(), this);
     const QStringList roots = m_roots.isEmpty() ? rootsFromEnvironment() : m_roots;
     if (!roots.isEmpty())
         discovery->setRoots(roots);
@@ -185,13 +184,34 @@ void DiscoveryDialogModel::setChecked(int row, bool checked)
 QVariantList DiscoveryDialogModel::add()
 {
     QVariantList chosen;
+    QList<Library::ProposedFolder> folders;
     if (m_state == Results) {
         for (const DiscoveredFolder &folder : std::as_const(m_proposals)) {
-            if (m_selected.contains(folder.path))
+            if (m_selected.contains(folder.path)) {
                 chosen.append(QVariantMap{{u"path"_s, folder.path}, {u"strict"_s, folder.strict}});
+                folders.append({folder.path, folder.strict});
+            }
         }
     }
     close();
+    if (folders.isEmpty() || !library())
+        return chosen;
+    if (!m_problem.isEmpty()) {
+        m_problem.clear();
+        emit problemChanged();
+    }
+    // On the next turn of the event loop: the dialog closes first, the library gets the folders
+    // once it has.
+    QTimer::singleShot(0, this, [this, folders = std::move(folders)] {
+        if (!library())
+            return;
+        startEdit(this, library()->addFolders(folders), [this](std::optional<QString> failure) {
+            if (!failure)
+                return;
+            m_problem = *failure;
+            emit problemChanged();
+        });
+    });
     return chosen;
 }
 

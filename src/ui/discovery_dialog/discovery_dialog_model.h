@@ -1,9 +1,9 @@
 #pragma once
 
 #include "discovery/discovery.h"
+#include "ui/view_models/library_follower.h"
 
 #include <QAbstractListModel>
-#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QVariantList>
@@ -15,11 +15,12 @@ namespace vidarium {
 
 // The discovery dialog's state: one discovery per opening, its progress while it runs, then the
 // proposals as rows with a check box each. Whatever a run answers after the dialog closed (or
-// opened again) is dropped.
+// opened again) is dropped. Adding outlives the dialog, which closes first: a failure leaves its
+// text in `problem`, for the library page to tell.
 class DiscoveryDialogModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *library READ library WRITE setLibrary NOTIFY libraryChanged)
+    Q_PROPERTY(vidarium::Library *library READ library WRITE setLibrary NOTIFY libraryChanged)
     Q_PROPERTY(QStringList roots READ roots WRITE setRoots NOTIFY rootsChanged)
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString phase READ phase NOTIFY progressChanged)
@@ -31,6 +32,8 @@ class DiscoveryDialogModel : public QAbstractListModel {
     Q_PROPERTY(QString headerText READ headerText NOTIFY stateChanged)
     Q_PROPERTY(QString addText READ addText NOTIFY selectionChanged)
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY selectionChanged)
+    // Why the latest add failed; told anew by every failure, also one with the same text.
+    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
 
 public:
     enum Role {
@@ -54,8 +57,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QObject *library() const { return m_library; }
-    void setLibrary(QObject *library);
+    Library *library() const { return m_follower.library(); }
+    void setLibrary(Library *library);
     // The folders to search; empty: VIDARIUM_DISCOVERY_ROOTS when set, else the engine's own
     // choice (home, public folder, other volumes).
     QStringList roots() const { return m_roots; }
@@ -73,6 +76,7 @@ public:
     QString headerText() const;
     QString addText() const;
     bool canAdd() const { return !m_selected.isEmpty(); }
+    QString problem() const { return m_problem; }
 
     // A fresh discovery over what an earlier opening left.
     Q_INVOKABLE void start();
@@ -80,8 +84,8 @@ public:
     Q_INVOKABLE void close();
     // A row's check box; rows already in the library stay unticked.
     Q_INVOKABLE void setChecked(int row, bool checked);
-    // The ticked proposals as { path, strict }, in the rows' order, for the library to add; the
-    // dialog is closed by it.
+    // Closes, then adds the ticked proposals to the library (with their strict flags, in the
+    // rows' order) and scans; answers them as { path, strict }.
     Q_INVOKABLE QVariantList add();
 
     // The paths ticked, in the rows' order.
@@ -95,13 +99,14 @@ signals:
     void stateChanged();
     void progressChanged();
     void selectionChanged();
+    void problemChanged();
 
 private:
     QCoro::Task<> run(QPointer<Discovery> discovery, int opening);
     void setState(State state);
     void setProposals(QList<DiscoveredFolder> proposals);
 
-    QPointer<Library> m_library;
+    LibraryFollower m_follower;
     QStringList m_roots;
     State m_state = Closed;
     int m_opening = 0; // which opening a run belongs to
@@ -110,6 +115,7 @@ private:
     QString m_error;
     QList<DiscoveredFolder> m_proposals;
     QSet<QString> m_selected;
+    QString m_problem;
 };
 
 } // namespace vidarium

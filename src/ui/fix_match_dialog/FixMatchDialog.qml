@@ -11,7 +11,7 @@ import Vidarium
 M3Dialog {
     id: dialog
 
-    property QtObject library
+    required property Library library
 
     // Opens for the item with this identity; nothing happens when the library has no such item.
     function openFor(identity) {

@@ -2,7 +2,8 @@
 
 #include "async/settle.h"
 #include "hit_text.h"
-#include "models/errors.h"
+#include "search_failure.h"
+#include "ui/view_models/start_edit.h"
 
 #include <exception>
 
@@ -10,13 +11,12 @@ namespace vidarium {
 
 using namespace Qt::Literals::StringLiterals;
 
-void FixMatchModel::setLibrary(QObject *library)
+void FixMatchModel::setLibrary(Library *library)
 {
-    auto *typed = qobject_cast<Library *>(library);
-    if (typed == m_library)
+    if (library == this->library())
         return;
     close();
-    m_library = typed;
+    m_follower.follow(library);
     emit libraryChanged();
 }
 
@@ -66,9 +66,9 @@ QString FixMatchModel::noResultsText()
 
 bool FixMatchModel::openFor(const QString &identity)
 {
-    if (!m_library)
+    if (!library())
         return false;
-    std::optional<LibraryItem> item = m_library->item(identity);
+    std::optional<LibraryItem> item = library()->item(identity);
     if (!item)
         return false;
     reset();
@@ -92,21 +92,26 @@ void FixMatchModel::close()
 
 void FixMatchModel::search()
 {
-    if (!m_open || !m_library)
+    if (!m_open || !library())
         return;
     ++m_searches;
     m_error.reset();
     emit stateChanged();
-    startDetached(runSearch(m_library, m_text, m_opening));
+    startDetached(runSearch(library(), m_text, m_opening));
 }
 
 void FixMatchModel::pick(int index)
 {
-    if (!m_open || !m_library || loading() || !m_results || index < 0 || index >= m_results->size())
+    if (!m_open || !library() || loading() || !m_results || index < 0 || index >= m_results->size())
         return;
     m_picking = true;
     emit stateChanged();
-    startDetached(runPick(m_library, m_item, m_results->at(index), m_opening));
+    // Carried on to its end whatever happens to the dialog: the Library applies the correction.
+    const quint64 opening = m_opening;
+    startEdit(
+        this, library()->fixMatch(m_item, m_results->at(index)),
+        [this, opening](std::optional<QString> failure) { picked(std::move(failure), opening); },
+        &fix_match::failureText);
 }
 
 // Parameters by value: the frame owns them across the suspension, and the model may be gone
@@ -130,26 +135,22 @@ QCoro::Task<> FixMatchModel::runSearch(QPointer<Library> library, QString query,
         emit self->hitsChanged();
     } else {
         // The hits of the last search that answered stay.
-        self->m_error = failureText(failure);
+        self->m_error = fix_match::failureText(failure);
     }
     emit self->stateChanged();
 }
 
-QCoro::Task<> FixMatchModel::runPick(QPointer<Library> library, LibraryItem item, Candidate candidate, quint64 opening)
+void FixMatchModel::picked(std::optional<QString> failure, quint64 opening)
 {
-    const QPointer<FixMatchModel> self(this);
-    // Awaited to its end whatever happens to the dialog: the Library applies the correction.
-    auto fixing = settle(library->fixMatch(std::move(item), std::move(candidate)));
-    const std::optional<QString> failure = co_await std::move(fixing);
-    if (!self || self->m_opening != opening)
-        co_return;
-    self->m_picking = false;
+    if (m_opening != opening)
+        return;
+    m_picking = false;
     if (!failure) {
-        self->close();
-        co_return;
+        close();
+        return;
     }
-    self->m_error = *failure;
-    emit self->stateChanged();
+    m_error = std::move(failure);
+    emit stateChanged();
 }
 
 void FixMatchModel::reset()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "library/library.h"
+#include "ui/view_models/library_follower.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,7 +18,7 @@ namespace vidarium {
 class FixMatchModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *library READ library WRITE setLibrary NOTIFY libraryChanged)
+    Q_PROPERTY(vidarium::Library *library READ library WRITE setLibrary NOTIFY libraryChanged)
     Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
     Q_PROPERTY(QString identity READ identity NOTIFY openChanged)
     // The field's content, exactly as typed.
@@ -36,8 +36,8 @@ public:
 
     using QObject::QObject;
 
-    QObject *library() const { return m_library; }
-    void setLibrary(QObject *library);
+    Library *library() const { return m_follower.library(); }
+    void setLibrary(Library *library);
     bool isOpen() const { return m_open; }
     QString identity() const { return m_open ? m_item.identity() : QString(); }
     QString text() const { return m_text; }
@@ -69,10 +69,10 @@ signals:
 
 private:
     QCoro::Task<> runSearch(QPointer<Library> library, QString query, quint64 opening);
-    QCoro::Task<> runPick(QPointer<Library> library, LibraryItem item, Candidate candidate, quint64 opening);
+    void picked(std::optional<QString> failure, quint64 opening);
     void reset();
 
-    QPointer<Library> m_library;
+    LibraryFollower m_follower;
     bool m_open = false;
     quint64 m_opening = 0; // counts openings and closings: an answer belongs to the one it started in
     LibraryItem m_item;

@@ -7,12 +7,12 @@ import QtQuick.Layouts
 import Vidarium
 
 // The main screen: toolbar, folders strip, progress line and the poster wall or an empty state.
-// The view model decides what shows; this file only lays it out and calls the Library's edits.
+// The view model decides what shows and makes the page's edits; this file only lays it out. What
+// failed, here or in a dialog that had closed by then, shows in the snackbar.
 Item {
     id: page
 
-    required property QtObject library
-    required property LibraryTasks tasks
+    required property Library library
 
     // The dialogs these open come with their own screens.
     signal findAutomaticallyRequested
@@ -27,7 +27,7 @@ Item {
     Shortcut {
         sequence: "Ctrl+R"
         enabled: wall.hasFolders
-        onActivated: page.tasks.scan(false)
+        onActivated: wall.scan()
     }
 
     property bool loadProblemsDismissed: false
@@ -66,10 +66,17 @@ Item {
         folderPicker.open();
     }
 
+    // The one place where a failed edit is told; failures stay up longer than notes.
+    function tell(problem) {
+        if (problem.length > 0)
+            snackbar.showFor(problem, 8000);
+    }
+
     LibraryViewModel {
         id: wall
         objectName: "libraryViewModel"
         library: page.library
+        onProblemChanged: page.tell(problem)
     }
 
     // Finding movies automatically: both controls that ask for it open this dialog.
@@ -78,7 +85,7 @@ Item {
 
         objectName: "discoveryDialog"
         library: page.library
-        tasks: page.tasks
+        onProblemChanged: page.tell(problem)
     }
     onFindAutomaticallyRequested: discoveryDialog.open()
 
@@ -87,7 +94,7 @@ Item {
         // Qt's own picker (where no desktop portal picks folders) shows inside this window, which
         // the dialog does not find by itself: it is made before the page is in the window.
         parentWindow: page.Window.window
-        onAccepted: page.tasks.addFolder(wall.folderPath(selectedFolder))
+        onAccepted: wall.addFolder(wall.folderPath(selectedFolder))
     }
 
     // The detail dialog: one made for each card opened, gone when it closes; the focus goes back
@@ -118,6 +125,7 @@ Item {
         id: settingsDialog
         library: page.library
         onSaved: message => snackbar.show(message)
+        onProblemChanged: page.tell(problem)
     }
     Snackbar {
         id: snackbar
@@ -281,7 +289,7 @@ Item {
                             symbol: "refresh"
                             text: qsTr("Rescan folders")
                             enabled: wall.hasFolders
-                            onClicked: page.tasks.scan(false)
+                            onClicked: wall.scan()
                         }
                         SymbolButton {
                             id: settings
@@ -431,8 +439,8 @@ Item {
                     toolTipText: modelData.tooltip
                     removable: true
                     removeText: qsTr("Remove folder from library (files are not touched)")
-                    onClicked: page.tasks.setFolderStrict(folderChip.modelData.path, !folderChip.modelData.strict)
-                    onRemoveClicked: page.tasks.removeFolder(folderChip.modelData.path)
+                    onClicked: wall.setFolderStrict(folderChip.modelData.path, !folderChip.modelData.strict)
+                    onRemoveClicked: wall.removeFolder(folderChip.modelData.path)
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include "page_layout.h"
 
 #include "filename_parser/filename_parser.h"
+#include "ui/view_models/start_edit.h"
 
 #include <QSet>
 
@@ -54,9 +55,15 @@ std::vector<qsizetype> longestIncreasing(const std::vector<qsizetype> &sequence)
 
 LibraryViewModel::LibraryViewModel(QObject *parent) : QAbstractListModel(parent)
 {
-    m_flushTimer.setSingleShot(true);
-    m_flushTimer.setInterval(0);
-    connect(&m_flushTimer, &QTimer::timeout, this, &LibraryViewModel::flush);
+    connect(&m_follower, &LibraryFollower::changed, this, &LibraryViewModel::onChanged);
+    connect(&m_follower, &LibraryFollower::statusChanged, this, [this] {
+        emit progressChanged();
+        updateCount();
+    });
+    connect(&m_follower, &LibraryFollower::settingsChanged, this, [this] {
+        emit foldersChanged();
+        updateCount();
+    });
 }
 
 int LibraryViewModel::rowCount(const QModelIndex &parent) const
@@ -111,26 +118,10 @@ QHash<int, QByteArray> LibraryViewModel::roleNames() const
     };
 }
 
-void LibraryViewModel::setLibrary(QObject *library)
+void LibraryViewModel::setLibrary(Library *library)
 {
-    auto *typed = qobject_cast<Library *>(library);
-    if (typed == m_library)
+    if (!m_follower.follow(library))
         return;
-    if (m_library)
-        disconnect(m_library, nullptr, this, nullptr);
-    m_library = typed;
-    m_pending = {};
-    if (m_library) {
-        connect(m_library, &Library::changed, this, &LibraryViewModel::onChanged);
-        connect(m_library, &Library::statusChanged, this, [this] {
-            emit progressChanged();
-            updateCount();
-        });
-        connect(m_library, &Library::settingsChanged, this, [this] {
-            emit foldersChanged();
-            updateCount();
-        });
-    }
     recompute();
     emit libraryChanged();
     emit foldersChanged();
@@ -213,16 +204,16 @@ QString LibraryViewModel::bodyText() const
 
 bool LibraryViewModel::hasFolders() const
 {
-    return m_library && !m_library->folders().isEmpty();
+    return library() && !library()->folders().isEmpty();
 }
 
 QVariantList LibraryViewModel::folderChips() const
 {
     QVariantList chips;
-    if (!m_library)
+    if (!library())
         return chips;
-    const QStringList strict = m_library->strictFolders();
-    for (const QString &path : m_library->folders()) {
+    const QStringList strict = library()->strictFolders();
+    for (const QString &path : library()->folders()) {
         const bool isStrict = strict.contains(path);
         chips << QVariantMap{{u"path"_s, path}, {u"label"_s, wall::folderLabel(path)}, {u"strict"_s, isStrict},
             {u"tooltip"_s, wall::folderTooltip(path, isStrict)}};
@@ -232,24 +223,64 @@ QVariantList LibraryViewModel::folderChips() const
 
 bool LibraryViewModel::scanning() const
 {
-    return m_library && m_library->scanning();
+    return library() && library()->scanning();
 }
 
 double LibraryViewModel::progress() const
 {
-    if (!m_library || m_library->total() == 0)
+    const Library *lib = library();
+    if (!lib || lib->total() == 0)
         return -1;
-    return double(m_library->done()) / m_library->total();
+    return double(lib->done()) / lib->total();
 }
 
 QString LibraryViewModel::progressText() const
 {
-    return m_library ? wall::progressText(m_library->messageText(), m_library->done(), m_library->total()) : QString();
+    const Library *lib = library();
+    return lib ? wall::progressText(lib->messageText(), lib->done(), lib->total()) : QString();
 }
 
 QString LibraryViewModel::loadProblemText() const
 {
-    return m_library ? m_library->loadProblems().join(u'\n') : QString();
+    return library() ? library()->loadProblems().join(u'\n') : QString();
+}
+
+void LibraryViewModel::scan()
+{
+    if (library())
+        edit(library()->scan());
+}
+
+void LibraryViewModel::addFolder(const QString &path)
+{
+    if (library() && !path.isEmpty())
+        edit(library()->addFolder(path));
+}
+
+void LibraryViewModel::removeFolder(const QString &path)
+{
+    if (library())
+        edit(library()->removeFolder(path));
+}
+
+void LibraryViewModel::setFolderStrict(const QString &path, bool strict)
+{
+    if (library())
+        edit(library()->setFolderStrict(path, strict));
+}
+
+void LibraryViewModel::edit(QCoro::Task<> task)
+{
+    if (!m_problem.isEmpty()) {
+        m_problem.clear();
+        emit problemChanged();
+    }
+    startEdit(this, std::move(task), [this](std::optional<QString> failure) {
+        if (!failure)
+            return;
+        m_problem = *failure;
+        emit problemChanged();
+    });
 }
 
 int LibraryViewModel::columnsFor(double width) const
@@ -291,20 +322,13 @@ QStringList LibraryViewModel::identities() const
     return ids;
 }
 
-void LibraryViewModel::onChanged(const LibraryChange &change)
-{
-    m_pending.everything = m_pending.everything || change.everything;
-    m_pending.items.unite(change.items);
-    if (!m_flushTimer.isActive())
-        m_flushTimer.start();
-}
-
 void LibraryViewModel::flush()
 {
-    m_flushTimer.stop();
-    const LibraryChange change = std::exchange(m_pending, {});
-    if (!m_library)
-        return;
+    m_follower.flush();
+}
+
+void LibraryViewModel::onChanged(const LibraryChange &change)
+{
     if (change.everything) {
         recompute();
         return;
@@ -324,7 +348,7 @@ void LibraryViewModel::applyNamed(const QSet<QString> &identities)
     const wall::MyRatingLookup myRating = myRatingLookup();
     QList<wall::Row> wanted;
     for (const QString &identity : identities) {
-        std::optional<LibraryItem> item = m_library->item(identity);
+        std::optional<LibraryItem> item = library()->item(identity);
         if (item && wall::passes(*item, m_filter) && wall::matches(*item, normalized))
             wanted.append(wall::rowOf(std::move(*item), myRating));
     }
@@ -414,9 +438,8 @@ void LibraryViewModel::applyNamed(const QSet<QString> &identities)
 
 void LibraryViewModel::recompute()
 {
-    m_flushTimer.stop();
-    m_pending = {};
-    applyTarget(m_library ? wall::visibleRows(m_library->items(), m_filter, m_query, m_sort, myRatingLookup())
+    m_follower.caughtUp(); // what is waiting is part of the list made now
+    applyTarget(library() ? wall::visibleRows(library()->items(), m_filter, m_query, m_sort, myRatingLookup())
                           : QList<wall::Row>());
     updateCount();
 }
@@ -563,7 +586,7 @@ void LibraryViewModel::refreshShown(const QList<wall::Row> &target)
 
 void LibraryViewModel::updateCount()
 {
-    const int count = m_library ? int(m_library->items().size()) : 0;
+    const int count = library() ? int(library()->items().size()) : 0;
     if (count != m_count) {
         m_count = count;
         emit countChanged();
@@ -577,7 +600,8 @@ void LibraryViewModel::updateCount()
 
 wall::MyRatingLookup LibraryViewModel::myRatingLookup() const
 {
-    return [library = m_library](const QString &id) { return library ? library->myRating(id) : std::nullopt; };
+    return [library = QPointer<Library>(library())](
+               const QString &id) { return library ? library->myRating(id) : std::nullopt; };
 }
 
 } // namespace vidarium

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "library/library.h"
+#include "ui/view_models/library_follower.h"
 #include "wall_list.h"
 
 #include <QAbstractListModel>
-#include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -15,11 +14,12 @@ namespace vidarium {
 // The library page's poster wall and everything the page shows about the Library. It keeps the
 // page's view state (query, filter, sort) and follows the Library's notifications with inserts,
 // removes, moves and dataChanged only, never a reset once it shows rows, so the grid's scroll
-// position, focus and hover survive a scan.
+// position, focus and hover survive a scan. It makes the page's edits (scans and folders); a
+// failed one leaves its text in `problem`, for the page to tell.
 class LibraryViewModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *library READ library WRITE setLibrary NOTIFY libraryChanged)
+    Q_PROPERTY(vidarium::Library *library READ library WRITE setLibrary NOTIFY libraryChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY filterChanged)
     Q_PROPERTY(int sort READ sortIndex WRITE setSort NOTIFY sortChanged)
@@ -36,6 +36,9 @@ class LibraryViewModel : public QAbstractListModel {
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
     Q_PROPERTY(QString loadProblemText READ loadProblemText NOTIFY libraryChanged)
+    // Why the latest edit failed; empty while an edit runs and after a success. Told anew by every
+    // failure, also one with the same text.
+    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
 
 public:
     enum Role {
@@ -64,8 +67,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QObject *library() const { return m_library; }
-    void setLibrary(QObject *library);
+    Library *library() const { return m_follower.library(); }
+    void setLibrary(Library *library);
     QString query() const { return m_query; }
     void setQuery(const QString &query);
     int filter() const { return int(m_filter); }
@@ -88,6 +91,7 @@ public:
     QString progressText() const;
     // The load problems, one per line; empty when the data was read whole.
     QString loadProblemText() const;
+    QString problem() const { return m_problem; }
 
     // The poster wall's measures for the width inside its margins, and the toolbar's width rules.
     Q_INVOKABLE int columnsFor(double width) const;
@@ -98,6 +102,13 @@ public:
     Q_INVOKABLE double searchBoxWidth(double freeWidth) const;
     // The folder picker answers a URL; the Library takes a path.
     Q_INVOKABLE static QString folderPath(const QUrl &url) { return url.toLocalFile(); }
+
+    // The page's edits: "Rescan folders" (a normal scan), the folder picker's folder, a chip's
+    // click and its remove button. Each saves, then scans.
+    Q_INVOKABLE void scan();
+    Q_INVOKABLE void addFolder(const QString &path);
+    Q_INVOKABLE void removeFolder(const QString &path);
+    Q_INVOKABLE void setFolderStrict(const QString &path, bool strict);
 
     // The identities of the rows, in order.
     QStringList identities() const;
@@ -113,8 +124,10 @@ signals:
     void bodyStateChanged();
     void foldersChanged();
     void progressChanged();
+    void problemChanged();
 
 private:
+    void edit(QCoro::Task<> task);
     void onChanged(const LibraryChange &change);
     // The visible list worked out afresh from all items.
     void recompute();
@@ -127,15 +140,14 @@ private:
     void updateCount();
     wall::MyRatingLookup myRatingLookup() const;
 
-    QPointer<Library> m_library;
+    LibraryFollower m_follower;
     QString m_query;
     wall::Filter m_filter = wall::Filter::all;
     wall::Sort m_sort = wall::Sort::title;
     QList<wall::Row> m_rows;
     int m_count = 0;
     BodyState m_bodyState = Welcome;
-    LibraryChange m_pending; // notified, not yet applied
-    QTimer m_flushTimer; // one rebuild per event-loop turn for a burst of notifications
+    QString m_problem;
 };
 
 } // namespace vidarium

@@ -11,7 +11,9 @@ import Vidarium
 M3Dialog {
     id: dialog
 
-    required property QtObject library
+    required property Library library
+    // Why re-identifying failed, for the page to tell: the dialog has closed by then.
+    readonly property string problem: settings.problem
 
     // A save changed the key: the brief message for the bottom of the window.
     signal saved(string message)

@@ -3,6 +3,7 @@
 #include "async/settle.h"
 #include "platform_access/platform_access.h"
 #include "settings/settings.h"
+#include "ui/view_models/start_edit.h"
 
 #include <QDir>
 
@@ -28,35 +29,30 @@ QString savedMessage(const QString &key)
 
 SettingsDialogModel::SettingsDialogModel(QObject *parent) : QObject(parent), m_keyForm(new TmdbKeyFormModel(this))
 {
+    connect(&m_follower, &LibraryFollower::settingsChanged, this, &SettingsDialogModel::storedSettingsChanged);
 }
 
-void SettingsDialogModel::setLibrary(QObject *library)
+void SettingsDialogModel::setLibrary(Library *library)
 {
-    auto *typed = qobject_cast<Library *>(library);
-    if (typed == m_library)
+    if (!m_follower.follow(library))
         return;
-    if (m_library)
-        disconnect(m_library, nullptr, this, nullptr);
-    m_library = typed;
-    if (m_library)
-        connect(m_library, &Library::settingsChanged, this, &SettingsDialogModel::storedSettingsChanged);
     emit libraryChanged();
     emit storedSettingsChanged();
 }
 
 QString SettingsDialogModel::sourceText() const
 {
-    return settings_dialog::sourceText(m_library && m_library->hasTmdbKey());
+    return settings_dialog::sourceText(library() && library()->hasTmdbKey());
 }
 
 bool SettingsDialogModel::canReidentify() const
 {
-    return m_library && !m_library->folders().isEmpty();
+    return library() && !library()->folders().isEmpty();
 }
 
 QString SettingsDialogModel::dataFolder() const
 {
-    return m_library ? QDir::toNativeSeparators(m_library->store().directory()) : QString();
+    return library() ? QDir::toNativeSeparators(library()->store().directory()) : QString();
 }
 
 QUrl SettingsDialogModel::privacyPolicyUrl()
@@ -76,7 +72,7 @@ QUrl SettingsDialogModel::tmdbUrl()
 
 QString SettingsDialogModel::storedKey() const
 {
-    return m_library ? m_library->store().settings().tmdbKey : QString();
+    return library() ? library()->store().settings().tmdbKey : QString();
 }
 
 void SettingsDialogModel::opened()
@@ -95,7 +91,10 @@ void SettingsDialogModel::closed()
 void SettingsDialogModel::save()
 {
     // saveKey catches what it awaits; this only guards the unexpected.
-    startDetached(saveKey());
+    startEdit(this, saveKey(), [this](std::optional<QString> failure) {
+        if (failure)
+            m_keyForm->fail(*failure);
+    });
 }
 
 QCoro::Task<> SettingsDialogModel::saveKey()
@@ -109,15 +108,21 @@ QCoro::Task<> SettingsDialogModel::saveKey()
     if (!stillOpen())
         co_return;
     self->setSaving(false);
-    if (!works || !self->m_library)
+    if (!works || !self->library())
         co_return; // the form shows why
     const QString key = self->m_keyForm->text();
     const bool changed = key != self->storedKey();
-    auto storing = settle(self->m_library->setTmdbKey(key));
+    auto storing = settle(self->library()->setTmdbKey(key));
     const std::optional<QString> failure = co_await std::move(storing);
-    // A key that could not be written leaves the dialog open, Save enabled again.
-    if (failure || !self)
+    if (!self)
         co_return;
+    // A key that could not be stored: the dialog stays open, says why under the field and keeps
+    // Save enabled; the Library goes on with the stored key.
+    if (failure) {
+        if (stillOpen())
+            self->m_keyForm->fail(*failure);
+        co_return;
+    }
     if (stillOpen())
         emit self->closeRequested();
     // Said even when the dialog was closed during the write: the key was saved all the same.
@@ -130,14 +135,23 @@ void SettingsDialogModel::reidentifyAll()
     if (!canReidentify())
         return;
     emit closeRequested();
-    // The page follows the scan through the Library's notifications.
-    startDetached(m_library->scan(true));
+    if (!m_problem.isEmpty()) {
+        m_problem.clear();
+        emit problemChanged();
+    }
+    // The page follows the scan through the Library's notifications, and tells a failure.
+    startEdit(this, library()->scan(true), [this](std::optional<QString> failure) {
+        if (!failure)
+            return;
+        m_problem = *failure;
+        emit problemChanged();
+    });
 }
 
 void SettingsDialogModel::openDataFolder() const
 {
-    if (m_library)
-        startDetached(platform_access::openFolder(m_library->store().directory()));
+    if (library())
+        startDetached(platform_access::openFolder(library()->store().directory()));
 }
 
 void SettingsDialogModel::openLink(const QUrl &url)

@@ -2,10 +2,10 @@
 
 #include "library/library.h"
 #include "ui/setup_page/tmdb_key_form_model.h"
+#include "ui/view_models/library_follower.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -24,11 +24,13 @@ QString savedMessage(const QString &key);
 // The settings dialog's state and what its buttons do: the key form's handle, the save of the
 // key (tested first), re-identifying every title, and the links and the data folder it opens.
 // The dialog tells it when it opens and closes, so a save that outlives its opening does nothing
-// to the next one.
+// to the next one. A key that could not be stored shows why under the field, the stored key
+// staying in use; a re-identification that failed (the dialog has closed by then) leaves its text
+// in `problem`, for the page to tell.
 class SettingsDialogModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *library READ library WRITE setLibrary NOTIFY libraryChanged)
+    Q_PROPERTY(vidarium::Library *library READ library WRITE setLibrary NOTIFY libraryChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(QString sourceText READ sourceText NOTIFY storedSettingsChanged)
     Q_PROPERTY(bool canReidentify READ canReidentify NOTIFY storedSettingsChanged)
@@ -37,12 +39,14 @@ class SettingsDialogModel : public QObject {
     Q_PROPERTY(QUrl privacyPolicyUrl READ privacyPolicyUrl CONSTANT)
     Q_PROPERTY(QUrl tvmazeUrl READ tvmazeUrl CONSTANT)
     Q_PROPERTY(QUrl tmdbUrl READ tmdbUrl CONSTANT)
+    // Told anew by every failure, also one with the same text; empty while a re-identification runs.
+    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
 
 public:
     explicit SettingsDialogModel(QObject *parent = nullptr);
 
-    QObject *library() const { return m_library; }
-    void setLibrary(QObject *library);
+    Library *library() const { return m_follower.library(); }
+    void setLibrary(Library *library);
     bool saving() const { return m_saving; }
     QString sourceText() const;
     bool canReidentify() const;
@@ -52,6 +56,7 @@ public:
     static QUrl privacyPolicyUrl();
     static QUrl tvmazeUrl();
     static QUrl tmdbUrl();
+    QString problem() const { return m_problem; }
 
     // The saved key, for the field of a form that opens.
     Q_INVOKABLE QString storedKey() const;
@@ -74,13 +79,15 @@ signals:
     void closeRequested();
     // For the brief message at the bottom of the window.
     void message(const QString &text);
+    void problemChanged();
 
 private:
     QCoro::Task<> saveKey();
     void setSaving(bool saving);
 
-    QPointer<Library> m_library;
+    LibraryFollower m_follower;
     TmdbKeyFormModel *m_keyForm;
+    QString m_problem;
     bool m_saving = false;
     bool m_open = false;
     quint64 m_opening = 0; // a save answers only for the opening it started in

@@ -6,17 +6,18 @@ import QtQuick.Controls.Material
 import QtQuick.Controls.impl
 import Vidarium
 
-// The first run's welcome: no account needed, a TMDB key if the user wants one, one button.
+// The first run's welcome: no account needed, a TMDB key if the user wants one, one button. A key
+// that could not be stored says why under its field; setup that could not be saved, under the button.
 Item {
     id: page
 
-    required property QtObject library
-    required property LibraryTasks tasks
+    required property Library library
 
     SetupPageModel {
         id: setup
 
-        onCompleteSetup: tmdbKey => page.tasks.completeSetup(tmdbKey)
+        objectName: "setupModel"
+        library: page.library
     }
 
     component Card: Pane {
@@ -232,6 +233,20 @@ Item {
                     }
                 }
                 onClicked: setup.proceed()
+            }
+
+            PlainLabel {
+                objectName: "setupProblem"
+                visible: setup.problem.length > 0
+                Accessible.ignored: !visible
+                Accessible.role: Accessible.AlertMessage
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                text: setup.problem
+                horizontalAlignment: Text.AlignHCenter
+                color: Theme.error
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
             }
         }
     }

@@ -1,5 +1,8 @@
 #include "ui/setup_page/setup_page_model.h"
 
+#include "async/settle.h"
+#include "ui/view_models/start_edit.h"
+
 #include <QPointer>
 
 namespace vidarium {
@@ -8,6 +11,12 @@ using namespace Qt::Literals::StringLiterals;
 
 SetupPageModel::SetupPageModel(QObject *parent) : QObject(parent), m_keyForm(new TmdbKeyFormModel(this))
 {
+}
+
+void SetupPageModel::setLibrary(Library *library)
+{
+    if (m_follower.follow(library))
+        emit libraryChanged();
 }
 
 void SetupPageModel::setUseTmdb(bool useTmdb)
@@ -25,12 +34,18 @@ QString SetupPageModel::continueText() const
 
 void SetupPageModel::proceed()
 {
+    if (!library())
+        return;
+    setProblem({});
+    const auto ended = [this](std::optional<QString> failure) {
+        if (failure)
+            setProblem(*failure);
+    };
     if (m_useTmdb && m_keyForm->present() && !m_keyForm->text().isEmpty()) {
-        // Not awaited by the button; validate never throws, so nothing is lost.
-        static_cast<void>(proceedWithKey());
+        startEdit(this, proceedWithKey(), ended);
         return;
     }
-    emit completeSetup(QVariant::fromValue(nullptr));
+    startEdit(this, library()->completeSetup(), ended);
 }
 
 QCoro::Task<> SetupPageModel::proceedWithKey()
@@ -42,8 +57,22 @@ QCoro::Task<> SetupPageModel::proceedWithKey()
     if (!self)
         co_return;
     self->setBusy(false);
-    if (works)
-        emit self->completeSetup(self->m_keyForm->text());
+    const QPointer<Library> library = self->library();
+    if (!works || !library)
+        co_return; // the form shows why
+    // The key on its own first: a keyring that refuses it leaves setup as it was.
+    const quint64 attachment = self->m_keyForm->attachment();
+    auto storing = settle(library->setTmdbKey(self->m_keyForm->text()));
+    const std::optional<QString> refused = co_await std::move(storing);
+    if (!self || !library)
+        co_return;
+    if (refused) {
+        if (self->m_keyForm->attachment() == attachment)
+            self->m_keyForm->fail(*refused);
+        co_return;
+    }
+    auto completing = library->completeSetup();
+    co_await std::move(completing);
 }
 
 void SetupPageModel::setBusy(bool busy)
@@ -52,6 +81,14 @@ void SetupPageModel::setBusy(bool busy)
         return;
     m_busy = busy;
     emit busyChanged();
+}
+
+void SetupPageModel::setProblem(const QString &problem)
+{
+    if (problem.isEmpty() && m_problem.isEmpty())
+        return;
+    m_problem = problem;
+    emit problemChanged();
 }
 
 } // namespace vidarium

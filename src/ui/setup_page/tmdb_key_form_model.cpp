@@ -102,6 +102,11 @@ QCoro::QmlTask TmdbKeyFormModel::test()
     return asVariant(check());
 }
 
+void TmdbKeyFormModel::fail(const QString &reason)
+{
+    setState(false, false, reason);
+}
+
 void TmdbKeyFormModel::setFieldText(const QString &fieldText)
 {
     if (fieldText == m_fieldText)

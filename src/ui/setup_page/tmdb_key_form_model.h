@@ -53,6 +53,11 @@ public:
     // form left the screen meanwhile. The QML form resolves to the same truth value.
     QCoro::Task<bool> check();
     Q_INVOKABLE QCoro::QmlTask test();
+    // The host could not keep the key: the reason shows under the field as a failed test's
+    // message does, until the next edit.
+    void fail(const QString &reason);
+    // Which showing of a form this is: an answer that comes later is for that form only.
+    quint64 attachment() const { return m_attachment; }
 
 signals:
     void fieldTextChanged();

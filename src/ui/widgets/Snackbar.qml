@@ -2,8 +2,8 @@ import QtQuick
 import Vidarium
 
 // A brief message (a Material 3 snackbar): show(text) puts it up, and it goes by itself after
-// `duration`; a later message replaces the one shown. The host places it at the bottom of its
-// window.
+// `duration` (showFor: after the time given); a later message replaces the one shown. The host
+// places it at the bottom of its window.
 Rectangle {
     id: bar
 
@@ -11,8 +11,13 @@ Rectangle {
     property string text
 
     function show(message) {
+        showFor(message, duration);
+    }
+
+    function showFor(message, shownFor) {
         text = message;
         visible = true;
+        timer.interval = shownFor;
         timer.restart();
     }
 
@@ -45,7 +50,6 @@ Rectangle {
     Timer {
         id: timer
 
-        interval: bar.duration
         onTriggered: bar.visible = false
     }
 }
