@@ -58,8 +58,8 @@ struct DialogFixture {
     // TMDB's answer to every key test.
     void answer(int status)
     {
-        server.route(
-            u"/3/configuration"_s, {status == 200 ? ScriptedResponse::json("{}") : ScriptedResponse::status(status)});
+        server.route(u"/3/configuration"_s,
+            {status == 200 ? ScriptedResponse::json(R"({"images":{}})") : ScriptedResponse::status(status)});
     }
 
     // From the window's content: the dialog shows in its overlay, beside the page.

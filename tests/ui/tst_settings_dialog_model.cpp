@@ -29,7 +29,8 @@ void answerKeyTests(LocalHttpServer &server, int status, int delayMs = 0)
         return;
     }
     qputenv("VIDARIUM_TMDB_API_URL", server.baseUrl().toEncoded());
-    ScriptedResponse answer = status == 200 ? ScriptedResponse::json("{}") : ScriptedResponse::status(status);
+    ScriptedResponse answer =
+        status == 200 ? ScriptedResponse::json(R"({"images":{}})") : ScriptedResponse::status(status);
     answer.delayMs = delayMs;
     server.route(u"/3/configuration"_s, {answer});
 }

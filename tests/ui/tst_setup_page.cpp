@@ -155,7 +155,7 @@ private slots:
     void aRefusedKeyKeepsThePageUsable()
     {
         LocalHttpServer tmdb;
-        tmdb.route(u"/3/configuration"_s, {ScriptedResponse::json("{}")});
+        tmdb.route(u"/3/configuration"_s, {ScriptedResponse::json(R"({"images":{}})")});
         qputenv("VIDARIUM_TMDB_API_URL", tmdb.baseUrl().toEncoded());
         ShellFixture f(false, std::make_shared<RefusingVault>());
         QVERIFY(QTest::qWaitForWindowExposed(&f.view));

@@ -208,9 +208,11 @@ private slots:
 
     void validate_data()
     {
-        QTest::addColumn<int>("status"); // 0: the server is not there at all
+        QTest::addColumn<int>("status"); // 0: the server is not there at all; 1: a 200 of JSON null
         QTest::addColumn<QString>("message");
         QTest::newRow("accepted") << 200 << QString();
+        QTest::newRow("an answer that is not the configuration")
+            << 1 << u"TMDB did not answer with its configuration"_s;
         QTest::newRow("rejected")
             << 401 << u"TMDB rejected this key. Copy the \"API Key\" or \"API Read Access Token\" exactly."_s;
         QTest::newRow("server error") << 500 << u"TMDB answered with error 500."_s;
@@ -221,8 +223,12 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QString, message);
-        m_server->route(
-            u"/3/configuration"_s, {status == 200 ? ScriptedResponse::json("{}") : ScriptedResponse::status(status)});
+        ScriptedResponse tmdbSays = ScriptedResponse::status(status);
+        if (status == 200)
+            tmdbSays = ScriptedResponse::json(R"({"images":{}})");
+        else if (status == 1)
+            tmdbSays = ScriptedResponse::json("null"); // JSON, but no configuration
+        m_server->route(u"/3/configuration"_s, {tmdbSays});
         if (status == 0) {
             qputenv("VIDARIUM_TMDB_API_URL", refusedUrl().toEncoded());
         }

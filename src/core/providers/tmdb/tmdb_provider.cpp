@@ -79,7 +79,12 @@ QCoro::Task<std::optional<QString>> TmdbProvider::validate(QString credential, n
 {
     try {
         auto checking = fetch(tmdb::configurationRequest(settings::tmdbApiUrl(), credential.trimmed()), session);
-        co_await std::move(checking);
+        const std::optional<boost::json::value> answer = co_await std::move(checking);
+        // Only TMDB's own configuration document vouches for the key, not any answer of 200.
+        const boost::json::object *document = answer && answer->is_object() ? &answer->get_object() : nullptr;
+        const boost::json::value *images = document ? document->if_contains("images") : nullptr;
+        if (!images || !images->is_object())
+            co_return u"TMDB did not answer with its configuration, so the key could not be tested."_s;
     } catch (const net::HttpError &error) {
         if (error.statusCode() == 401)
             co_return u"TMDB rejected this key. Copy the \"API Key\" or \"API Read Access Token\" exactly."_s;
