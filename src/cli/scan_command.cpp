@@ -101,10 +101,12 @@ QString plural(int count, const QString &one, const QString &many)
     return QString::number(count) + u' ' + (count == 1 ? one : many);
 }
 
-QString summaryLine(const Tally &counts)
+QString summaryLine(const Tally &counts, qsizetype missingFolders)
 {
     QString line = plural(counts.titles, u"title"_s, u"titles"_s)
         + u": %1 identified, %2 not recognised"_s.arg(counts.identified).arg(counts.unrecognised);
+    if (missingFolders > 0)
+        line += u", "_s + plural(int(missingFolders), u"library folder not found"_s, u"library folders not found"_s);
     if (counts.failed > 0)
         line += u", %1 (first: %2); failed titles are looked up again at the next scan"_s.arg(
             plural(counts.failed, u"lookup failed"_s, u"lookups failed"_s), counts.firstFailure.value_or(QString()));
@@ -168,7 +170,7 @@ int scanCommand(QStringList args)
     }
     printItems(*library);
     const Tally counts = tally(*library);
-    progress.finish(summaryLine(counts));
+    progress.finish(summaryLine(counts, library->skippedNames().missingFolders.size()));
     if (const QString skipped = library->skippedNames().message(); !skipped.isEmpty())
         printErr(skipped + u'\n');
     // Lookups were needed and none brought an answer: the services could not be reached.

@@ -127,6 +127,22 @@ private slots:
         QCOMPARE(run.out.count('\n'), 3);
     }
 
+    // A library folder that is gone is named on a line of its own and counted in the summary.
+    void missingFolderIsToldAndCounted()
+    {
+        LocalHttpServer server;
+        server.setFallback(ScriptedResponse::json(R"({"d":[]})"));
+        auto store = blockingWait(Store::at(m_data->path(), std::make_shared<NoVault>()));
+        const QString gone = m_media->filePath(u"Unplugged"_s);
+        store->setFolders({m_media->path(), gone});
+        blockingWait(store->saveSettings());
+        const CliRun run = runCli(scanArgs(), {}, servicesAt(server.baseUrl()));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(", 1 library folder not found"), run.err.constData());
+        const QByteArray told = "Library folder not found: " + QDir::toNativeSeparators(gone).toUtf8() + '\n';
+        QVERIFY2(run.err.endsWith(told), run.err.constData());
+    }
+
     void ctrlCAbortsTheLookupsAndSaves_data()
     {
         QTest::addColumn<QString>("command");

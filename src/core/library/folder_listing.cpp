@@ -30,6 +30,8 @@ void SkippedNames::addTooLong(const QString &readable)
 QString SkippedNames::message() const
 {
     QStringList lines;
+    for (const QString &folder : missingFolders)
+        lines << u"Library folder not found: %1"_s.arg(QDir::toNativeSeparators(folder));
     if (count == 1)
         lines << u"1 file skipped: its name is not valid UTF-8 (%1)"_s.arg(first);
     else if (count > 1)
@@ -88,6 +90,10 @@ QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<
                 }
             }
         };
+    if (!QFileInfo(folder).isDir()) {
+        memo->skipped.missingFolders.append(folder);
+        return {};
+    }
     walk(platform::nativePath(folder), folder);
     // Details only for the videos, all asked at once; reading the names is the costly part: on all
     // cores, keeping the listing's order.

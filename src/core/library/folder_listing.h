@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <utility>
@@ -23,6 +24,8 @@ struct SkippedNames {
     // Videos and folders whose paths are longer than the system lets a program open.
     int tooLong = 0;
     QString firstTooLong;
+    // Library folders that are not there (an unplugged drive, a renamed folder).
+    QStringList missingFolders;
 
     void add(const QString &readable);
     void addTooLong(const QString &readable);

@@ -6,6 +6,7 @@
 #include "support/raw_names.h"
 #include "support/test_main.h"
 
+#include <QDir>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
@@ -135,6 +136,21 @@ private slots:
         QVERIFY(skipped.message().startsWith(
             u"1 file or folder skipped: its path is longer than the system allows (%1/ddd"_s.arg(movies)));
 #endif
+    }
+
+    // A library folder that is not there (an unplugged drive) is told, not passed over; the
+    // other folders are scanned as ever.
+    void missingLibraryFolderIsTold()
+    {
+        LibraryFixture f;
+        f.file(u"Movies/Heat.1995.mkv"_s);
+        const QString gone = f.path(u"Unplugged"_s);
+        f.store->setFolders({f.path(u"Movies"_s), gone});
+        f.scan();
+        QCOMPARE(f.keys(), QStringList{u"movie|heat|1995"_s});
+        QCOMPARE(f.library->skippedNames().missingFolders, QStringList{gone});
+        QCOMPARE(f.library->skippedNames().message(),
+            u"Library folder not found: %1"_s.arg(QDir::toNativeSeparators(gone)));
     }
 
     void skippedNamesMessage_data()
