@@ -11,6 +11,33 @@
 using namespace vidarium::test;
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// Sparse video files of the given names, each large enough to be looked up unless it is "tiny".
+bool makeVideos(const QTemporaryDir &media, const QStringList &names)
+{
+    QDir().mkpath(media.filePath(u"Films"_s));
+    for (const QString &name : names) {
+        QFile file(media.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(name.contains(u"tiny") ? 1024 : 64 * 1024 * 1024))
+            return false;
+    }
+    return true;
+}
+
+// `vidarium-cli discover` below `media`, the keyless services at `services`, no keyring.
+CliRun discover(const QTemporaryDir &data, const QTemporaryDir &media, const QUrl &services)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL"})
+        environment.insert(QString::fromLatin1(name), services.toString());
+    environment.remove(u"VIDARIUM_TMDB_KEY"_s);
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vidarium-test-no-bus"_s);
+    return runCli({u"discover"_s, u"--data-dir"_s, data.path(), u"--root"_s, media.path()}, {}, environment);
+}
+
+} // namespace
+
 class TestCliDiscover : public QObject {
     Q_OBJECT
 
@@ -24,19 +51,8 @@ private slots:
             {ScriptedResponse::json(R"({"d":[{"id":"tt0089881","l":"Ran","qid":"movie","rank":9,"y":1985}]})")});
         QTemporaryDir data;
         QTemporaryDir media;
-        QDir().mkpath(media.filePath(u"Films"_s));
-        for (const QString &name : {u"Films/Heat.1995.mkv"_s, u"Films/Ran.1985.mkv"_s, u"Films/tiny.1999.mkv"_s}) {
-            QFile file(media.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.resize(name.contains(u"tiny") ? 1024 : 64 * 1024 * 1024);
-        }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL"})
-            environment.insert(QString::fromLatin1(name), server.baseUrl().toString());
-        environment.remove(u"VIDARIUM_TMDB_KEY"_s);
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vidarium-test-no-bus"_s);
-        const CliRun run =
-            runCli({u"discover"_s, u"--data-dir"_s, data.path(), u"--root"_s, media.path()}, {}, environment);
+        QVERIFY(makeVideos(media, {u"Films/Heat.1995.mkv"_s, u"Films/Ran.1985.mkv"_s, u"Films/tiny.1999.mkv"_s}));
+        const CliRun run = discover(data, media, server.baseUrl());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out,
             QByteArray("{\"path\":\"" + media.filePath(u"Films"_s).toUtf8()
@@ -54,19 +70,8 @@ private slots:
         server.setFallback(ScriptedResponse::status(503));
         QTemporaryDir data;
         QTemporaryDir media;
-        QDir().mkpath(media.filePath(u"Films"_s));
-        for (const QString &name : {u"Films/Heat.1995.mkv"_s, u"Films/Ran.1985.mkv"_s}) {
-            QFile file(media.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.resize(64 * 1024 * 1024);
-        }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL"})
-            environment.insert(QString::fromLatin1(name), server.baseUrl().toString());
-        environment.remove(u"VIDARIUM_TMDB_KEY"_s);
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vidarium-test-no-bus"_s);
-        const CliRun run =
-            runCli({u"discover"_s, u"--data-dir"_s, data.path(), u"--root"_s, media.path()}, {}, environment);
+        QVERIFY(makeVideos(media, {u"Films/Heat.1995.mkv"_s, u"Films/Ran.1985.mkv"_s}));
+        const CliRun run = discover(data, media, server.baseUrl());
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains("2 lookups failed (first: HTTP 503 for "), run.err.constData());
         QCOMPARE(run.exitCode, 1);
