@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 
 namespace vidarium {
@@ -16,18 +17,6 @@ using namespace filename_detail;
 using namespace Qt::Literals::StringLiterals;
 
 // The named patterns, built at first use and shared from then on.
-
-const QRegularExpression &junk()
-{
-    static const QRegularExpression pattern = ecma::regex(
-        u"\\b(2160p|1080p|1080i|720p|576p|480p|4k|uhd|hdr|hdr10|dv|dolby|vision|bluray|blu ray|bdrip|brrip|bdremux|"
-        u"remux|web|webrip|web dl|webdl|hdtv|hdrip|dvdrip|dvdscr|dvd|dvd5|dvd9|xvid|divx|x264|x265|h264|h 264|h265|"
-        u"h 265|hevc|avc|10bit|8bit|aac|aac2|ac3|dts|dts hd|truehd|atmos|ddp|ddp5|dd5|eac3|flac|mp3|5 1|7 1|2 0|"
-        u"proper|repack|rerip|extended|unrated|uncut|remastered|directors cut|theatrical|limited|internal|complete|"
-        u"multi|multisubs|subbed|dubbed|nordic|swesub|nlsub|hc|cam|ts|tc|r5|imax|amzn|nf|dsnp|hmax|atvp|hulu)\\b",
-        true);
-    return pattern;
-}
 
 const std::array<QRegularExpression, 3> &seasonEpisode()
 {
@@ -75,6 +64,58 @@ int number(QStringView digits)
     return digits.toInt(); // the patterns capture only 1 to 4 ASCII digits
 }
 
+// Cheap tests of what a pattern needs before it can match at all: a text without it is never
+// handed to the pattern, whose every call costs more than the test.
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// An "s" or "S" right before a digit ("S01E02", "s2").
+bool hasSBeforeDigit(QStringView text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if ((text[i] == u's' || text[i] == u'S') && isAsciiDigit(text[i + 1]))
+            return true;
+    }
+    return false;
+}
+
+// A digit, "x" or "X", a digit ("1x02").
+bool hasDigitXDigit(QStringView text)
+{
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        if ((text[i] == u'x' || text[i] == u'X') && isAsciiDigit(text[i - 1]) && isAsciiDigit(text[i + 1]))
+            return true;
+    }
+    return false;
+}
+
+bool hasSeasonWord(QStringView text)
+{
+    return text.contains(u"season", Qt::CaseInsensitive);
+}
+
+// The one needed of each season-and-episode pattern, in the same order.
+bool mayHoldSeasonEpisode(qsizetype pattern, QStringView text)
+{
+    switch (pattern) {
+        case 0: return hasSBeforeDigit(text);
+        case 1: return hasDigitXDigit(text);
+        default: return hasSeasonWord(text);
+    }
+}
+
+// "19" or "20" somewhere.
+bool mayHoldYear(QStringView text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if ((text[i] == u'1' && text[i + 1] == u'9') || (text[i] == u'2' && text[i + 1] == u'0'))
+            return true;
+    }
+    return false;
+}
+
 ParsedName merged(const ParsedName &name, const ParsedName &folder)
 {
     ParsedName result;
@@ -100,6 +141,8 @@ std::optional<YearSplit> findYear(QStringView text)
     const int limit = clock::currentYear() + 1;
     // The last plausible year with some text before it.
     std::optional<YearSplit> found;
+    if (!mayHoldYear(text))
+        return found;
     QRegularExpressionMatchIterator matches = yearCandidates().globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
@@ -116,9 +159,8 @@ std::optional<YearSplit> findYear(QStringView text)
 QString cleanTitle(QStringView text, bool stripJunk)
 {
     if (stripJunk) {
-        const QRegularExpressionMatch match = junk().match(text);
-        if (match.hasMatch() && match.capturedStart(0) > 0)
-            text = text.left(match.capturedStart(0));
+        if (const qsizetype token = title_text::firstReleaseToken(text); token > 0)
+            text = text.left(token);
     }
     QString title = title_text::replaceBracketGroups(text);
     title_text::replaceStrayBrackets(title);
@@ -130,11 +172,18 @@ QString cleanTitle(QStringView text, bool stripJunk)
 
 bool isGenericName(const QString &normalizedTitle)
 {
+    // The pattern's words start with one of these; those without digits are at most 7 long.
+    if (normalizedTitle.isEmpty() || !QStringView(u"mfvtcdp0123456789").contains(normalizedTitle.front()))
+        return false;
+    if (normalizedTitle.size() > 7 && !std::any_of(normalizedTitle.begin(), normalizedTitle.end(), isAsciiDigit))
+        return false;
     return genericName().match(normalizedTitle).hasMatch();
 }
 
 bool isSeasonFolder(const QString &normalizedTitle)
 {
+    if (!normalizedTitle.startsWith(u's') || !isAsciiDigit(normalizedTitle.back()))
+        return false;
     return seasonFolder().match(normalizedTitle).hasMatch();
 }
 
@@ -181,7 +230,7 @@ bool isVideoFile(QStringView path, PathStyle style)
 
 bool hasReleaseTokens(QStringView name)
 {
-    return junk().match(title_text::dotsToSpaces(name)).hasMatch();
+    return title_text::firstReleaseToken(title_text::dotsToSpaces(name)) >= 0;
 }
 
 QString normalizeTitle(QStringView text)
@@ -193,15 +242,19 @@ ParsedName parseName(QStringView name)
 {
     // Group tags at the start ("[Group] [Other] ") say nothing about the title.
     QStringView rest = name;
-    if (const QRegularExpressionMatch tags = leadingGroupTags().match(name); tags.hasMatch())
-        rest = name.mid(tags.capturedEnd(0));
+    if (name.startsWith(u'[')) {
+        if (const QRegularExpressionMatch tags = leadingGroupTags().match(name); tags.hasMatch())
+            rest = name.mid(tags.capturedEnd(0));
+    }
     QString s = title_text::dotsToSpaces(rest);
-    if (junk().match(s).hasMatch())
+    if (title_text::firstReleaseToken(s) >= 0)
         title_text::removeReleaseGroupSuffix(s);
 
     ParsedName parsed;
-    for (const QRegularExpression &pattern : seasonEpisode()) {
-        const QRegularExpressionMatch match = pattern.match(s);
+    for (qsizetype at = 0; at < qsizetype(seasonEpisode().size()); ++at) {
+        if (!mayHoldSeasonEpisode(at, s))
+            continue;
+        const QRegularExpressionMatch match = seasonEpisode()[std::size_t(at)].match(s);
         if (!match.hasMatch())
             continue;
         const QStringView prefix = QStringView(s).left(match.capturedStart(0));
@@ -230,7 +283,8 @@ ParsedName parseName(QStringView name)
         return parsed;
     }
 
-    if (const QRegularExpressionMatch season = seasonOnly().match(s);
+    if (const QRegularExpressionMatch season =
+            hasSBeforeDigit(s) || hasSeasonWord(s) ? seasonOnly().match(s) : QRegularExpressionMatch();
         season.hasMatch() && season.capturedStart(0) > 0) {
         parsed.title = cleanTitle(QStringView(s).left(season.capturedStart(0)), true);
         parsed.kind = MediaKind::series;

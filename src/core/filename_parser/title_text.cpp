@@ -2,6 +2,10 @@
 
 #include "filename_parser/ecma_regex.h"
 
+#include <QVarLengthArray>
+
+#include <array>
+
 namespace vidarium::title_text {
 namespace {
 
@@ -63,24 +67,99 @@ const char *folded(char16_t c)
     }
 }
 
+// A text built a character at a time: appending to a QString is a call per character.
+class Builder {
+public:
+    explicit Builder(qsizetype expected) { m_chars.reserve(expected); }
+    void add(char16_t c) { m_chars.append(c); }
+    bool isEmpty() const { return m_chars.isEmpty(); }
+    QString text() const { return QString(reinterpret_cast<const QChar *>(m_chars.constData()), m_chars.size()); }
+
+private:
+    QVarLengthArray<char16_t, 256> m_chars;
+};
+
+constexpr QStringView tokenList[] = {u"2160p", u"1080p", u"1080i", u"720p", u"576p", u"480p", u"4k", u"uhd", u"hdr",
+    u"hdr10", u"dv", u"dolby", u"vision", u"bluray", u"blu ray", u"bdrip", u"brrip", u"bdremux", u"remux", u"web",
+    u"webrip", u"web dl", u"webdl", u"hdtv", u"hdrip", u"dvdrip", u"dvdscr", u"dvd", u"dvd5", u"dvd9", u"xvid", u"divx",
+    u"x264", u"x265", u"h264", u"h 264", u"h265", u"h 265", u"hevc", u"avc", u"10bit", u"8bit", u"aac", u"aac2", u"ac3",
+    u"dts", u"dts hd", u"truehd", u"atmos", u"ddp", u"ddp5", u"dd5", u"eac3", u"flac", u"mp3", u"5 1", u"7 1", u"2 0",
+    u"proper", u"repack", u"rerip", u"extended", u"unrated", u"uncut", u"remastered", u"directors cut", u"theatrical",
+    u"limited", u"internal", u"complete", u"multi", u"multisubs", u"subbed", u"dubbed", u"nordic", u"swesub", u"nlsub",
+    u"hc", u"cam", u"ts", u"tc", u"r5", u"imax", u"amzn", u"nf", u"dsnp", u"hmax", u"atvp", u"hulu"};
+
+bool isWordChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+// The tokens by their first character ('0'–'9', 'a'–'z'), so a word start tries only its own few.
+struct TokenIndex {
+    std::array<QVarLengthArray<QStringView, 8>, 36> byFirst;
+
+    TokenIndex()
+    {
+        for (const QStringView token : tokenList)
+            byFirst[slot(token[0].unicode())].append(token);
+    }
+    static qsizetype slot(char16_t lower) { return lower <= u'9' ? lower - u'0' : 10 + (lower - u'a'); }
+};
+
+bool tokenAt(QStringView text, qsizetype at, QStringView token)
+{
+    const qsizetype end = at + token.size();
+    if (end > text.size())
+        return false;
+    for (qsizetype i = 1; i < token.size(); ++i) {
+        if (asciiLower(text[at + i].unicode()) != token[i].unicode())
+            return false;
+    }
+    return end == text.size() || !isWordChar(text[end].unicode());
+}
+
 } // namespace
+
+std::span<const QStringView> releaseTokens()
+{
+    return tokenList;
+}
+
+qsizetype firstReleaseToken(QStringView text)
+{
+    static const TokenIndex index;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t c = asciiLower(text[at].unicode());
+        const bool alnum = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+        if (!alnum || (at > 0 && isWordChar(text[at - 1].unicode())))
+            continue;
+        for (const QStringView token : index.byFirst[TokenIndex::slot(c)]) {
+            if (tokenAt(text, at, token))
+                return at;
+        }
+    }
+    return -1;
+}
 
 QString dotsToSpaces(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
+    Builder out(text.size());
     bool inRun = false;
     for (const QChar c : text) {
         if (c == u'.' || c == u'_') {
             if (!inRun)
-                out += u' ';
+                out.add(u' ');
             inRun = true;
         } else {
-            out += c;
+            out.add(c.unicode());
             inRun = false;
         }
     }
-    return out;
+    return out.text();
 }
 
 void removeReleaseGroupSuffix(QString &text)
@@ -146,20 +225,19 @@ void removeTrailingDash(QString &text)
 
 void collapseSpaces(QString &text)
 {
-    QString out;
-    out.reserve(text.size());
+    Builder out(text.size());
     bool pending = false;
-    for (const QChar c : text) {
+    for (const QChar c : std::as_const(text)) {
         if (ecma::isSpace(c)) {
             pending = true;
             continue;
         }
         if (pending && !out.isEmpty())
-            out += u' ';
+            out.add(u' ');
         pending = false;
-        out += c;
+        out.add(c.unicode());
     }
-    text = std::move(out);
+    text = out.text();
 }
 
 void removeTrailingSeparators(QString &text)
@@ -176,14 +254,13 @@ void removeTrailingSeparators(QString &text)
 
 QString normalize(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
+    Builder out(text.size());
     bool pending = false; // a separator is owed before the next letter or digit
     const auto append = [&](char16_t c) {
         if (pending && !out.isEmpty())
-            out += u' ';
+            out.add(u' ');
         pending = false;
-        out += QChar(c);
+        out.add(c);
     };
     // One lower-cased character: kept, folded, dropped (apostrophes) or a separator.
     const auto take = [&](char32_t c) {
@@ -221,7 +298,7 @@ QString normalize(QStringView text)
         }
         take(QChar::toLower(c));
     }
-    return out;
+    return out.text();
 }
 
 std::optional<BracketEpisode> bracketGroupEpisode(QStringView s)

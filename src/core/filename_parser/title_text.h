@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <span>
 
 // The simple text rules of name parsing, written as single passes. Each does what its pattern
 // (given beside it, ECMAScript dialect) does with a global replace or a search, in linear time:
@@ -35,6 +36,14 @@ void removeTrailingSeparators(QString &text);
 // dropped, every other run of characters outside a-z and 0-9 made one space, trimmed. One pass,
 // without lower-casing the whole text first.
 QString normalize(QStringView text);
+
+// The release tokens (resolution, source, codec, audio, edition, service tags): lower-case ASCII
+// letters and digits, some of them two words with one space between.
+std::span<const QStringView> releaseTokens();
+
+// Where "\b(<release tokens>)\b" first matches, ASCII letters in either case, or -1. A scan of the
+// word starts instead of the pattern, which costs most of a name's parse.
+qsizetype firstReleaseToken(QStringView text);
 
 // "^(.+?)\s+-\s+(\d{1,4})(?:v\d)?(?:\s|$|\[|\()": group 1 and group 2.
 struct BracketEpisode {

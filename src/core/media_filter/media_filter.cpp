@@ -23,6 +23,24 @@ const QRegularExpression &deviceName()
     return pattern;
 }
 
+// What the device-name pattern needs before it can match: a leading s, b or w (the phrases), or a
+// leading letter of a camera prefix or a digit with a digit somewhere (the numbered forms). ASCII
+// letters in either case, since the stem is matched lower-cased; anything else goes to the pattern.
+bool mayBeDeviceName(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    const char16_t first = text.front().unicode();
+    if (first >= 0x80)
+        return true;
+    const char16_t c = first >= u'A' && first <= u'Z' ? char16_t(first + 32) : first;
+    if (c == u's' || c == u'b' || c == u'w')
+        return true;
+    if (!QStringView(u"idmvpgcru0123456789").contains(QChar(c)))
+        return false;
+    return std::any_of(text.begin(), text.end(), [](QChar d) { return d >= u'0' && d <= u'9'; });
+}
+
 const QSet<QStringView> &learningWords()
 {
     static const QSet<QStringView> words{
@@ -99,8 +117,14 @@ const std::vector<std::vector<QStringView>> &personalPhrases()
 QVarLengthArray<QStringView, 16> wordsOf(QStringView normalized)
 {
     QVarLengthArray<QStringView, 16> words;
-    for (const QStringView word : normalized.tokenize(u' ', Qt::SkipEmptyParts))
-        words.append(word);
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= normalized.size(); ++at) {
+        if (at == normalized.size() || normalized[at] == u' ') {
+            if (at > start)
+                words.append(normalized.mid(start, at - start));
+            start = at + 1;
+        }
+    }
     return words;
 }
 
@@ -131,7 +155,8 @@ bool looksPersonal(QStringView path, PathStyle style)
     const QStringView stemText = stem(path, style);
     const QString norm = normalizeTitle(stemText);
     // The folded form catches names with accents, such as "Skärminspelning".
-    if (deviceName().match(stemText.toString().toLower()).hasMatch() || deviceName().match(norm).hasMatch())
+    if ((mayBeDeviceName(stemText) && deviceName().match(stemText.toString().toLower()).hasMatch())
+        || (mayBeDeviceName(norm) && deviceName().match(norm).hasMatch()))
         return true;
 
     for (const QStringView folder : folderNameViews(path, style)) {

@@ -1,5 +1,7 @@
 #include "platform/native_text.h"
 
+#include <QVarLengthArray>
+
 namespace vidarium::platform {
 namespace {
 
@@ -47,16 +49,17 @@ enum class Invalid { fail, replace, escape };
 
 std::optional<QString> decode(QByteArrayView bytes, Invalid invalid)
 {
-    QString text;
+    // Built in a plain buffer: appending to a QString is a call per character.
+    QVarLengthArray<char16_t, 512> text;
     text.reserve(bytes.size());
     for (qsizetype at = 0; at < bytes.size();) {
         char32_t code = 0;
         if (const int length = sequenceAt(bytes, at, code)) {
             if (code < 0x10000) {
-                text.append(QChar(static_cast<char16_t>(code)));
+                text.append(static_cast<char16_t>(code));
             } else {
-                text.append(QChar(QChar::highSurrogate(code)));
-                text.append(QChar(QChar::lowSurrogate(code)));
+                text.append(QChar::highSurrogate(code));
+                text.append(QChar::lowSurrogate(code));
             }
             at += length;
             continue;
@@ -65,17 +68,16 @@ std::optional<QString> decode(QByteArrayView bytes, Invalid invalid)
             case Invalid::fail: return std::nullopt;
             case Invalid::replace: text.append(QChar::ReplacementCharacter); break;
             case Invalid::escape: {
-                static constexpr char digits[] = "0123456789ABCDEF";
+                static constexpr char16_t digits[] = u"0123456789ABCDEF";
                 const auto bad = static_cast<unsigned char>(bytes[at]);
-                text.append(u"\\x");
-                text.append(QLatin1Char(digits[bad >> 4]));
-                text.append(QLatin1Char(digits[bad & 0x0F]));
+                const char16_t escape[] = {u'\\', u'x', digits[bad >> 4], digits[bad & 0x0F]};
+                text.append(escape, 4);
                 break;
             }
         }
         ++at;
     }
-    return text;
+    return QString(reinterpret_cast<const QChar *>(text.constData()), text.size());
 }
 
 } // namespace

@@ -74,6 +74,33 @@ private slots:
         }
     }
 
+    void releaseTokensAgreeWithTheirPattern()
+    {
+        QStringList words;
+        for (const QStringView token : title_text::releaseTokens())
+            words << token.toString();
+        static const QRegularExpression pattern = ecma::regex(QString(u"\\b(" + words.join(u'|') + u")\\b"), true);
+        // Texts made of token pieces, word characters and the boundaries that matter (an
+        // underscore is a word character; a non-ASCII letter and a Kelvin sign are not).
+        static const QStringList pieces = {u"x264"_s, u"X26"_s, u"4"_s, u"h 2"_s, u"64"_s, u"Blu"_s, u" "_s, u"ray"_s,
+            u"web"_s, u"-dl"_s, u"DL"_s, u"_"_s, u"."_s, u"a"_s, u"é"_s, u"\u212A"_s, u"5"_s, u"1"_s, u"dts"_s,
+            u" hd"_s, u"(2020)"_s, u"directors"_s, u" cut"_s, u"ts"_s, u"nf"_s, u"NF"_s, u"ſ"_s, u"1080"_s, u"P"_s};
+        QRandomGenerator random(99);
+        for (int round = 0; round < 30000; ++round) {
+            QString text;
+            for (int i = 0, n = static_cast<int>(random.bounded(8)); i < n; ++i)
+                text += pieces.at(random.bounded(pieces.size()));
+            const QRegularExpressionMatch match = pattern.match(text);
+            QCOMPARE(title_text::firstReleaseToken(text), match.hasMatch() ? match.capturedStart(0) : -1);
+        }
+        for (const QString &word : words) {
+            QCOMPARE(title_text::firstReleaseToken(QString(u"Title "_s + word.toUpper())), 6);
+            const QString glued = u"Title "_s + word + u'_';
+            const QRegularExpressionMatch match = pattern.match(glued);
+            QCOMPARE(title_text::firstReleaseToken(glued), match.hasMatch() ? match.capturedStart(0) : -1);
+        }
+    }
+
     void normalizeFollowsItsSteps()
     {
         // Lower-case, "&" as " and ", fold, drop apostrophes, then runs outside a-z0-9 as one blank.
