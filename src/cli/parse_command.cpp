@@ -64,6 +64,8 @@ void describe(json::Writer &writer, const QString &path, PathStyle style)
 std::string lineFor(const QString &path, PathStyle style)
 {
     json::Writer writer(json::Style::compact);
+    writer.text().reserve(
+        256 + 3 * static_cast<std::size_t>(path.size())); // the path, its title and its key, and the rest
     describe(writer, path, style);
     writer.text() += '\n';
     return std::move(writer.text());

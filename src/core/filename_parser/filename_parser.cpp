@@ -91,9 +91,18 @@ bool hasDigitXDigit(QStringView text)
     return false;
 }
 
+// "season" in any mix of ASCII cases, as the patterns read it.
 bool hasSeasonWord(QStringView text)
 {
-    return text.contains(u"season", Qt::CaseInsensitive);
+    static constexpr char16_t word[] = u"season";
+    for (qsizetype i = 0; i + 6 <= text.size(); ++i) {
+        qsizetype k = 0;
+        while (k < 6 && (text[i + k].unicode() | 0x20) == word[k])
+            ++k;
+        if (k == 6)
+            return true;
+    }
+    return false;
 }
 
 // The one needed of each season-and-episode pattern, in the same order.
