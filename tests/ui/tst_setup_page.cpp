@@ -244,11 +244,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.view));
         f.setup()->setUseTmdb(true);
         QTRY_VERIFY(f.find(u"pasteButton"_s));
+        // Laid out: the whole button inside the window (while the form grows into place, the
+        // button can stand half outside, where a click misses it).
         const auto pasteOnScreen = [&] {
-            const QPointF at = f.find(u"pasteButton"_s)->mapToScene(QPointF(0, 0));
-            return at.x() > 0 && at.x() < f.view.width() && at.y() > 0 && at.y() < f.view.height();
+            const QQuickItem *paste = f.find(u"pasteButton"_s);
+            return QRectF(0, 0, f.view.width(), f.view.height())
+                .contains(paste->mapRectToScene(paste->boundingRect()));
         };
-        QTRY_VERIFY(pasteOnScreen()); // laid out
+        QTRY_VERIFY(pasteOnScreen());
         QGuiApplication::clipboard()->setText(u"  %1 \n"_s.arg(typedKey));
         qputenv("VIDARIUM_TMDB_API_URL", "http://127.0.0.1:9"); // nobody there: the test fails, not hangs
         f.click(u"pasteButton"_s);
