@@ -9,14 +9,19 @@
 namespace vidarium::json {
 namespace {
 
-bool needsEscape(QStringView text)
+// The bytes (and UTF-16 units below 0x80) a JSON string cannot hold as they are.
+constexpr std::array<bool, 128> escapedTable = [] {
+    std::array<bool, 128> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[static_cast<std::size_t>(c)] = true;
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+}();
+
+bool isEscaped(unsigned char c)
 {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == u'"' || u == u'\\')
-            return true;
-    }
-    return false;
+    return c < 0x80 && escapedTable[c];
 }
 
 } // namespace
@@ -105,7 +110,7 @@ void Writer::string(std::string_view text)
     const char *const end = text.data() + text.size();
     for (const char *p = run; p != end; ++p) {
         const auto c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != '"' && c != '\\')
+        if (!isEscaped(c))
             continue;
         m_out.append(run, p);
         run = p + 1;
@@ -141,15 +146,33 @@ void Writer::value(const QString &text)
 
 void Writer::string(const QString &text)
 {
-    if (needsEscape(text)) {
-        const QByteArray utf8 = text.toUtf8();
-        string(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    const qsizetype n = text.size();
+    const QChar *const units = text.constData();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = units[i].unicode();
+        if (u >= 0x80) {
+            ascii = false;
+        } else if (escapedTable[u]) {
+            const QByteArray utf8 = text.toUtf8();
+            string(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+            return;
+        }
+    }
+    // The common cases straight into the output, with no intermediate copy: ASCII (most keys and
+    // titles) a unit a byte, the rest through the encoder.
+    const std::size_t start = m_out.size();
+    if (ascii) {
+        m_out.resize(start + 2 + static_cast<std::size_t>(n));
+        char *out = m_out.data() + start;
+        *out++ = '"';
+        for (qsizetype i = 0; i < n; ++i)
+            *out++ = static_cast<char>(units[i].unicode());
+        *out = '"';
         return;
     }
-    // The common case: encode straight into the output, with no intermediate copy.
     QStringEncoder encoder(QStringEncoder::Utf8);
-    const std::size_t start = m_out.size();
-    const auto room = static_cast<std::size_t>(encoder.requiredSpace(text.size()));
+    const auto room = static_cast<std::size_t>(encoder.requiredSpace(n));
     m_out.resize(start + 1 + room + 1);
     m_out[start] = '"';
     char *const begin = m_out.data() + start + 1;

@@ -60,6 +60,31 @@ private slots:
         QCOMPARE(json::toQString(back->get_string()), QStringLiteral("a\"b\\c\nd\te\x01 Amélie 東京"));
     }
 
+    void textsAreWrittenAsTheyRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("ASCII") << QStringLiteral("movie|heat|1995");
+        QTest::newRow("ASCII edges kept") << QStringLiteral("\x1F is escaped, \x7F and ~ are not");
+        QTest::newRow("accents") << QStringLiteral("Amélie");
+        QTest::newRow("outside the BMP") << QStringLiteral("\U0001F3AC clapper");
+        QTest::newRow("escapes in ASCII") << QStringLiteral("a\"b\\c\nd");
+        QTest::newRow("escapes beside accents") << QStringLiteral("\"Léon\"\t東京");
+    }
+
+    void textsAreWrittenAsTheyRead()
+    {
+        // Each way a text can take through the writer gives the bytes of the reference writer.
+        QFETCH(QString, text);
+        json::Writer writer(json::Style::compact);
+        writer.value(text);
+        QCOMPARE(QByteArray::fromStdString(writer.text()),
+            QByteArray::fromStdString(json::write(json::toJsonString(text), json::Style::compact)));
+        const auto back = json::parse(QByteArray::fromStdString(writer.text()));
+        QVERIFY(back && back->is_string());
+        QCOMPARE(json::toQString(back->get_string()), text);
+    }
+
     void parseIsStrict_data()
     {
         QTest::addColumn<QByteArray>("bytes");
