@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "support/recording_opener.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +21,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -166,6 +169,31 @@ void verifyImage(Scene &scene, QSize size, QColor colour)
     QVERIFY(sameColour(scene.pixel({size.width() / 2, size.height() / 2}), colour));
 }
 
+// Every node of the accessibility tree below `node`, as screen readers walk it.
+void collectAccessible(QAccessibleInterface *node, QList<QObject *> &found, int depth = 0)
+{
+    if (node == nullptr || depth > 64)
+        return;
+    found.append(node->object());
+    for (int i = 0; i < node->childCount(); ++i)
+        collectAccessible(node->child(i), found, depth + 1);
+}
+
+// The object names of the named items that accessible nodes lie in (at or above each node).
+QSet<QString> listedAmong(const QList<QObject *> &nodes, const QSet<QString> &names)
+{
+    QSet<QString> listed;
+    for (QObject *node : nodes) {
+        for (auto *item = qobject_cast<QQuickItem *>(node); item != nullptr; item = item->parentItem()) {
+            if (names.contains(item->objectName())) {
+                listed.insert(item->objectName());
+                break;
+            }
+        }
+    }
+    return listed;
+}
+
 } // namespace
 
 class TestWidgets : public QObject {
@@ -293,11 +321,11 @@ private slots:
         QTest::newRow("filled button") << QByteArray("FilledButton { text: 'Add'; onClicked: parent.presses++ }");
         QTest::newRow("outlined button") << QByteArray("OutlinedButton { text: 'Play'; onClicked: parent.presses++ }");
         QTest::newRow("text button") << QByteArray("TextButton { text: 'Close'; onClicked: parent.presses++ }");
-        QTest::newRow("symbol button")
-            << QByteArray("SymbolButton { symbol: 'delete'; text: 'Delete'; onClicked: parent.presses++ }");
+        QTest::newRow("symbol button") << QByteArray(
+            "SymbolButton { symbol: 'delete'; text: 'Delete'; onClicked: parent.presses++ }");
         QTest::newRow("chip") << QByteArray("Chip { text: 'Sort: Title'; onClicked: parent.presses++ }");
-        QTest::newRow("segment")
-            << QByteArray("SegmentedButtons { model: ['All', 'Movies']; onActivated: parent.presses++ }");
+        QTest::newRow("segment") << QByteArray(
+            "SegmentedButtons { model: ['All', 'Movies']; onActivated: parent.presses++ }");
     }
 
     void keysPressTheFocusedButton()
@@ -311,6 +339,61 @@ private slots:
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
             QTest::keyClick(&scene.window(), key);
         QCOMPARE(scene.root()->property("presses").toInt(), 3);
+    }
+
+    // Hidden widgets are out of the accessibility tree, also inside a hidden parent, and join it
+    // when shown. A PlainText or a Symbol never does: what is beside it says what it says.
+    void hiddenWidgetsAreNotListed_data()
+    {
+        QTest::addColumn<QString>("widget"); // %1: its object name
+        QTest::addColumn<bool>("listed"); // while it shows
+        QTest::newRow("plain label") << u"PlainLabel { objectName: '%1'; text: 'Heat' }"_s << true;
+        QTest::newRow("plain text") << u"PlainText { objectName: '%1'; text: 'Heat' }"_s << false;
+        QTest::newRow("symbol") << u"Symbol { objectName: '%1'; name: 'movie' }"_s << false;
+        QTest::newRow("filled button") << u"FilledButton { objectName: '%1'; text: 'Add' }"_s << true;
+        QTest::newRow("outlined button") << u"OutlinedButton { objectName: '%1'; text: 'Play' }"_s << true;
+        QTest::newRow("text button") << u"TextButton { objectName: '%1'; text: 'Close' }"_s << true;
+        QTest::newRow("symbol button") << u"SymbolButton { objectName: '%1'; symbol: 'settings'; text: 'Settings' }"_s
+                                       << true;
+        QTest::newRow("removable chip") << u"Chip { objectName: '%1'; text: 'Films'; removable: true }"_s << true;
+        QTest::newRow("segments") << u"SegmentedButtons { objectName: '%1'; model: ['All', 'Movies'] }"_s << true;
+        // Its clear button shows only once something is typed.
+        QTest::newRow("search field") << u"SearchField { objectName: '%1'; placeholderText: 'Search' }"_s << true;
+        QTest::newRow("switch") << u"M3Switch { objectName: '%1'; text: 'Strict' }"_s << true;
+        QTest::newRow("menu item") << u"M3MenuItem { objectName: '%1'; text: 'Open folder' }"_s << true;
+    }
+
+    void hiddenWidgetsAreNotListed()
+    {
+        QFETCH(QString, widget);
+        QFETCH(bool, listed);
+        QAccessible::setActive(true);
+        const auto deactivate = qScopeGuard([] { QAccessible::setActive(false); });
+        Scene scene(
+            u"Column { %1\n%2\nItem { objectName: 'hiddenParent'; visible: false; width: 200; height: 50\n%3 } }"_s
+                .arg(widget.arg(u"shown"_s), widget.arg(u"hidden"_s), widget.arg(u"inHiddenParent"_s))
+                .toUtf8(),
+            {400, 300});
+        QVERIFY(scene.ready());
+        QQuickItem *hidden = scene.find(u"hidden"_s);
+        QVERIFY(hidden);
+        hidden->setVisible(false);
+        const QSet<QString> names{u"shown"_s, u"hidden"_s, u"inHiddenParent"_s};
+        const auto listedNow = [&] {
+            QList<QObject *> nodes;
+            collectAccessible(QAccessible::queryAccessibleInterface(&scene.window()), nodes);
+            for (QObject *node : nodes) {
+                const auto *item = qobject_cast<QQuickItem *>(node);
+                if (item != nullptr && !item->isVisible())
+                    qWarning() << "listed while hidden:" << item;
+            }
+            return listedAmong(nodes, names);
+        };
+        QCOMPARE(listedNow(), listed ? QSet<QString>{u"shown"_s} : QSet<QString>{});
+
+        hidden->setVisible(true);
+        scene.find(u"hiddenParent"_s)->setVisible(true);
+        QTRY_COMPARE(listedNow(), listed ? names : QSet<QString>{});
     }
 
     void ratingBadge_data()

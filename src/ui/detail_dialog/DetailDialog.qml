@@ -84,7 +84,6 @@ M3Dialog {
         Layout.fillWidth: true
         font: Type.labelLarge.font
         color: Theme.onSurface
-        Accessible.ignored: !visible
     }
 
     contentItem: Item {
@@ -213,7 +212,6 @@ M3Dialog {
                     PlainLabel {
                         objectName: "withoutInfo"
                         visible: !details.hasInfo
-                        Accessible.ignored: !visible
                         Layout.fillWidth: true
                         Layout.topMargin: 16
                         text: details.withoutInfoText
@@ -253,7 +251,6 @@ M3Dialog {
                         PlainLabel {
                             objectName: "noRating"
                             visible: details.ratings.length === 0
-                            Accessible.ignored: !visible
                             text: qsTr("No rating available")
                             font: Type.bodySmall.font
                             color: Theme.onSurfaceVariant
@@ -274,7 +271,6 @@ M3Dialog {
                         PlainLabel {
                             objectName: "detailProblem"
                             visible: details.problem.length > 0
-                            Accessible.ignored: !visible
                             Accessible.role: Accessible.AlertMessage
                             Layout.fillWidth: true
                             Layout.topMargin: 4
@@ -292,7 +288,6 @@ M3Dialog {
                         PlainLabel {
                             objectName: "summary"
                             visible: details.summary.length > 0
-                            Accessible.ignored: !visible
                             Layout.fillWidth: true
                             Layout.topMargin: 4
                             text: details.summary
@@ -333,7 +328,6 @@ M3Dialog {
                                     text: group.modelData.heading
                                     font: Type.titleSmall.font
                                     color: Theme.onSurface
-                                    Accessible.ignored: !visible
                                 }
                                 TextButton {
                                     visible: group.modelData.season > 0

@@ -185,7 +185,6 @@ M3Dialog {
                 text: fixMatch.error
                 color: Theme.error
                 wrapMode: Text.Wrap
-                Accessible.ignored: !visible
             }
 
             Item {
@@ -234,7 +233,6 @@ M3Dialog {
                     wrapMode: Text.Wrap
                     font: Type.bodyLarge.font
                     color: Theme.onSurfaceVariant
-                    Accessible.ignored: !visible
                 }
             }
         }

@@ -238,7 +238,6 @@ Item {
             PlainLabel {
                 objectName: "setupProblem"
                 visible: setup.problem.length > 0
-                Accessible.ignored: !visible
                 Accessible.role: Accessible.AlertMessage
                 Layout.fillWidth: true
                 Layout.topMargin: 8

@@ -21,6 +21,7 @@ T.MenuItem {
     font: Type.labelLarge.font
 
     Accessible.name: text
+    Accessible.ignored: !visible // Qt 6.4 lists hidden items too
     Accessible.onPressAction: if (enabled) triggered()
 
     contentItem: Row {
