@@ -169,6 +169,37 @@ void verifyImage(Scene &scene, QSize size, QColor colour)
     QVERIFY(sameColour(scene.pixel({size.width() / 2, size.height() / 2}), colour));
 }
 
+// The buttons at or below `item`, depth first: a control before the buttons inside it.
+QList<QQuickItem *> buttonsIn(QQuickItem *item)
+{
+    QList<QQuickItem *> found;
+    if (item->inherits("QQuickAbstractButton"))
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        found += buttonsIn(child);
+    return found;
+}
+
+QList<QQuickItem *> stateLayersIn(QQuickItem *item)
+{
+    QList<QQuickItem *> found;
+    if (item->objectName() == u"stateLayer")
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        found += stateLayersIn(child);
+    return found;
+}
+
+// The button a state layer belongs to: the nearest one above it.
+QQuickItem *ownerOf(QQuickItem *layer)
+{
+    for (QQuickItem *item = layer->parentItem(); item != nullptr; item = item->parentItem()) {
+        if (item->inherits("QQuickAbstractButton"))
+            return item;
+    }
+    return nullptr;
+}
+
 // Every node of the accessibility tree below `node`, as screen readers walk it.
 void collectAccessible(QAccessibleInterface *node, QList<QObject *> &found, int depth = 0)
 {
@@ -339,6 +370,88 @@ private slots:
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
             QTest::keyClick(&scene.window(), key);
         QCOMPARE(scene.root()->property("presses").toInt(), 3);
+    }
+
+    // Material's state layer: the content colour at 8 % under the pointer (on buttons also under
+    // keyboard focus) and at 10 % while pressed, over the whole control; only the control under
+    // the pointer shows one.
+    void stateLayer_data()
+    {
+        QTest::addColumn<QByteArray>("controls");
+        QTest::addColumn<int>("button"); // which of the scene's buttons, depth first
+        QTest::addColumn<QString>("colour"); // the theme role the layer is drawn in
+        QTest::addColumn<double>("focused"); // its opacity under keyboard focus
+
+        const QByteArray chip = "Chip { text: 'Sort: Title, newest first'; symbol: 'sort'; removable: true }";
+        const QByteArray segments = "SegmentedButtons { model: ['All', 'Movies']; currentIndex: 1 }";
+        QTest::newRow("filled button") << QByteArray("FilledButton { text: 'Add folder' }") << 0 << u"onPrimary"_s
+                                       << 0.08;
+        QTest::newRow("outlined button") << QByteArray("OutlinedButton { text: 'Play' }") << 0 << u"primary"_s << 0.08;
+        QTest::newRow("text button") << QByteArray("TextButton { text: 'Cancel'; symbol: 'close' }") << 0
+                                     << u"primary"_s << 0.08;
+        QTest::newRow("symbol button") << QByteArray("SymbolButton { symbol: 'settings'; text: 'Settings' }") << 0
+                                       << u"onSurfaceVariant"_s << 0.08;
+        // A chip and a segment show keyboard focus by their ring alone.
+        QTest::newRow("chip") << chip << 0 << u"onSurfaceVariant"_s << 0.0;
+        QTest::newRow("chip's remove button") << chip << 1 << u"onSurfaceVariant"_s << 0.0;
+        QTest::newRow("selected chip") << QByteArray("Chip { text: 'Strict'; selected: true }") << 0
+                                       << u"onSecondaryContainer"_s << 0.0;
+        QTest::newRow("segment") << segments << 0 << u"onSurface"_s << 0.0;
+        QTest::newRow("chosen segment") << segments << 1 << u"onSecondaryContainer"_s << 0.0;
+        QTest::newRow("menu item") << QByteArray("M3MenuItem { text: 'Open folder'; symbol: 'folder_open' }") << 0
+                                   << u"onSurface"_s << 0.0;
+        QTest::newRow("destructive menu item")
+            << QByteArray("M3MenuItem { text: 'Move to Trash'; symbol: 'delete'; destructive: true }") << 0
+            << u"error"_s << 0.0;
+    }
+
+    void stateLayer()
+    {
+        QFETCH(QByteArray, controls);
+        QFETCH(int, button);
+        QFETCH(QString, colour);
+        QFETCH(double, focused);
+        Scene scene("Row { x: 20; y: 20; spacing: 20\n" + controls + " }", {480, 120});
+        QVERIFY(scene.ready());
+        const QList<QQuickItem *> buttons = buttonsIn(scene.root());
+        QVERIFY(button < buttons.size());
+        QQuickItem *target = buttons.at(button);
+        const QList<QQuickItem *> layers = stateLayersIn(scene.root());
+        QQuickItem *layer = nullptr;
+        for (QQuickItem *each : layers) {
+            if (ownerOf(each) == target)
+                layer = each;
+        }
+        QVERIFY(layer != nullptr);
+        QCOMPARE(layer->property("color").value<QColor>(), Theme().property(colour.toLatin1()).value<QColor>());
+        QCOMPARE(layer->mapRectToScene(layer->boundingRect()), target->mapRectToScene(target->boundingRect()));
+
+        const auto opacities = [&] {
+            QList<double> all;
+            for (const QQuickItem *each : layers)
+                all.append(each->opacity());
+            return all;
+        };
+        const auto onTargetAlone = [&](double opacity) {
+            QList<double> all;
+            for (const QQuickItem *each : layers)
+                all.append(each == layer ? opacity : 0.0);
+            return all;
+        };
+        QCOMPARE(opacities(), onTargetAlone(0));
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(opacities(), onTargetAlone(focused));
+        target->setFocus(false);
+        QTRY_COMPARE(opacities(), onTargetAlone(0));
+
+        const QPoint centre = target->mapToScene(target->boundingRect().center()).toPoint();
+        QTest::mouseMove(&scene.window(), centre);
+        QTRY_COMPARE(opacities(), onTargetAlone(0.08));
+        QTest::mousePress(&scene.window(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(opacities(), onTargetAlone(0.1));
+        QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, centre);
+        QTest::mouseMove(&scene.window(), QPoint(470, 110)); // beside every control
+        QTRY_COMPARE(opacities(), onTargetAlone(0));
     }
 
     // Hidden widgets are out of the accessibility tree, also inside a hidden parent, and join it
