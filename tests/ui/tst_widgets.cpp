@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 #include <memory>
 
 using namespace vidarium;
@@ -509,6 +511,25 @@ private slots:
         QTRY_COMPARE(listedNow(), listed ? names : QSet<QString>{});
     }
 
+    // The symbols that stand in for pictures are the font's ligatures: each draws one glyph a square
+    // of its size, not its name in letters.
+    void symbolsAreGlyphs_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"check_circle_outline", "key", "arrow_forward", "movie", "star"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void symbolsAreGlyphs()
+    {
+        QFETCH(QString, name);
+        if (!Theme().symbolsAvailable())
+            QSKIP("the Material Icons font is not installed");
+        Scene scene(u"Symbol { name: '%1'; size: 24 }"_s.arg(name).toUtf8());
+        QVERIFY(scene.ready());
+        QCOMPARE(qRound(scene.root()->implicitWidth()), 24);
+    }
+
     void ratingBadge_data()
     {
         QTest::addColumn<QString>("properties");
@@ -647,6 +668,52 @@ private slots:
         QVERIFY(offline.ready());
         QTRY_COMPARE(imageStatus(offline), imageReady);
         verifyImage(offline, {80, 120}, Qt::blue);
+    }
+
+    // With a radius the poster's corners show the backdrop, over the placeholder and the image
+    // alike, and its edges the poster; without one its corners are the poster's.
+    void posterCorners_data()
+    {
+        QTest::addColumn<int>("radius");
+        QTest::addColumn<bool>("image");
+        for (const int radius : {0, 4, 10, 24}) {
+            QTest::addRow("radius %d, placeholder", radius) << radius << false;
+            QTest::addRow("radius %d, image", radius) << radius << true;
+        }
+    }
+
+    void posterCorners()
+    {
+        QFETCH(int, radius);
+        QFETCH(bool, image);
+        LocalHttpServer server;
+        server.route(u"/red.png"_s, {imageResponse(pngOf(Qt::red, {100, 150}))});
+        const QColor backdrop(0x20, 0x80, 0x40);
+        Scene scene(u"Rectangle { color: '%1'; width: 140; height: 190\n"
+                    "Poster { objectName: 'poster'; x: 20; y: 20; width: 100; height: 150; title: 'Heat'\n"
+                    "radius: %2; backdrop: parent.color; url: '%3' } }"_s.arg(backdrop.name())
+                        .arg(radius)
+                        .arg(image ? server.url(u"/red.png"_s).toString() : QString())
+                        .toUtf8());
+        QVERIFY(scene.ready());
+        if (image)
+            QTRY_COMPARE(imageStatus(scene), imageReady);
+        const QColor poster = image ? QColor(Qt::red) : Theme().surfaceContainerHighest();
+        const QImage shot = scene.window().grabWindow();
+        const auto verifyAt = [&](QPoint at, QColor expected) {
+            QVERIFY2(sameColour(shot.pixelColor(at), expected),
+                qPrintable(u"%1 at %2, %3"_s.arg(shot.pixelColor(at).name()).arg(at.x()).arg(at.y())));
+        };
+        // The box is 20..119 by 20..169; a point inside the rounding lies 2 in from the curve.
+        const int inside = radius > 0 ? radius - int((radius - 2) / M_SQRT2) : 0;
+        for (const QPoint corner : {QPoint(20, 20), QPoint(119, 20), QPoint(20, 169), QPoint(119, 169)}) {
+            verifyAt(corner, radius > 0 ? backdrop : poster);
+            const QPoint inward(
+                corner.x() == 20 ? 20 + inside : 119 - inside, corner.y() == 20 ? 20 + inside : 169 - inside);
+            verifyAt(inward, poster);
+        }
+        for (const QPoint edge : {QPoint(70, 20), QPoint(20, 95), QPoint(119, 95), QPoint(70, 169)})
+            verifyAt(edge, poster);
     }
 
     // A later message replaces the one shown and has the whole time again; then the bar goes.

@@ -126,19 +126,8 @@ M3Dialog {
                              && dialog.windowWidth > 0 ? details.posterUrl : ""
                         title: details.title
                         icon: "movie"
-                    }
-
-                    // A ring in the dialog's colour rounds the image's corners by 10.
-                    Rectangle {
-                        readonly property real ring: 5
-                        x: -ring
-                        y: -ring
-                        width: parent.width + 2 * ring
-                        height: parent.height + 2 * ring
-                        radius: 10 + ring
-                        color: "transparent"
-                        border.width: ring
-                        border.color: Theme.surfaceContainerHigh
+                        radius: 10
+                        backdrop: Theme.surfaceContainerHigh
                     }
                 }
 
