@@ -244,9 +244,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.view));
         f.setup()->setUseTmdb(true);
         QTRY_VERIFY(f.find(u"pasteButton"_s));
+        // Wholly in the window: while the form is still being laid out, the button lies beyond it.
         const auto pasteOnScreen = [&] {
-            const QPointF at = f.find(u"pasteButton"_s)->mapToScene(QPointF(0, 0));
-            return at.x() > 0 && at.x() < f.view.width() && at.y() > 0 && at.y() < f.view.height();
+            const QQuickItem *paste = f.find(u"pasteButton"_s);
+            return QRectF(0, 0, f.view.width(), f.view.height()).contains(paste->mapRectToScene(paste->boundingRect()));
         };
         QTRY_VERIFY(pasteOnScreen()); // laid out
         QGuiApplication::clipboard()->setText(u"  %1 \n"_s.arg(typedKey));
