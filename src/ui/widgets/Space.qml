@@ -2,8 +2,8 @@ pragma Singleton
 
 import QtQml
 
-// The interface's spacing steps on Material's 4-pixel grid, named by what they separate:
-// `anchors.margins: Space.inset`, `spacing: Space.gap`.
+// The interface's spacing steps, on Material's 4-pixel grid but for the half step between lines,
+// named by what they separate: `anchors.margins: Space.inset`, `spacing: Space.gap`.
 QtObject {
     // Between lines that read as one: a title and the line under it.
     readonly property int lineGap: 2
