@@ -93,6 +93,9 @@ private slots:
         QTest::newRow("search field focused")
             << u"SearchField { placeholderText: \"Search\"; Component.onCompleted: forceActiveFocus() }"_s
             << QStringList{u"primary"_s, u"onSurfaceVariant"_s} << QStringList{u"onSurface"_s};
+        QTest::newRow("poster placeholder")
+            << u"Poster { width: 100; height: 150; title: \"Heat\"; radius: 10; backdrop: Theme.surface }"_s
+            << QStringList{u"surfaceContainerHighest"_s, u"onSurfaceVariant"_s} << QStringList{};
         QTest::newRow("switch off") << u"M3Switch {}"_s << QStringList{u"surfaceContainerHighest"_s, u"outline"_s}
                                     << QStringList{};
         QTest::newRow("switch on") << u"M3Switch { checked: true; text: \"Strict\" }"_s

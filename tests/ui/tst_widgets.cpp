@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "support/recording_opener.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,8 +21,12 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 #include <memory>
 
@@ -166,6 +171,62 @@ void verifyImage(Scene &scene, QSize size, QColor colour)
     QVERIFY(sameColour(scene.pixel({size.width() / 2, size.height() / 2}), colour));
 }
 
+// The buttons at or below `item`, depth first: a control before the buttons inside it.
+QList<QQuickItem *> buttonsIn(QQuickItem *item)
+{
+    QList<QQuickItem *> found;
+    if (item->inherits("QQuickAbstractButton"))
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        found += buttonsIn(child);
+    return found;
+}
+
+QList<QQuickItem *> stateLayersIn(QQuickItem *item)
+{
+    QList<QQuickItem *> found;
+    if (item->objectName() == u"stateLayer")
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        found += stateLayersIn(child);
+    return found;
+}
+
+// The button a state layer belongs to: the nearest one above it.
+QQuickItem *ownerOf(QQuickItem *layer)
+{
+    for (QQuickItem *item = layer->parentItem(); item != nullptr; item = item->parentItem()) {
+        if (item->inherits("QQuickAbstractButton"))
+            return item;
+    }
+    return nullptr;
+}
+
+// Every node of the accessibility tree below `node`, as screen readers walk it.
+void collectAccessible(QAccessibleInterface *node, QList<QObject *> &found, int depth = 0)
+{
+    if (node == nullptr || depth > 64)
+        return;
+    found.append(node->object());
+    for (int i = 0; i < node->childCount(); ++i)
+        collectAccessible(node->child(i), found, depth + 1);
+}
+
+// The object names of the named items that accessible nodes lie in (at or above each node).
+QSet<QString> listedAmong(const QList<QObject *> &nodes, const QSet<QString> &names)
+{
+    QSet<QString> listed;
+    for (QObject *node : nodes) {
+        for (auto *item = qobject_cast<QQuickItem *>(node); item != nullptr; item = item->parentItem()) {
+            if (names.contains(item->objectName())) {
+                listed.insert(item->objectName());
+                break;
+            }
+        }
+    }
+    return listed;
+}
+
 } // namespace
 
 class TestWidgets : public QObject {
@@ -293,11 +354,11 @@ private slots:
         QTest::newRow("filled button") << QByteArray("FilledButton { text: 'Add'; onClicked: parent.presses++ }");
         QTest::newRow("outlined button") << QByteArray("OutlinedButton { text: 'Play'; onClicked: parent.presses++ }");
         QTest::newRow("text button") << QByteArray("TextButton { text: 'Close'; onClicked: parent.presses++ }");
-        QTest::newRow("symbol button")
-            << QByteArray("SymbolButton { symbol: 'delete'; text: 'Delete'; onClicked: parent.presses++ }");
+        QTest::newRow("symbol button") << QByteArray(
+            "SymbolButton { symbol: 'delete'; text: 'Delete'; onClicked: parent.presses++ }");
         QTest::newRow("chip") << QByteArray("Chip { text: 'Sort: Title'; onClicked: parent.presses++ }");
-        QTest::newRow("segment")
-            << QByteArray("SegmentedButtons { model: ['All', 'Movies']; onActivated: parent.presses++ }");
+        QTest::newRow("segment") << QByteArray(
+            "SegmentedButtons { model: ['All', 'Movies']; onActivated: parent.presses++ }");
     }
 
     void keysPressTheFocusedButton()
@@ -311,6 +372,162 @@ private slots:
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
             QTest::keyClick(&scene.window(), key);
         QCOMPARE(scene.root()->property("presses").toInt(), 3);
+    }
+
+    // Material's state layer: the content colour at 8 % under the pointer (on buttons also under
+    // keyboard focus) and at 10 % while pressed, over the whole control; only the control under
+    // the pointer shows one.
+    void stateLayer_data()
+    {
+        QTest::addColumn<QByteArray>("controls");
+        QTest::addColumn<int>("button"); // which of the scene's buttons, depth first
+        QTest::addColumn<QString>("colour"); // the theme role the layer is drawn in
+        QTest::addColumn<double>("focused"); // its opacity under keyboard focus
+
+        const QByteArray chip = "Chip { text: 'Sort: Title, newest first'; symbol: 'sort'; removable: true }";
+        const QByteArray segments = "SegmentedButtons { model: ['All', 'Movies']; currentIndex: 1 }";
+        QTest::newRow("filled button") << QByteArray("FilledButton { text: 'Add folder' }") << 0 << u"onPrimary"_s
+                                       << 0.08;
+        QTest::newRow("outlined button") << QByteArray("OutlinedButton { text: 'Play' }") << 0 << u"primary"_s << 0.08;
+        QTest::newRow("text button") << QByteArray("TextButton { text: 'Cancel'; symbol: 'close' }") << 0
+                                     << u"primary"_s << 0.08;
+        QTest::newRow("symbol button") << QByteArray("SymbolButton { symbol: 'settings'; text: 'Settings' }") << 0
+                                       << u"onSurfaceVariant"_s << 0.08;
+        // A chip and a segment show keyboard focus by their ring alone.
+        QTest::newRow("chip") << chip << 0 << u"onSurfaceVariant"_s << 0.0;
+        QTest::newRow("chip's remove button") << chip << 1 << u"onSurfaceVariant"_s << 0.0;
+        QTest::newRow("selected chip") << QByteArray("Chip { text: 'Strict'; selected: true }") << 0
+                                       << u"onSecondaryContainer"_s << 0.0;
+        QTest::newRow("segment") << segments << 0 << u"onSurface"_s << 0.0;
+        QTest::newRow("chosen segment") << segments << 1 << u"onSecondaryContainer"_s << 0.0;
+        QTest::newRow("menu item") << QByteArray("M3MenuItem { text: 'Open folder'; symbol: 'folder_open' }") << 0
+                                   << u"onSurface"_s << 0.0;
+        QTest::newRow("destructive menu item")
+            << QByteArray("M3MenuItem { text: 'Move to Trash'; symbol: 'delete'; destructive: true }") << 0
+            << u"error"_s << 0.0;
+    }
+
+    void stateLayer()
+    {
+        QFETCH(QByteArray, controls);
+        QFETCH(int, button);
+        QFETCH(QString, colour);
+        QFETCH(double, focused);
+        Scene scene("Row { x: 20; y: 20; spacing: 20\n" + controls + " }", {480, 120});
+        QVERIFY(scene.ready());
+        const QList<QQuickItem *> buttons = buttonsIn(scene.root());
+        QVERIFY(button < buttons.size());
+        QQuickItem *target = buttons.at(button);
+        const QList<QQuickItem *> layers = stateLayersIn(scene.root());
+        QQuickItem *layer = nullptr;
+        for (QQuickItem *each : layers) {
+            if (ownerOf(each) == target)
+                layer = each;
+        }
+        QVERIFY(layer != nullptr);
+        QCOMPARE(layer->property("color").value<QColor>(), Theme().property(colour.toLatin1()).value<QColor>());
+        QCOMPARE(layer->mapRectToScene(layer->boundingRect()), target->mapRectToScene(target->boundingRect()));
+
+        const auto opacities = [&] {
+            QList<double> all;
+            for (const QQuickItem *each : layers)
+                all.append(each->opacity());
+            return all;
+        };
+        const auto onTargetAlone = [&](double opacity) {
+            QList<double> all;
+            for (const QQuickItem *each : layers)
+                all.append(each == layer ? opacity : 0.0);
+            return all;
+        };
+        QCOMPARE(opacities(), onTargetAlone(0));
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(opacities(), onTargetAlone(focused));
+        target->setFocus(false);
+        QTRY_COMPARE(opacities(), onTargetAlone(0));
+
+        const QPoint centre = target->mapToScene(target->boundingRect().center()).toPoint();
+        QTest::mouseMove(&scene.window(), centre);
+        QTRY_COMPARE(opacities(), onTargetAlone(0.08));
+        QTest::mousePress(&scene.window(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(opacities(), onTargetAlone(0.1));
+        QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, centre);
+        QTest::mouseMove(&scene.window(), QPoint(470, 110)); // beside every control
+        QTRY_COMPARE(opacities(), onTargetAlone(0));
+    }
+
+    // Hidden widgets are out of the accessibility tree, also inside a hidden parent, and join it
+    // when shown. A PlainText or a Symbol never does: what is beside it says what it says.
+    void hiddenWidgetsAreNotListed_data()
+    {
+        QTest::addColumn<QString>("widget"); // %1: its object name
+        QTest::addColumn<bool>("listed"); // while it shows
+        QTest::newRow("plain label") << u"PlainLabel { objectName: '%1'; text: 'Heat' }"_s << true;
+        QTest::newRow("plain text") << u"PlainText { objectName: '%1'; text: 'Heat' }"_s << false;
+        QTest::newRow("symbol") << u"Symbol { objectName: '%1'; name: 'movie' }"_s << false;
+        QTest::newRow("filled button") << u"FilledButton { objectName: '%1'; text: 'Add' }"_s << true;
+        QTest::newRow("outlined button") << u"OutlinedButton { objectName: '%1'; text: 'Play' }"_s << true;
+        QTest::newRow("text button") << u"TextButton { objectName: '%1'; text: 'Close' }"_s << true;
+        QTest::newRow("symbol button") << u"SymbolButton { objectName: '%1'; symbol: 'settings'; text: 'Settings' }"_s
+                                       << true;
+        QTest::newRow("removable chip") << u"Chip { objectName: '%1'; text: 'Films'; removable: true }"_s << true;
+        QTest::newRow("segments") << u"SegmentedButtons { objectName: '%1'; model: ['All', 'Movies'] }"_s << true;
+        // Its clear button shows only once something is typed.
+        QTest::newRow("search field") << u"SearchField { objectName: '%1'; placeholderText: 'Search' }"_s << true;
+        QTest::newRow("switch") << u"M3Switch { objectName: '%1'; text: 'Strict' }"_s << true;
+        QTest::newRow("menu item") << u"M3MenuItem { objectName: '%1'; text: 'Open folder' }"_s << true;
+    }
+
+    void hiddenWidgetsAreNotListed()
+    {
+        QFETCH(QString, widget);
+        QFETCH(bool, listed);
+        QAccessible::setActive(true);
+        const auto deactivate = qScopeGuard([] { QAccessible::setActive(false); });
+        Scene scene(
+            u"Column { %1\n%2\nItem { objectName: 'hiddenParent'; visible: false; width: 200; height: 50\n%3 } }"_s
+                .arg(widget.arg(u"shown"_s), widget.arg(u"hidden"_s), widget.arg(u"inHiddenParent"_s))
+                .toUtf8(),
+            {400, 300});
+        QVERIFY(scene.ready());
+        QQuickItem *hidden = scene.find(u"hidden"_s);
+        QVERIFY(hidden);
+        hidden->setVisible(false);
+        const QSet<QString> names{u"shown"_s, u"hidden"_s, u"inHiddenParent"_s};
+        const auto listedNow = [&] {
+            QList<QObject *> nodes;
+            collectAccessible(QAccessible::queryAccessibleInterface(&scene.window()), nodes);
+            for (QObject *node : nodes) {
+                const auto *item = qobject_cast<QQuickItem *>(node);
+                if (item != nullptr && !item->isVisible())
+                    qWarning() << "listed while hidden:" << item;
+            }
+            return listedAmong(nodes, names);
+        };
+        QCOMPARE(listedNow(), listed ? QSet<QString>{u"shown"_s} : QSet<QString>{});
+
+        hidden->setVisible(true);
+        scene.find(u"hiddenParent"_s)->setVisible(true);
+        QTRY_COMPARE(listedNow(), listed ? names : QSet<QString>{});
+    }
+
+    // The symbols that stand in for pictures are the font's ligatures: each draws one glyph a square
+    // of its size, not its name in letters.
+    void symbolsAreGlyphs_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"check_circle_outline", "key", "arrow_forward", "movie", "star"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void symbolsAreGlyphs()
+    {
+        QFETCH(QString, name);
+        if (!Theme().symbolsAvailable())
+            QSKIP("the Material Icons font is not installed");
+        Scene scene(u"Symbol { name: '%1'; size: 24 }"_s.arg(name).toUtf8());
+        QVERIFY(scene.ready());
+        QCOMPARE(qRound(scene.root()->implicitWidth()), 24);
     }
 
     void ratingBadge_data()
@@ -451,6 +668,52 @@ private slots:
         QVERIFY(offline.ready());
         QTRY_COMPARE(imageStatus(offline), imageReady);
         verifyImage(offline, {80, 120}, Qt::blue);
+    }
+
+    // With a radius the poster's corners show the backdrop, over the placeholder and the image
+    // alike, and its edges the poster; without one its corners are the poster's.
+    void posterCorners_data()
+    {
+        QTest::addColumn<int>("radius");
+        QTest::addColumn<bool>("image");
+        for (const int radius : {0, 4, 10, 24}) {
+            QTest::addRow("radius %d, placeholder", radius) << radius << false;
+            QTest::addRow("radius %d, image", radius) << radius << true;
+        }
+    }
+
+    void posterCorners()
+    {
+        QFETCH(int, radius);
+        QFETCH(bool, image);
+        LocalHttpServer server;
+        server.route(u"/red.png"_s, {imageResponse(pngOf(Qt::red, {100, 150}))});
+        const QColor backdrop(0x20, 0x80, 0x40);
+        Scene scene(u"Rectangle { color: '%1'; width: 140; height: 190\n"
+                    "Poster { objectName: 'poster'; x: 20; y: 20; width: 100; height: 150; title: 'Heat'\n"
+                    "radius: %2; backdrop: parent.color; url: '%3' } }"_s.arg(backdrop.name())
+                        .arg(radius)
+                        .arg(image ? server.url(u"/red.png"_s).toString() : QString())
+                        .toUtf8());
+        QVERIFY(scene.ready());
+        if (image)
+            QTRY_COMPARE(imageStatus(scene), imageReady);
+        const QColor poster = image ? QColor(Qt::red) : Theme().surfaceContainerHighest();
+        const QImage shot = scene.window().grabWindow();
+        const auto verifyAt = [&](QPoint at, QColor expected) {
+            QVERIFY2(sameColour(shot.pixelColor(at), expected),
+                qPrintable(u"%1 at %2, %3"_s.arg(shot.pixelColor(at).name()).arg(at.x()).arg(at.y())));
+        };
+        // The box is 20..119 by 20..169; a point inside the rounding lies 2 in from the curve.
+        const int inside = radius > 0 ? radius - int((radius - 2) / M_SQRT2) : 0;
+        for (const QPoint corner : {QPoint(20, 20), QPoint(119, 20), QPoint(20, 169), QPoint(119, 169)}) {
+            verifyAt(corner, radius > 0 ? backdrop : poster);
+            const QPoint inward(
+                corner.x() == 20 ? 20 + inside : 119 - inside, corner.y() == 20 ? 20 + inside : 169 - inside);
+            verifyAt(inward, poster);
+        }
+        for (const QPoint edge : {QPoint(70, 20), QPoint(20, 95), QPoint(119, 95), QPoint(70, 169)})
+            verifyAt(edge, poster);
     }
 
     // A later message replaces the one shown and has the whole time again; then the bar goes.

@@ -77,7 +77,6 @@ M3Dialog {
         PlainLabel {
             objectName: "confirmMore"
             visible: confirm.more.length > 0
-            Accessible.ignored: !visible
             Layout.fillWidth: true
             text: confirm.more
             font: Type.bodyMedium.font

@@ -84,7 +84,6 @@ M3Dialog {
         Layout.fillWidth: true
         font: Type.labelLarge.font
         color: Theme.onSurface
-        Accessible.ignored: !visible
     }
 
     contentItem: Item {
@@ -127,19 +126,8 @@ M3Dialog {
                              && dialog.windowWidth > 0 ? details.posterUrl : ""
                         title: details.title
                         icon: "movie"
-                    }
-
-                    // A ring in the dialog's colour rounds the image's corners by 10.
-                    Rectangle {
-                        readonly property real ring: 5
-                        x: -ring
-                        y: -ring
-                        width: parent.width + 2 * ring
-                        height: parent.height + 2 * ring
-                        radius: 10 + ring
-                        color: "transparent"
-                        border.width: ring
-                        border.color: Theme.surfaceContainerHigh
+                        radius: 10
+                        backdrop: Theme.surfaceContainerHigh
                     }
                 }
 
@@ -213,7 +201,6 @@ M3Dialog {
                     PlainLabel {
                         objectName: "withoutInfo"
                         visible: !details.hasInfo
-                        Accessible.ignored: !visible
                         Layout.fillWidth: true
                         Layout.topMargin: 16
                         text: details.withoutInfoText
@@ -253,7 +240,6 @@ M3Dialog {
                         PlainLabel {
                             objectName: "noRating"
                             visible: details.ratings.length === 0
-                            Accessible.ignored: !visible
                             text: qsTr("No rating available")
                             font: Type.bodySmall.font
                             color: Theme.onSurfaceVariant
@@ -274,7 +260,6 @@ M3Dialog {
                         PlainLabel {
                             objectName: "detailProblem"
                             visible: details.problem.length > 0
-                            Accessible.ignored: !visible
                             Accessible.role: Accessible.AlertMessage
                             Layout.fillWidth: true
                             Layout.topMargin: 4
@@ -292,7 +277,6 @@ M3Dialog {
                         PlainLabel {
                             objectName: "summary"
                             visible: details.summary.length > 0
-                            Accessible.ignored: !visible
                             Layout.fillWidth: true
                             Layout.topMargin: 4
                             text: details.summary
@@ -333,7 +317,6 @@ M3Dialog {
                                     text: group.modelData.heading
                                     font: Type.titleSmall.font
                                     color: Theme.onSurface
-                                    Accessible.ignored: !visible
                                 }
                                 TextButton {
                                     visible: group.modelData.season > 0

@@ -76,7 +76,6 @@ M3Dialog {
                 text: discovery.phase
                 font: Type.titleLarge.font
                 color: Theme.onSurface
-                Accessible.ignored: !visible
             }
             ProgressBar {
                 objectName: "progressBar"
@@ -93,7 +92,6 @@ M3Dialog {
                 text: discovery.progressText
                 font: Type.bodyMedium.font
                 color: Theme.onSurfaceVariant
-                Accessible.ignored: !visible
             }
             PlainLabel {
                 Layout.alignment: Qt.AlignHCenter
@@ -102,7 +100,6 @@ M3Dialog {
                 horizontalAlignment: Text.AlignHCenter
                 font: Type.bodySmall.font
                 color: Theme.onSurfaceVariant
-                Accessible.ignored: !visible
             }
         }
 
@@ -116,7 +113,6 @@ M3Dialog {
             wrapMode: Text.Wrap
             font: Type.bodyLarge.font
             color: Theme.onSurface
-            Accessible.ignored: !visible
         }
 
         PlainLabel {
@@ -129,7 +125,6 @@ M3Dialog {
             wrapMode: Text.Wrap
             font: Type.bodyLarge.font
             color: Theme.onSurface
-            Accessible.ignored: !visible
         }
 
         ColumnLayout {
@@ -144,7 +139,6 @@ M3Dialog {
                 text: discovery.headerText
                 font: Type.titleSmall.font
                 color: Theme.onSurface
-                Accessible.ignored: !visible
             }
 
             ListView {

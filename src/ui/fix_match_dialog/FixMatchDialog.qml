@@ -74,19 +74,9 @@ M3Dialog {
                     url: row.modelData.posterUrl
                     title: ""
                     icon: "movie"
-                }
-
-                // Rounds the corners by 4 in the dialog's colour, as the wall's cards do.
-                Rectangle {
-                    readonly property real ring: 2
-                    x: -ring
-                    y: -ring
-                    width: parent.width + 2 * ring
-                    height: parent.height + 2 * ring
-                    radius: 4 + ring
-                    color: "transparent"
-                    border.width: ring
-                    border.color: Theme.surfaceContainerHigh
+                    // Rounded in the dialog's colour, as the wall's cards are.
+                    radius: 4
+                    backdrop: Theme.surfaceContainerHigh
                 }
             }
 
@@ -185,7 +175,6 @@ M3Dialog {
                 text: fixMatch.error
                 color: Theme.error
                 wrapMode: Text.Wrap
-                Accessible.ignored: !visible
             }
 
             Item {
@@ -234,7 +223,6 @@ M3Dialog {
                     wrapMode: Text.Wrap
                     font: Type.bodyLarge.font
                     color: Theme.onSurfaceVariant
-                    Accessible.ignored: !visible
                 }
             }
         }

@@ -353,7 +353,6 @@ Item {
                         }
 
                         PlainLabel {
-                            Accessible.ignored: !visible
                             objectName: "count"
                             text: wall.countText
                             font: Type.bodyMedium.font
@@ -400,7 +399,6 @@ Item {
                 anchors.rightMargin: 12
 
                 PlainLabel {
-                    Accessible.ignored: !visible
                     Layout.fillWidth: true
                     text: wall.loadProblemText
                     wrapMode: Text.Wrap
@@ -461,7 +459,6 @@ Item {
                 value: Math.max(0, wall.progress)
             }
             PlainLabel {
-                Accessible.ignored: !visible
                 objectName: "progressText"
                 text: wall.progressText
                 font: Type.bodyMedium.font
@@ -488,7 +485,6 @@ Item {
                     color: Theme.onSurfaceVariant
                 }
                 PlainLabel {
-                    Accessible.ignored: !visible
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: wall.bodyText
                     font: Type.titleMedium.font
@@ -510,7 +506,6 @@ Item {
             }
 
             PlainLabel {
-                Accessible.ignored: !visible
                 objectName: "bodyText"
                 visible: wall.bodyState !== LibraryViewModel.Welcome && wall.bodyState !== LibraryViewModel.Wall
                 anchors.centerIn: parent

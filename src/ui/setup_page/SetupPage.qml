@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import Vidarium
 
 // The first run's welcome: no account needed, a TMDB key if the user wants one, one button. A key
@@ -77,10 +76,10 @@ Item {
                     anchors.right: parent.right
                     spacing: 16
 
-                    IconImage {
+                    Symbol {
                         Layout.alignment: Qt.AlignVCenter
-                        source: "icons/check-circle.svg"
-                        sourceSize: Qt.size(24, 24)
+                        name: "check_circle_outline"
+                        size: 24
                         color: Theme.primary
                     }
 
@@ -121,10 +120,10 @@ Item {
                         Layout.margins: 16
                         spacing: 16
 
-                        IconImage {
+                        Symbol {
                             Layout.alignment: Qt.AlignVCenter
-                            source: "icons/key.svg"
-                            sourceSize: Qt.size(24, 24)
+                            name: "key"
+                            size: 24
                             color: Theme.onSurfaceVariant
                         }
 
@@ -214,11 +213,11 @@ Item {
                             width: 18
                             height: 18
 
-                            IconImage {
-                                anchors.fill: parent
+                            Symbol {
+                                anchors.centerIn: parent
                                 visible: !setup.busy
-                                source: "icons/arrow-forward.svg"
-                                sourceSize: Qt.size(18, 18)
+                                name: "arrow_forward"
+                                size: 18
                                 color: Theme.onPrimary
                             }
 
@@ -238,7 +237,6 @@ Item {
             PlainLabel {
                 objectName: "setupProblem"
                 visible: setup.problem.length > 0
-                Accessible.ignored: !visible
                 Accessible.role: Accessible.AlertMessage
                 Layout.fillWidth: true
                 Layout.topMargin: 8

@@ -19,9 +19,9 @@ T.Button {
 
     implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 40
-    leftPadding: symbol.length > 0 ? 16 : 24
-    rightPadding: 24
-    spacing: 8
+    leftPadding: symbol.length > 0 ? Space.inset : Space.section
+    rightPadding: Space.section
+    spacing: Space.gap
     // The label type role, one field at a time: a whole font would leave the Material style's
     // upper-case button font in place.
     font.pixelSize: Type.labelLarge.size
@@ -31,7 +31,6 @@ T.Button {
     hoverEnabled: true
 
     Accessible.name: text
-
     Accessible.ignored: !visible // Qt 6.4 lists hidden items too
     // Qt 6.4 does nothing on the accessibility Press action unless the control answers it.
     Accessible.onPressAction: if (enabled) clicked()
@@ -69,11 +68,12 @@ T.Button {
         border.color: control.enabled ? control.borderColor
                                       : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
 
-        Rectangle {
-            anchors.fill: parent
+        StateLayer {
             radius: parent.radius
             color: control.contentColor
-            opacity: control.down ? 0.1 : control.hovered || control.visualFocus ? 0.08 : 0
+            hovered: control.hovered
+            pressed: control.down
+            focused: control.visualFocus
         }
 
         FocusRing {

@@ -20,8 +20,8 @@ T.AbstractButton {
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 32
-    leftPadding: symbol.length > 0 ? 8 : 16
-    rightPadding: removable ? 4 : 16
+    leftPadding: symbol.length > 0 ? Space.gap : Space.inset
+    rightPadding: removable ? Space.tight : Space.inset
     hoverEnabled: true
     font: Type.labelLarge.font
 
@@ -34,7 +34,7 @@ T.AbstractButton {
     Keys.onEnterPressed: clicked()
 
     contentItem: Row {
-        spacing: 8
+        spacing: Space.gap
 
         Symbol {
             anchors.verticalCenter: parent.verticalCenter
@@ -75,10 +75,11 @@ T.AbstractButton {
                 color: chip.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
             }
 
-            background: Rectangle {
+            background: StateLayer {
                 radius: width / 2
                 color: Theme.onSurfaceVariant
-                opacity: remove.down ? 0.1 : remove.hovered ? 0.08 : 0
+                hovered: remove.hovered
+                pressed: remove.down
             }
 
             M3ToolTip {
@@ -99,11 +100,11 @@ T.AbstractButton {
         border.width: chip.selected ? 0 : 1
         border.color: Theme.outlineVariant
 
-        Rectangle {
-            anchors.fill: parent
+        StateLayer {
             radius: parent.radius
             color: chip.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
-            opacity: chip.down ? 0.1 : chip.hovered && !remove.hovered ? 0.08 : 0
+            hovered: chip.hovered && !remove.hovered
+            pressed: chip.down
         }
 
         FocusRing {

@@ -8,9 +8,9 @@ T.Menu {
 
     implicitWidth: Math.max(112, contentWidth + leftPadding + rightPadding)
     implicitHeight: contentHeight + topPadding + bottomPadding
-    topPadding: 8
-    bottomPadding: 8
-    margins: 8
+    topPadding: Space.gap
+    bottomPadding: Space.gap
+    margins: Space.gap
     overlap: 0
 
     delegate: M3MenuItem {}

@@ -15,16 +15,17 @@ T.MenuItem {
 
     implicitWidth: Math.max(112, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 48
-    leftPadding: 12
-    rightPadding: 12
+    leftPadding: Space.compact
+    rightPadding: Space.compact
     hoverEnabled: true
     font: Type.labelLarge.font
 
     Accessible.name: text
+    Accessible.ignored: !visible // Qt 6.4 lists hidden items too
     Accessible.onPressAction: if (enabled) triggered()
 
     contentItem: Row {
-        spacing: 12
+        spacing: Space.compact
 
         Symbol {
             anchors.verticalCenter: parent.verticalCenter
@@ -42,8 +43,9 @@ T.MenuItem {
         }
     }
 
-    background: Rectangle {
+    background: StateLayer {
         color: item.contentColor
-        opacity: item.down ? 0.1 : item.highlighted || item.hovered ? 0.08 : 0
+        hovered: item.highlighted || item.hovered
+        pressed: item.down
     }
 }

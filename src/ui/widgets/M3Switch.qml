@@ -8,12 +8,11 @@ T.Switch {
 
     implicitWidth: implicitIndicatorWidth + (text.length > 0 ? spacing + implicitContentWidth : 0)
     implicitHeight: 40
-    spacing: 12
+    spacing: Space.compact
     hoverEnabled: true
     font: Type.bodyLarge.font
 
     Accessible.name: text
-
     Accessible.ignored: !visible // Qt 6.4 lists hidden items too
     // A click's effect: the state flips and `toggled` tells the owner.
     Accessible.onPressAction: if (enabled) { toggle(); toggled() }

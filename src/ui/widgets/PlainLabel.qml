@@ -6,4 +6,5 @@ import QtQuick.Controls.Material
 // "<b>x</b>.mkv" shown as a bold "x.mkv". Every Label of the interface is this one.
 Label {
     textFormat: Text.PlainText
+    Accessible.ignored: !visible // Qt 6.4 lists hidden items too
 }

@@ -16,6 +16,9 @@ Item {
     property string title: ""
     // A Material Icons ligature.
     property string icon: "movie"
+    // The corners' radius, and the colour behind the poster that rounds them.
+    property real radius: 0
+    property color backdrop: "transparent"
 
     clip: true
 
@@ -27,15 +30,14 @@ Item {
 
         Column {
             anchors.centerIn: parent
-            width: parent.width - 2 * 12
-            spacing: 8
+            width: parent.width - 2 * Space.compact
+            spacing: Space.gap
 
-            PlainText {
+            Symbol {
                 objectName: "posterIcon"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: poster.icon
-                font.family: "Material Icons"
-                font.pixelSize: 40
+                name: poster.icon
+                size: 40
                 color: Theme.onSurfaceVariant
             }
 
@@ -67,5 +69,23 @@ Item {
         // Decoded at the size it is shown in, not at the size it was published in.
         sourceSize: Qt.size(Math.ceil(poster.width * Screen.devicePixelRatio),
                             Math.ceil(poster.height * Screen.devicePixelRatio))
+    }
+
+    // A ring in the backdrop's colour whose inner edge is the box rounded by `radius`: it hides the
+    // corners without a layer or a mask per poster, so a scrolling wall stays cheap. Its width
+    // reaches the box's corners (radius × (√2 − 1)); the rest lies outside the box, clipped.
+    Rectangle {
+        readonly property real ring: Math.ceil(poster.radius * (Math.SQRT2 - 1))
+
+        objectName: "posterCorners"
+        visible: poster.radius > 0
+        x: -ring
+        y: -ring
+        width: parent.width + 2 * ring
+        height: parent.height + 2 * ring
+        radius: poster.radius + ring
+        color: "transparent"
+        border.width: ring
+        border.color: poster.backdrop
     }
 }

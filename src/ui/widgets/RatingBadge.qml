@@ -22,11 +22,10 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 3
 
-        PlainText {
+        Symbol {
             anchors.verticalCenter: parent.verticalCenter
-            text: "star"
-            font.family: "Material Icons"
-            font.pixelSize: 15
+            name: "star"
+            size: 15
             color: "#ff9a55"
         }
 

@@ -12,8 +12,9 @@ T.TextField {
 
     implicitWidth: 280
     implicitHeight: 48
-    leftPadding: 12 + 24 + 12
-    rightPadding: text.length > 0 ? 4 + 40 + 4 : 16
+    // Room for the symbol (24) and the clear button (40).
+    leftPadding: Space.compact + 24 + Space.compact
+    rightPadding: text.length > 0 ? Space.tight + 40 + Space.tight : Space.inset
     verticalAlignment: TextInput.AlignVCenter
     font: Type.bodyLarge.font
     color: enabled ? Theme.onSurface : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
@@ -46,7 +47,7 @@ T.TextField {
     }
 
     Symbol {
-        x: 12
+        x: Space.compact
         anchors.verticalCenter: parent.verticalCenter
         name: field.symbol
         size: 24
@@ -55,7 +56,7 @@ T.TextField {
 
     SymbolButton {
         anchors.right: parent.right
-        anchors.rightMargin: 4
+        anchors.rightMargin: Space.tight
         anchors.verticalCenter: parent.verticalCenter
         visible: field.text.length > 0
         symbol: "close"

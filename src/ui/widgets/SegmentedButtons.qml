@@ -32,8 +32,8 @@ Row {
             text: modelData
             implicitWidth: Math.max(48, implicitContentWidth + leftPadding + rightPadding)
             implicitHeight: 40
-            leftPadding: 12
-            rightPadding: 12
+            leftPadding: Space.compact
+            rightPadding: Space.compact
             hoverEnabled: true
             font: Type.labelLarge.font
             checkable: false
@@ -52,7 +52,7 @@ Row {
             onClicked: segments.activated(index)
 
             contentItem: Row {
-                spacing: 8
+                spacing: Space.gap
 
                 Symbol {
                     anchors.verticalCenter: parent.verticalCenter
@@ -91,10 +91,10 @@ Row {
                     color: Theme.outline
                 }
 
-                Rectangle {
-                    anchors.fill: parent
+                StateLayer {
                     color: segment.chosen ? Theme.onSecondaryContainer : Theme.onSurface
-                    opacity: segment.down ? 0.1 : segment.hovered ? 0.08 : 0
+                    hovered: segment.hovered
+                    pressed: segment.down
                 }
             }
 

@@ -4,39 +4,32 @@ import Vidarium
 
 // A round button that shows only a symbol; its text is what screen readers say and what the
 // tooltip shows.
-T.Button {
+ButtonBase {
     id: control
 
-    property string symbol
     property color symbolColor: Theme.onSurfaceVariant
 
     implicitWidth: 40
     implicitHeight: 40
-    padding: 8
-    hoverEnabled: true
+    padding: Space.gap
+    leftPadding: Space.gap
+    rightPadding: Space.gap
     display: T.AbstractButton.IconOnly
-
-    Accessible.name: text
-
-    Accessible.ignored: !visible // Qt 6.4 lists hidden items too
-    Accessible.onPressAction: if (enabled) clicked()
-    // A focused button answers Enter and Return as it answers Space.
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    contentColor: symbolColor
 
     contentItem: Symbol {
         name: control.symbol
         size: 24
-        color: control.enabled ? control.symbolColor
-                               : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+        color: control.shownContent
     }
 
     background: Item {
-        Rectangle {
-            anchors.fill: parent
+        StateLayer {
             radius: width / 2
             color: control.symbolColor
-            opacity: control.down ? 0.1 : control.hovered || control.visualFocus ? 0.08 : 0
+            hovered: control.hovered
+            pressed: control.down
+            focused: control.visualFocus
         }
 
         FocusRing {

@@ -3,7 +3,7 @@ import Vidarium
 
 // The least emphasised action, as in a dialog's "Cancel".
 ButtonBase {
-    leftPadding: 12
-    rightPadding: symbol.length > 0 ? 16 : 12
+    leftPadding: Space.compact
+    rightPadding: symbol.length > 0 ? Space.inset : Space.compact
     contentColor: Theme.primary
 }
