@@ -223,6 +223,10 @@ Discovery::VideoSearch Discovery::searchVideos(const QStringList &roots,
             const auto entries = platform::folderEntries(folder.native, folder.text);
             if (!entries)
                 continue;
+            if (marksFolderSkipped(*entries)) {
+                search.skipped.addMarked(platform::readablePath(folder.native));
+                continue;
+            }
             for (const platform::FolderEntry &entry : *entries) {
                 if (entry.name.startsWith(u'.'))
                     continue;

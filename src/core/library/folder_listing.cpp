@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 
 namespace vidarium {
@@ -27,6 +28,12 @@ void SkippedNames::addTooLong(const QString &readable)
         firstTooLong = readable;
 }
 
+void SkippedNames::addMarked(const QString &readable)
+{
+    if (marked++ == 0)
+        firstMarked = readable;
+}
+
 QString SkippedNames::message() const
 {
     QStringList lines;
@@ -42,7 +49,21 @@ QString SkippedNames::message() const
         lines << u"%1 files or folders skipped: their paths are longer than the system allows (first: %2)"_s
                      .arg(tooLong)
                      .arg(firstTooLong);
+    if (marked == 1)
+        lines << u"1 folder left out: it holds a .nomedia or .ignore file (%1)"_s.arg(firstMarked);
+    else if (marked > 1)
+        lines << u"%1 folders left out: they hold a .nomedia or .ignore file (first: %2)"_s.arg(marked).arg(
+            firstMarked);
     return lines.join(u'\n');
+}
+
+bool marksFolderSkipped(const std::vector<platform::FolderEntry> &entries)
+{
+    return std::any_of(entries.begin(), entries.end(), [](const platform::FolderEntry &entry) {
+        return entry.kind != platform::EntryKind::folder
+            && (entry.name.compare(u".nomedia", Qt::CaseInsensitive) == 0
+                || entry.name.compare(u".ignore", Qt::CaseInsensitive) == 0);
+    });
 }
 
 bool namesSample(const QString &path)
@@ -67,6 +88,10 @@ QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<
             const auto entries = platform::folderEntries(native, text);
             if (!entries)
                 return; // unreadable: the rest is still listed
+            if (marksFolderSkipped(*entries)) {
+                memo->skipped.addMarked(platform::readablePath(native));
+                return;
+            }
             for (const platform::FolderEntry &entry : *entries) {
                 // The system would refuse it: told, not passed over.
                 if (entry.native.size() > platform::longestPath

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/media_file.h"
+#include "platform/folder_entries.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace vidarium {
 
@@ -26,9 +28,13 @@ struct SkippedNames {
     QString firstTooLong;
     // Library folders that are not there (an unplugged drive, a renamed folder).
     QStringList missingFolders;
+    // Folders left out with everything below them: they hold a ".nomedia" or ".ignore" file.
+    int marked = 0;
+    QString firstMarked;
 
     void add(const QString &readable);
     void addTooLong(const QString &readable);
+    void addMarked(const QString &readable);
     // What the user is told; empty when nothing was skipped.
     QString message() const;
     friend bool operator==(const SkippedNames &, const SkippedNames &) = default;
@@ -47,6 +53,10 @@ struct ListingMemo {
 // subfolders are skipped, names beginning with "." and small samples are left out, and only video
 // files are asked for size and time. For a pool thread; `memo` carries over from folder to folder.
 QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<ListingMemo> memo);
+
+// Whether a folder's entries hold a file that asks media programs to leave the folder out
+// (".nomedia", ".ignore"; letters in either case).
+bool marksFolderSkipped(const std::vector<platform::FolderEntry> &entries);
 
 // Whether a lower-cased path names a sample: the word "sample" not inside another word.
 bool namesSample(const QString &path);

@@ -65,8 +65,14 @@ private slots:
             make(skipped + u"/Skipped.Movie.2003.mkv"_s);
         make(u"Movies/.Hidden.File.2004.mkv"_s);
         make(u"Movies/Seen.Movie.2005.mkv"_s);
-        const QList<FoundVideo> found = Discovery::findVideos(
+        make(u"Phone/.nomedia"_s); // marked: left out with all below it
+        make(u"Phone/Marked.Movie.2006.mkv"_s);
+        make(u"Phone/DCIM/Below.Marked.2007.mkv"_s);
+        const Discovery::VideoSearch search = Discovery::searchVideos(
             {base, base + u"Movies"_s}, std::make_shared<std::atomic<bool>>(false), [](int, int) {});
+        QCOMPARE(search.skipped.marked, 1);
+        QCOMPARE(search.skipped.firstMarked, base + u"Phone"_s);
+        const QList<FoundVideo> &found = search.videos;
         QStringList names;
         for (const FoundVideo &v : found)
             names << QFileInfo(v.path).fileName();

@@ -149,8 +149,35 @@ private slots:
         f.scan();
         QCOMPARE(f.keys(), QStringList{u"movie|heat|1995"_s});
         QCOMPARE(f.library->skippedNames().missingFolders, QStringList{gone});
-        QCOMPARE(f.library->skippedNames().message(),
-            u"Library folder not found: %1"_s.arg(QDir::toNativeSeparators(gone)));
+        QCOMPARE(
+            f.library->skippedNames().message(), u"Library folder not found: %1"_s.arg(QDir::toNativeSeparators(gone)));
+    }
+
+    // A folder holding a ".nomedia" or ".ignore" file is left out with all below it, and told.
+    void markedFoldersAreLeftOut()
+    {
+        LibraryFixture f;
+        f.folder(u"Movies"_s);
+        f.file(u"Movies/Heat.1995.mkv"_s);
+        f.file(u"Movies/Phone/.nomedia"_s, 0);
+        f.file(u"Movies/Phone/Up.2009.mkv"_s);
+        f.file(u"Movies/Phone/Below/Ran.1985.mkv"_s);
+        f.file(u"Movies/Extras/.IGNORE"_s, 0);
+        f.file(u"Movies/Extras/Jaws.1975.mkv"_s);
+        f.file(u"Movies/Other/.nomedia.txt"_s, 0); // not the marker
+        f.file(u"Movies/Other/Alien.1979.mkv"_s);
+        QVERIFY(QDir().mkpath(f.path(u"Movies/Named/.nomedia"_s))); // a folder of that name marks nothing
+        f.file(u"Movies/Named/Seven.1995.mkv"_s);
+        f.scan();
+        QStringList found = f.keys();
+        found.sort();
+        QCOMPARE(found, (QStringList{u"movie|alien|1979"_s, u"movie|heat|1995"_s, u"movie|seven|1995"_s}));
+        const SkippedNames &skipped = f.library->skippedNames();
+        QCOMPARE(skipped.marked, 2);
+        QVERIFY2(skipped.firstMarked == f.path(u"Movies/Phone"_s) || skipped.firstMarked == f.path(u"Movies/Extras"_s),
+            qPrintable(skipped.firstMarked));
+        QCOMPARE(skipped.message(),
+            u"2 folders left out: they hold a .nomedia or .ignore file (first: %1)"_s.arg(skipped.firstMarked));
     }
 
     void skippedNamesMessage_data()
