@@ -2,6 +2,7 @@
 
 #include "clock/clock.h"
 #include "filename_parser/ecma_regex.h"
+#include "filename_parser/id_tokens.h"
 #include "filename_parser/title_text.h"
 
 #include <QRegularExpression>
@@ -247,7 +248,20 @@ QString normalizeTitle(QStringView text)
     return title_text::normalize(text);
 }
 
+namespace {
+ParsedName parseNameWithoutIds(QStringView name);
+}
+
 ParsedName parseName(QStringView name)
+{
+    // Ids written into the name say which title it is, not what its title is.
+    if (const std::optional<IdTokens> tokens = takeIdTokens(name))
+        return parseNameWithoutIds(tokens->rest);
+    return parseNameWithoutIds(name);
+}
+
+namespace {
+ParsedName parseNameWithoutIds(QStringView name)
 {
     // Group tags at the start ("[Group] [Other] ") say nothing about the title.
     QStringView rest = name;
@@ -304,6 +318,8 @@ ParsedName parseName(QStringView name)
     parsed.title = cleanTitle(s, true);
     return parsed;
 }
+
+} // namespace
 
 ParsedName parseFileName(QStringView path, PathStyle style)
 {
