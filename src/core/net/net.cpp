@@ -363,9 +363,8 @@ QNetworkAccessManager &client()
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
         manager = new QNetworkAccessManager;
-        // Ended first thing in the application's destructor. As the application's child it ended
-        // only after the application had gone, while its HTTP thread could still be delivering
-        // the last events of replies, which then crashed.
+        // Ended first thing in the application's destructor, not as its child (after it): its HTTP
+        // thread may still deliver the last events of replies, and they must find the application.
         qAddPostRoutine([] { delete manager.data(); });
     }
     return *manager;
