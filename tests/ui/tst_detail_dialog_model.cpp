@@ -37,11 +37,10 @@ private slots:
         const QString heat95 = u"movie|heat|1995"_s;
         const QString unknown = u"movie|unknown thing|"_s;
         QTest::newRow("identified, its other year merged") << u"identify Heat"_s << heat95 << u"tt2"_s << 2 << false;
-        QTest::newRow("merged by hand into a title shown") << u"fix the unknown as Heat"_s << unknown << u"tt2"_s << 3
-                                                           << false;
+        QTest::newRow("merged by hand into a title shown")
+            << u"fix the unknown as Heat"_s << unknown << u"tt2"_s << 3 << false;
         QTest::newRow("matched anew") << u"fix Heat"_s << u"tt2"_s << u"tt9"_s << 2 << false;
-        QTest::newRow("unidentified by a refresh") << u"refresh while Heat fails"_s << u"tt2"_s << heat95 << 1
-                                                   << false;
+        QTest::newRow("unidentified by a refresh") << u"refresh while Heat fails"_s << u"tt2"_s << heat95 << 1 << false;
         QTest::newRow("one of its files trashed") << u"trash one"_s << u"tt2"_s << u"tt2"_s << 1 << false;
         // Gone: the dialog shows what it was opened with until it closes.
         QTest::newRow("all of its files trashed") << u"trash all"_s << unknown << unknown << 1 << true;

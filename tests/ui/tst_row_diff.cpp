@@ -108,12 +108,12 @@ private slots:
         QTest::newRow("removals in runs, from the end")
             << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s} << QStringList{u"a"_s, u"d"_s} << none
             << QStringList{u"remove 4+1"_s, u"remove 1+2"_s};
-        QTest::newRow("one moves to the end") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}
-                                              << QStringList{u"b"_s, u"c"_s, u"d"_s, u"a"_s} << none
-                                              << QStringList{u"move 0>3"_s};
-        QTest::newRow("one moves to the front") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}
-                                                << QStringList{u"d"_s, u"a"_s, u"b"_s, u"c"_s} << none
-                                                << QStringList{u"move 3>0"_s};
+        QTest::newRow("one moves to the end")
+            << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << QStringList{u"b"_s, u"c"_s, u"d"_s, u"a"_s} << none
+            << QStringList{u"move 0>3"_s};
+        QTest::newRow("one moves to the front")
+            << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << QStringList{u"d"_s, u"a"_s, u"b"_s, u"c"_s} << none
+            << QStringList{u"move 3>0"_s};
         QTest::newRow("reversal") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}
                                   << QStringList{u"d"_s, u"c"_s, u"b"_s, u"a"_s} << none
                                   << QStringList{u"move 2>3"_s, u"move 1>3"_s, u"move 0>3"_s};
@@ -121,11 +121,11 @@ private slots:
             << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << QStringList{u"c"_s, u"e"_s, u"a"_s} << none
             << QStringList{u"remove 3+1"_s, u"remove 1+1"_s, u"insert 2+1 from 1"_s, u"move 0>2"_s};
         // A title identified: its row stays, under its new identity.
-        QTest::newRow("renamed in place") << QStringList{u"k"_s, u"b"_s} << QStringList{u"tt"_s, u"b"_s}
-                                          << QStringList{u"k>tt"_s} << none;
-        QTest::newRow("renamed and moved") << QStringList{u"k"_s, u"a"_s, u"b"_s}
-                                           << QStringList{u"a"_s, u"b"_s, u"tt"_s} << QStringList{u"k>tt"_s}
-                                           << QStringList{u"move 0>2"_s};
+        QTest::newRow("renamed in place")
+            << QStringList{u"k"_s, u"b"_s} << QStringList{u"tt"_s, u"b"_s} << QStringList{u"k>tt"_s} << none;
+        QTest::newRow("renamed and moved")
+            << QStringList{u"k"_s, u"a"_s, u"b"_s} << QStringList{u"a"_s, u"b"_s, u"tt"_s} << QStringList{u"k>tt"_s}
+            << QStringList{u"move 0>2"_s};
         // Merged into a title already shown: that title's row stands for it, the other goes.
         QTest::newRow("renamed to a title shown") << QStringList{u"k"_s, u"tt"_s} << QStringList{u"tt"_s}
                                                   << QStringList{u"k>tt"_s} << QStringList{u"remove 0+1"_s};
@@ -133,9 +133,8 @@ private slots:
             << QStringList{u"k1"_s, u"k2"_s} << QStringList{u"tt"_s} << QStringList{u"k1>tt"_s, u"k2>tt"_s}
             << QStringList{u"remove 1+1"_s};
         // Renamed to a title this list leaves out (another filter): the row goes.
-        QTest::newRow("renamed out of the list")
-            << QStringList{u"k"_s} << QStringList{u"a"_s} << QStringList{u"k>tt"_s}
-            << QStringList{u"remove 0+1"_s, u"insert 0+1 from 0"_s};
+        QTest::newRow("renamed out of the list") << QStringList{u"k"_s} << QStringList{u"a"_s} << QStringList{u"k>tt"_s}
+                                                 << QStringList{u"remove 0+1"_s, u"insert 0+1 from 0"_s};
         // A rename of a row that stays under its own identity changes nothing.
         QTest::newRow("rename of a row still listed")
             << QStringList{u"x"_s, u"b"_s} << QStringList{u"x"_s, u"tt"_s, u"b"_s} << QStringList{u"x>tt"_s}

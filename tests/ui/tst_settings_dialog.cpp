@@ -58,10 +58,7 @@ struct DialogFixture {
     }
 
     // TMDB's answer to every key test.
-    void answer(int status)
-    {
-        server.route(u"/3/configuration"_s, {keyTestAnswer(status)});
-    }
+    void answer(int status) { server.route(u"/3/configuration"_s, {keyTestAnswer(status)}); }
 
     // From the window's content: the dialog shows in its overlay, beside the page.
     QQuickItem *find(const QString &name) const { return findIn(view.contentItem(), name); }

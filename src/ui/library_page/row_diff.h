@@ -28,7 +28,6 @@ struct Step {
 // identity went and whose new one was not shown yet). The longest run of staying rows already in
 // `after`'s order stands still and every other staying row moves once; the others are removed,
 // and the new ones inserted, in runs of neighbours.
-QList<Step> plan(
-    const QStringList &before, const QStringList &after, const QHash<QString, QString> &renamed = {});
+QList<Step> plan(const QStringList &before, const QStringList &after, const QHash<QString, QString> &renamed = {});
 
 } // namespace vidarium::row_diff

@@ -210,12 +210,12 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("renamed"); // "from>to", sorted
-        QTest::newRow("identified by a scan") << u"scan"_s
-                                              << QStringList{u"movie|heat|1995>tt2"_s, u"movie|heat|1996>tt2"_s};
+        QTest::newRow("identified by a scan")
+            << u"scan"_s << QStringList{u"movie|heat|1995>tt2"_s, u"movie|heat|1996>tt2"_s};
         QTest::newRow("a rescan that finds the same") << u"rescan"_s << QStringList();
         QTest::newRow("fixed by hand") << u"fix the unknown"_s << QStringList{u"movie|unknown thing|>tt9"_s};
-        QTest::newRow("merged by hand into a title shown") << u"fix the unknown as Heat"_s
-                                                           << QStringList{u"movie|unknown thing|>tt2"_s};
+        QTest::newRow("merged by hand into a title shown")
+            << u"fix the unknown as Heat"_s << QStringList{u"movie|unknown thing|>tt2"_s};
         QTest::newRow("a title of two keys matched anew") << u"fix Heat"_s << QStringList{u"tt2>tt9"_s};
         QTest::newRow("unidentified by a refresh, then failing")
             << u"refresh while Heat fails"_s << QStringList{u"tt2>movie|heat|1995"_s};
@@ -235,9 +235,8 @@ private slots:
         LibraryChange seen;
         const auto listen = [&] {
             seen = {};
-            return connect(f.library.get(), &Library::changed, this, [&](const LibraryChange &change) {
-                seen.unite(change);
-            });
+            return connect(
+                f.library.get(), &Library::changed, this, [&](const LibraryChange &change) { seen.unite(change); });
         };
         const auto candidate = [](const QString &id, const QString &name) {
             Candidate c;
@@ -255,9 +254,11 @@ private slots:
             if (action == u"rescan") {
                 f.scan();
             } else if (action == u"fix the unknown") {
-                blockingWait(f.library->fixMatch(*f.library->item(u"movie|unknown thing|"_s), candidate(u"tt9"_s, u"Zodiac"_s)));
+                blockingWait(
+                    f.library->fixMatch(*f.library->item(u"movie|unknown thing|"_s), candidate(u"tt9"_s, u"Zodiac"_s)));
             } else if (action == u"fix the unknown as Heat") {
-                blockingWait(f.library->fixMatch(*f.library->item(u"movie|unknown thing|"_s), candidate(u"tt2"_s, u"Heat"_s)));
+                blockingWait(
+                    f.library->fixMatch(*f.library->item(u"movie|unknown thing|"_s), candidate(u"tt2"_s, u"Heat"_s)));
             } else if (action == u"fix Heat") {
                 blockingWait(f.library->fixMatch(*f.library->item(u"tt2"_s), candidate(u"tt9"_s, u"Zodiac"_s)));
             } else if (action == u"refresh while Heat fails") {
@@ -294,7 +295,8 @@ private slots:
         QTest::newRow("back where it started")
             << QStringList{u"k>x"_s} << QStringList{u"x>k"_s} << QStringList{u"x>k"_s};
         QTest::newRow("apart") << QStringList{u"a>x"_s} << QStringList{u"b>y"_s} << QStringList{u"a>x"_s, u"b>y"_s};
-        QTest::newRow("split: the first says") << QStringList{u"x>a"_s} << QStringList{u"x>b"_s} << QStringList{u"x>a"_s};
+        QTest::newRow("split: the first says")
+            << QStringList{u"x>a"_s} << QStringList{u"x>b"_s} << QStringList{u"x>a"_s};
         QTest::newRow("nothing before") << QStringList() << QStringList{u"k>x"_s} << QStringList{u"k>x"_s};
     }
 
