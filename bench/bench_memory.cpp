@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -41,54 +40,6 @@ constexpr int storedEntries = 30000;
 constexpr int seriesCount = 160;
 constexpr int episodesEach = 20;
 constexpr int answerDelayMs = 100;
-
-const char *const words[] = {"the", "dark", "night", "matrix", "breaking", "bad", "lord", "rings", "star", "wars",
-    "return", "king", "lost", "city", "blade", "runner", "alien", "love", "story", "north"};
-const char *const genres[] = {"Drama", "Action", "Comedy", "Sci-Fi", "Thriller", "Crime", "Animation", "Documentary"};
-
-// A library shaped like a real one: full records, scores, some pinned and rated, a few without match.
-void fill(Store &library)
-{
-    QRandomGenerator random(7);
-    for (int i = 0; i < storedEntries; ++i) {
-        QString title;
-        for (int w = 0, n = 1 + static_cast<int>(random.bounded(4)); w < n; ++w)
-            title += (w ? QStringLiteral(" ") : QString()) + QString::fromLatin1(words[random.bounded(20)]);
-        title += QStringLiteral(" %1").arg(i);
-        const bool series = random.bounded(4) == 0;
-        const int year = 1950 + static_cast<int>(random.bounded(75));
-        const QString key = (series ? QStringLiteral("series|") : QStringLiteral("movie|")) + title + u'|'
-            + (series ? QString() : QString::number(year));
-        if (random.bounded(50) == 0) {
-            library.setMatch(key, nullptr);
-            library.setScore(key, 0);
-            continue;
-        }
-        MediaInfo info;
-        info.id = QStringLiteral("tt%1").arg(1000000 + i, 7, 10, QLatin1Char('0'));
-        info.imdbId = info.id;
-        info.title = title;
-        info.year = year;
-        info.kind = series ? MediaKind::series : MediaKind::movie;
-        info.posterUrl = QStringLiteral("https://images.example.org/M/%1._V1_QL75_UX400_.jpg").arg(info.id);
-        info.ratings.append({QStringLiteral("IMDb"), static_cast<double>(random.bounded(100)) / 10.0});
-        if (series)
-            info.ratings.append({QStringLiteral("TVmaze"), static_cast<double>(random.bounded(100)) / 10.0});
-        info.summary = QStringLiteral("A story about %1 that spans many years, told with care by people who love "
-                                      "the form, across continents and generations, and still finds room for "
-                                      "the small moments that make it.")
-                           .arg(title);
-        info.genres = {QString::fromLatin1(genres[random.bounded(8)]), QString::fromLatin1(genres[random.bounded(8)])};
-        info.runtime = QStringLiteral("%1 min").arg(80 + random.bounded(90));
-        library.setMatch(key, std::make_shared<const MediaInfo>(std::move(info)));
-        library.setScore(key, 35.0 + static_cast<double>(random.bounded(6500)) / 100.0);
-        if (random.bounded(20) == 0)
-            library.pin(key);
-        if (random.bounded(10) == 0)
-            library.setMyRating(QStringLiteral("tt%1").arg(1000000 + i, 7, 10, QLatin1Char('0')),
-                1 + static_cast<int>(random.bounded(10)));
-    }
-}
 
 QString letters(int n)
 {
@@ -167,7 +118,7 @@ void makeDataFolder(const QString &dir, const QString &media, bool withLibrary)
     store->setSetupDone(true);
     blockingWait(store->saveSettings());
     if (withLibrary) {
-        fill(*store);
+        bench::fillLibrary(*store, storedEntries, 7);
         blockingWait(store->saveLibrary());
     }
 }

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -18,52 +17,6 @@
 using namespace vidarium;
 
 namespace {
-
-const char *const words[] = {"the", "dark", "night", "matrix", "breaking", "bad", "lord", "rings", "star", "wars",
-    "return", "king", "lost", "city", "blade", "runner", "alien", "love", "story", "north"};
-const char *const genres[] = {"Drama", "Action", "Comedy", "Sci-Fi", "Thriller", "Crime", "Animation", "Documentary"};
-
-// A library shaped like a real one: every title matched, some pinned and rated, a few without match.
-void fill(Store &store, int entries)
-{
-    QRandomGenerator random(42);
-    for (int i = 0; i < entries; ++i) {
-        QString title;
-        for (int w = 0, n = 1 + static_cast<int>(random.bounded(4)); w < n; ++w)
-            title += (w ? QStringLiteral(" ") : QString()) + QString::fromLatin1(words[random.bounded(20)]);
-        title += QStringLiteral(" %1").arg(i);
-        const bool series = random.bounded(4) == 0;
-        const int year = 1950 + static_cast<int>(random.bounded(75));
-        const QString key = (series ? QStringLiteral("series|") : QStringLiteral("movie|")) + title + u'|'
-            + (series ? QString() : QString::number(year));
-        if (random.bounded(50) == 0) {
-            store.setMatch(key, nullptr);
-            continue;
-        }
-        MediaInfo info;
-        info.id = QStringLiteral("tt%1").arg(1000000 + i, 7, 10, QLatin1Char('0'));
-        info.imdbId = info.id;
-        info.title = title;
-        info.year = year;
-        info.kind = series ? MediaKind::series : MediaKind::movie;
-        info.posterUrl = QStringLiteral("https://images.example.org/M/%1._V1_SX300.jpg").arg(info.id);
-        info.ratings.append({QStringLiteral("IMDb"), static_cast<double>(random.bounded(100)) / 10.0});
-        if (series)
-            info.ratings.append({QStringLiteral("TVmaze"), static_cast<double>(random.bounded(100)) / 10.0});
-        info.summary = QStringLiteral("A story about %1 that spans many years, told with care by people who "
-                                      "love the form, across continents and generations.")
-                           .arg(title);
-        info.genres = {QString::fromLatin1(genres[random.bounded(8)]), QString::fromLatin1(genres[random.bounded(8)])};
-        info.runtime = QStringLiteral("%1 min").arg(80 + random.bounded(90));
-        store.setMatch(key, std::make_shared<const MediaInfo>(std::move(info)));
-        store.setScore(key, 35.0 + static_cast<double>(random.bounded(6500)) / 100.0);
-        if (random.bounded(20) == 0)
-            store.pin(key);
-        if (random.bounded(10) == 0)
-            store.setMyRating(QStringLiteral("tt%1").arg(1000000 + i, 7, 10, QLatin1Char('0')),
-                1 + static_cast<int>(random.bounded(10)));
-    }
-}
 
 double millis(QElapsedTimer &timer)
 {
@@ -77,7 +30,7 @@ void run(int entries)
     auto vault = std::make_shared<bench::NoVault>();
     {
         auto store = blockingWait(Store::at(dir.path(), vault));
-        fill(*store, entries);
+        bench::fillLibrary(*store, entries, 42);
         blockingWait(store->saveLibrary());
     }
     QFile file(dir.filePath(QStringLiteral("library.json")));

@@ -11,6 +11,7 @@ class QQuickView;
 #define VIDARIUM_APP_EXPORT Q_DECL_IMPORT
 #endif
 
+// The application module's entry point: the host program hands it the view it made, to fill.
 namespace vidarium {
 
 enum class StartOutcome {

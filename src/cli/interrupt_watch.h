@@ -5,6 +5,7 @@
 #include <csignal>
 #include <functional>
 
+// Ctrl+C for the commands that run long: a request to stop soon, not an abrupt end.
 namespace vidarium::cli {
 
 namespace detail {

@@ -4,6 +4,7 @@
 #include "support/keyring.h"
 #include "support/local_http_server.h"
 #include "support/test_main.h"
+#include "support/tmdb_key_answers.h"
 
 #include <QTemporaryDir>
 
@@ -31,8 +32,7 @@ class TestCliKey : public QObject {
         connect(m_server.get(), &LocalHttpServer::requestReceived, this, [this](const RecordedRequest &request) {
             const bool good = request.query.queryItemValue(u"api_key"_s) == QString::fromLatin1(goodKey);
             m_server->route(u"/3/configuration"_s,
-                {good ? ScriptedResponse::json(R"({"images":{}})")
-                      : ScriptedResponse::json(R"({"success":false})", 401)});
+                {good ? keyTestAnswer(200) : ScriptedResponse::json(R"({"success":false})", 401)});
         });
     }
 

@@ -2,6 +2,7 @@
 // with the services played by a local server named through the environment.
 #include "cli_run.h"
 #include "support/local_http_server.h"
+#include "support/memory_vault.h"
 #include "support/refused_address.h"
 #include "support/test_main.h"
 
@@ -23,13 +24,6 @@ using namespace vidarium::test;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class NoVault final : public CredentialVault {
-public:
-    QCoro::Task<std::optional<QString>> read() override { co_return std::nullopt; }
-    QCoro::Task<> write(QString) override { co_return; }
-    QCoro::Task<> remove() override { co_return; }
-};
 
 QProcessEnvironment servicesAt(const QUrl &base)
 {
@@ -82,7 +76,7 @@ class TestCliScan : public QObject {
     // The folder is written straight into the settings: adding it through the CLI would scan.
     void configureFolder()
     {
-        auto store = blockingWait(Store::at(m_data->path(), std::make_shared<NoVault>()));
+        auto store = blockingWait(Store::at(m_data->path(), std::make_shared<MemoryVault>()));
         store->setFolders({m_media->path()});
         store->setSetupDone(true);
         blockingWait(store->saveSettings());
@@ -132,7 +126,7 @@ private slots:
     {
         LocalHttpServer server;
         server.setFallback(ScriptedResponse::json(R"({"d":[]})"));
-        auto store = blockingWait(Store::at(m_data->path(), std::make_shared<NoVault>()));
+        auto store = blockingWait(Store::at(m_data->path(), std::make_shared<MemoryVault>()));
         const QString gone = m_media->filePath(u"Unplugged"_s);
         store->setFolders({m_media->path(), gone});
         blockingWait(store->saveSettings());

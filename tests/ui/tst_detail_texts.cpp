@@ -73,28 +73,6 @@ class TestDetailTexts : public QObject {
     Q_OBJECT
 
 private slots:
-    void currentItemByAnySharedKey_data()
-    {
-        QTest::addColumn<QStringList>("givenKeys");
-        QTest::addColumn<QString>("expectedTitle");
-        // The title merged with another group during a scan: found by its older key.
-        QTest::newRow("merged") << QStringList{u"series|dark|"_s} << u"Dark (merged)"_s;
-        QTest::newRow("first of several keys") << QStringList{u"movie|gone|"_s, u"movie|heat|1995"_s} << u"Heat"_s;
-        QTest::newRow("gone: as given") << QStringList{u"movie|gone|"_s} << u"As given"_s;
-    }
-    void currentItemByAnySharedKey()
-    {
-        QFETCH(QStringList, givenKeys);
-        QFETCH(QString, expectedTitle);
-        LibraryItem heat = item(u"Heat"_s, MediaKind::movie, {file(u"/m/Heat.mkv"_s)});
-        heat.keys = {u"movie|heat|1995"_s};
-        LibraryItem dark = item(u"Dark (merged)"_s, MediaKind::series, {episode(1, 1)});
-        dark.keys = {u"series|dark 2017|"_s, u"series|dark|"_s};
-        LibraryItem given = item(u"As given"_s, MediaKind::movie, {file(u"/m/x.mkv"_s)});
-        given.keys = givenKeys;
-        QCOMPARE(currentItem({heat, dark}, given).title(), expectedTitle);
-    }
-
     void metaLine_data()
     {
         QTest::addColumn<LibraryItem>("shown");

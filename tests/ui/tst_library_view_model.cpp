@@ -168,6 +168,36 @@ private slots:
         QVERIFY(!show.data(LibraryViewModel::YearRole).isValid());
     }
 
+    // A refreshing scan whose lookups all fail: each identified title stands under its key again,
+    // in the row it had, because the Library says which title became which. No row goes.
+    void rowsFollowTitlesUnidentifiedByARefresh()
+    {
+        LibraryFixture f;
+        fillMedia(f);
+        f.provider->delayMs = 0;
+        f.scan();
+        Watched w(*f.library);
+        QList<QPersistentModelIndex> held;
+        QStringList heldTitles;
+        for (int row = 0; row < w.model.rowCount(); ++row) {
+            held << QPersistentModelIndex(w.model.index(row));
+            heldTitles << w.model.index(row).data(LibraryViewModel::TitleRole).toString();
+        }
+        QSignalSpy removes(&w.model, &QAbstractItemModel::rowsRemoved);
+        f.provider->failing << u"The Abyss"_s << u"Heat"_s << u"A Quiet Place"_s << u"Show"_s << u"Zodiac"_s;
+        f.scan(true);
+        QCoreApplication::processEvents();
+        QVERIFY2(w.mismatches.isEmpty(), qPrintable(w.mismatches.join(u'\n')));
+        QVERIFY(!w.model.identities().contains(u"tt1"_s));
+        QCOMPARE(w.model.rowCount(), held.size() + 1); // the two years of Heat are two titles again
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            QVERIFY2(held[i].isValid(), qPrintable(heldTitles[i]));
+            QCOMPARE(held[i].data(LibraryViewModel::TitleRole).toString(), heldTitles[i]);
+        }
+        QCOMPARE(removes.size(), 0);
+        QCOMPARE(w.resets.size(), 0);
+    }
+
     void viewStateChangesAreDiffs()
     {
         LibraryFixture f;

@@ -5,9 +5,11 @@
 #include "platform_access/platform_access.h"
 #include "quick_items.h"
 #include "settings/settings.h"
+#include "support/accessibility_tree.h"
 #include "support/local_http_server.h"
 #include "support/recording_opener.h"
 #include "support/temp_home.h"
+#include "support/tmdb_key_answers.h"
 
 #include <QAccessible>
 #include <QCoro/QCoroQml>
@@ -56,11 +58,7 @@ struct DialogFixture {
     }
 
     // TMDB's answer to every key test.
-    void answer(int status)
-    {
-        server.route(u"/3/configuration"_s,
-            {status == 200 ? ScriptedResponse::json(R"({"images":{}})") : ScriptedResponse::status(status)});
-    }
+    void answer(int status) { server.route(u"/3/configuration"_s, {keyTestAnswer(status)}); }
 
     // From the window's content: the dialog shows in its overlay, beside the page.
     QQuickItem *find(const QString &name) const { return findIn(view.contentItem(), name); }
@@ -123,27 +121,6 @@ struct DialogFixture {
         return bar->isVisible() ? bar->property("text").toString() : QString();
     }
 };
-
-void walk(QAccessibleInterface *node, const std::function<void(QAccessibleInterface *)> &visit, int depth = 0)
-{
-    if (node == nullptr || depth > 64)
-        return;
-    visit(node);
-    for (int i = 0; i < node->childCount(); ++i)
-        walk(node->child(i), visit, depth + 1);
-}
-
-QStringList readableTexts(QAccessibleInterface *node)
-{
-    QStringList texts;
-    for (const auto kind : {QAccessible::Name, QAccessible::Value, QAccessible::Description, QAccessible::Help})
-        texts << node->text(kind);
-    if (QAccessibleTextInterface *text = node->textInterface())
-        texts << text->text(0, text->characterCount());
-    if (QAccessibleValueInterface *value = node->valueInterface())
-        texts << value->currentValue().toString();
-    return texts;
-}
 
 } // namespace
 

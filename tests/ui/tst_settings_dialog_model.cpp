@@ -3,8 +3,8 @@
 #include "core/library/library_fixture.h"
 #include "failing_saves.h"
 #include "support/local_http_server.h"
-#include "support/refused_address.h"
 #include "support/test_main.h"
+#include "support/tmdb_key_answers.h"
 #include "ui/settings_dialog/settings_dialog_model.h"
 
 #include <QSignalSpy>
@@ -20,28 +20,6 @@ const QString otherKey = u"fedcba9876543210fedcba9876543210"_s;
 const QString rejected = u"TMDB rejected this key. Copy the \"API Key\" or \"API Read Access Token\" exactly."_s;
 const QString savedText = u"TMDB key saved. Use \"Re-identify all\" to match existing titles again."_s;
 const QString removedText = u"TMDB key removed. Using keyless sources."_s;
-
-// A status TMDB's /configuration answers with; 0: nobody listens at TMDB's address.
-void answerKeyTests(LocalHttpServer &server, int status, int delayMs = 0)
-{
-    if (status == 0) {
-        qputenv("VIDARIUM_TMDB_API_URL", refusedUrl().toEncoded());
-        return;
-    }
-    qputenv("VIDARIUM_TMDB_API_URL", server.baseUrl().toEncoded());
-    ScriptedResponse answer =
-        status == 200 ? ScriptedResponse::json(R"({"images":{}})") : ScriptedResponse::status(status);
-    answer.delayMs = delayMs;
-    server.route(u"/3/configuration"_s, {answer});
-}
-
-QStringList keysSent(const LocalHttpServer &server)
-{
-    QStringList keys;
-    for (const RecordedRequest &request : server.requestsTo(u"/3/configuration"_s))
-        keys << request.query.queryItemValue(u"api_key"_s);
-    return keys;
-}
 
 // The dialog as it stands after opening: its form on screen with the saved key in its field.
 struct OpenDialog {

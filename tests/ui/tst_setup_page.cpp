@@ -3,8 +3,10 @@
 #include "core/library/library_fixture.h"
 #include "failing_saves.h"
 #include "quick_items.h"
+#include "support/accessibility_tree.h"
 #include "support/local_http_server.h"
 #include "support/temp_home.h"
+#include "support/tmdb_key_answers.h"
 #include "ui/setup_page/setup_page_model.h"
 
 #include <QAccessible>
@@ -105,28 +107,6 @@ void type(QWindow &window, const QString &text)
         QTest::keyClick(&window, c.toLatin1());
 }
 
-// Every text an assistive technology can read, each node with its role and states.
-void walk(QAccessibleInterface *node, const std::function<void(QAccessibleInterface *)> &visit, int depth = 0)
-{
-    if (node == nullptr || depth > 64)
-        return;
-    visit(node);
-    for (int i = 0; i < node->childCount(); ++i)
-        walk(node->child(i), visit, depth + 1);
-}
-
-QStringList readableTexts(QAccessibleInterface *node)
-{
-    QStringList texts;
-    for (const auto kind : {QAccessible::Name, QAccessible::Value, QAccessible::Description, QAccessible::Help})
-        texts << node->text(kind);
-    if (QAccessibleTextInterface *text = node->textInterface())
-        texts << text->text(0, text->characterCount());
-    if (QAccessibleValueInterface *value = node->valueInterface())
-        texts << value->currentValue().toString();
-    return texts;
-}
-
 } // namespace
 
 class TestSetupPage : public QObject {
@@ -155,7 +135,7 @@ private slots:
     void aRefusedKeyKeepsThePageUsable()
     {
         LocalHttpServer tmdb;
-        tmdb.route(u"/3/configuration"_s, {ScriptedResponse::json(R"({"images":{}})")});
+        tmdb.route(u"/3/configuration"_s, {keyTestAnswer(200)});
         qputenv("VIDARIUM_TMDB_API_URL", tmdb.baseUrl().toEncoded());
         ShellFixture f(false, std::make_shared<RefusingVault>());
         QVERIFY(QTest::qWaitForWindowExposed(&f.view));

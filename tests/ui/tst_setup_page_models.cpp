@@ -3,8 +3,8 @@
 #include "core/library/library_fixture.h"
 #include "failing_saves.h"
 #include "support/local_http_server.h"
-#include "support/refused_address.h"
 #include "support/test_main.h"
+#include "support/tmdb_key_answers.h"
 #include "ui/setup_page/setup_page_model.h"
 
 #include <QSignalSpy>
@@ -17,28 +17,6 @@ namespace {
 
 const QString apiKey = u"0123456789abcdef0123456789abcdef"_s;
 const QString rejected = u"TMDB rejected this key. Copy the \"API Key\" or \"API Read Access Token\" exactly."_s;
-
-// A status TMDB's /configuration answers with; 0: nobody listens at TMDB's address.
-void answerKeyTests(LocalHttpServer &server, int status, int delayMs = 0)
-{
-    if (status == 0) {
-        qputenv("VIDARIUM_TMDB_API_URL", refusedUrl().toEncoded());
-        return;
-    }
-    qputenv("VIDARIUM_TMDB_API_URL", server.baseUrl().toEncoded());
-    ScriptedResponse answer =
-        status == 200 ? ScriptedResponse::json(R"({"images":{}})") : ScriptedResponse::status(status);
-    answer.delayMs = delayMs;
-    server.route(u"/3/configuration"_s, {answer});
-}
-
-QStringList keysSent(const LocalHttpServer &server)
-{
-    QStringList keys;
-    for (const RecordedRequest &request : server.requestsTo(u"/3/configuration"_s))
-        keys << request.query.queryItemValue(u"api_key"_s);
-    return keys;
-}
 
 } // namespace
 

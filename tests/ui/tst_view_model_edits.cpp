@@ -210,6 +210,22 @@ private slots:
         QVERIFY2(e.problem().startsWith(failure), qPrintable(e.problem()));
         QCOMPARE(s.shown(), before);
     }
+
+    // A scan that nobody on the page started (start-up's first) and whose final save fails is told
+    // where the page's own edits are, once, and the scan has ended.
+    void aFailedScanStartedElsewhereIsTold()
+    {
+        Screens s;
+        QSignalSpy told(&s.page, &LibraryViewModel::problemChanged);
+        QSignalSpy detailTold(&s.detail, &DetailDialogModel::problemChanged);
+        s.saves.breakNow();
+        s.files.library->startScan();
+        QTRY_VERIFY(!s.page.problem().isEmpty());
+        QVERIFY2(s.page.problem().startsWith(u"Could not save library.json: "_s), qPrintable(s.page.problem()));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(!s.files.library->scanning());
+        QCOMPARE(detailTold.size(), 0); // the page tells it, not every screen
+    }
 };
 
 VIDARIUM_TEST_MAIN(TestViewModelEdits)

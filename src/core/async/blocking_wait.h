@@ -7,6 +7,7 @@
 #include <optional>
 #include <type_traits>
 
+// Running a task to its end from code that cannot await it: command-line front ends and tests.
 namespace vidarium {
 namespace detail {
 

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <memory>
 
+// Folder discovery: searching the whole computer for folders of movies and TV episodes, to propose
+// them for the library.
 namespace vidarium {
 
 struct DiscoveryProgress {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+// Listing one library folder for a scan: the video files below it with their sizes, times and
+// parsed names, and what was left out and why, worked out on a pool thread.
 namespace vidarium {
 
 // Below this size a file whose path names a sample is a trailer or sample clip, not the film.

@@ -38,6 +38,7 @@ struct GroupingInput {
 struct Grouping {
     OrderedMap<GroupPtr> groups;
     ItemList items; // the wall's items of those groups, built whole
+    QHash<QString, QString> renamed; // titles whose identity the new grouping changed
 };
 
 // Files by path (a strict folder's copy gives way to another folder's), grouped by query key in
@@ -116,10 +117,18 @@ Grouping groupFiles(const GroupingInput &input)
     });
     Grouping result;
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        if (keep[i]) {
-            const QString key = groups[i]->key;
-            result.groups.insert(key, std::move(groups[i]));
+        if (!keep[i])
+            continue;
+        const QString key = groups[i]->key;
+        // A title shown before under another identity (identified since, or no longer): the first
+        // of its groups says what it became.
+        if (const GroupPtr *before = input.previous.find(key); before && (*before)->shown() && groups[i]->shown()) {
+            const QString was = (*before)->item.identity();
+            const QString now = groups[i]->item.identity();
+            if (was != now && !result.renamed.contains(was))
+                result.renamed.insert(was, now);
         }
+        result.groups.insert(key, std::move(groups[i]));
     }
     result.items = ItemList::of(result.groups);
     return result;
@@ -139,6 +148,37 @@ struct Library::Run {
 Library::Library(std::shared_ptr<Store> store, QObject *parent) : QObject(parent), m_store(std::move(store))
 {
     m_providerFactory = [](const QString &key, net::Session session) { return providerFor(key, std::move(session)); };
+}
+
+void LibraryChange::rename(const QString &from, const QString &to)
+{
+    if (from == to)
+        return;
+    // What became `from` before has become `to` now; a title back where it started was not renamed.
+    for (auto it = renamed.begin(); it != renamed.end();) {
+        if (it.value() == from) {
+            if (it.key() == to) {
+                it = renamed.erase(it);
+                continue;
+            }
+            it.value() = to;
+        }
+        ++it;
+    }
+    if (!renamed.contains(from))
+        renamed.insert(from, to);
+}
+
+void LibraryChange::unite(const LibraryChange &later)
+{
+    everything = everything || later.everything;
+    items.unite(later.items);
+    if (renamed.isEmpty()) {
+        renamed = later.renamed;
+        return;
+    }
+    for (auto it = later.renamed.cbegin(); it != later.renamed.cend(); ++it)
+        rename(it.key(), it.value());
 }
 
 void Library::markChanged(const QString &identity)
@@ -182,6 +222,8 @@ void Library::replaceGroup(std::shared_ptr<Group> group)
     }
     makeItem(*group);
     markChanged(group->item.identity());
+    if (before)
+        m_pending.rename(before->item.identity(), group->item.identity());
     const QString key = group->key; // the value moves before the key would be read
     m_groups.insert(key, std::move(group));
 }
@@ -197,6 +239,15 @@ QStringList Library::loadProblems() const
 std::shared_ptr<MetadataProvider> Library::provider(net::Session session) const
 {
     return m_providerFactory(m_store->settings().tmdbKey, std::move(session));
+}
+
+void Library::startScan(bool refresh)
+{
+    const QPointer<Library> self(this);
+    startDetached(scan(refresh), [self](const QString &failure) {
+        if (self)
+            emit self->scanFailed(failure);
+    });
 }
 
 void Library::cancelScan()
@@ -251,6 +302,9 @@ QCoro::Task<> Library::scan(bool refresh)
         co_return;
     m_groups = std::move(grouped.groups);
     markEverythingChanged();
+    LibraryChange regrouped;
+    regrouped.renamed = std::move(grouped.renamed);
+    m_pending.unite(regrouped);
     m_items = std::move(grouped.items);
 
     auto run = std::make_shared<Run>();

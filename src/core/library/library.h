@@ -11,6 +11,7 @@
 #include "store/store.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -21,6 +22,9 @@
 #include <memory>
 #include <optional>
 
+// The library engine: the one observable model behind the screens. It keeps the titles of the
+// library folders in step with the disk and with what identification learned, and makes every
+// edit the user asks for.
 namespace vidarium {
 
 // What one notification is about, for a view that updates only that.
@@ -29,8 +33,23 @@ struct LibraryChange {
     // Identities of the items that changed, appeared or went since the previous notification. A
     // title identified or merged is named by both its identity before and after.
     QSet<QString> items;
+    // Which title became which: identity before -> identity now, for a title identified, merged,
+    // matched anew or (by a refreshing scan) unidentified again. Only the Library knows this, as it
+    // replaces the groups; a view that follows one title, or keeps a row in place, looks it up
+    // here. A title split in two is renamed to the one of its first group.
+    QHash<QString, QString> renamed;
+
+    // Adds what a later change says, so that one change stands for both: renames chain (a key
+    // that became an id that then became another id became that one).
+    void unite(const LibraryChange &later);
+    void rename(const QString &from, const QString &to);
+    // The identity now of what was `identity` (itself when it was not renamed).
+    QString now(const QString &identity) const { return renamed.value(identity, identity); }
 };
 
+// The one Library of the process, owned by start-up and shared by every screen. Screens read its
+// items and properties and change it only through its operations; it notifies `changed` after
+// every change a screen can see, so each screen follows it instead of keeping a copy of its own.
 class Library : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool scanning READ scanning NOTIFY statusChanged)
@@ -54,6 +73,9 @@ public:
     // The lookups of one scan share one network session: a service found unreachable twice in a row
     // is not asked again by that scan, and `cancelScan` aborts the requests in flight.
     QCoro::Task<> scan(bool refresh = false);
+    // A scan nobody waits for (start-up's first): its failure is told by `scanFailed` rather than
+    // lost, for the library page to show as it shows a failed edit.
+    void startScan(bool refresh = false);
     // Ends the running scan soon: lookups in flight are aborted and leave their titles pending, no
     // new ones start, and what was identified is saved as at a normal end.
     void cancelScan();
@@ -124,6 +146,8 @@ signals:
     void changed(const vidarium::LibraryChange &change);
     void statusChanged(); // scanning, done, total or message
     void settingsChanged(); // folders, strictFolders, setupDone or hasTmdbKey
+    // A scan started by startScan failed (its final save); `text` says why.
+    void scanFailed(const QString &text);
 
 protected:
     // Notifies of everything marked since the last notification.

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+// Identifying a title online: the interface every metadata service offers, and the matcher that
+// searches one and chooses among its hits by score.
 namespace vidarium {
 
 // One search hit, as a provider found it.

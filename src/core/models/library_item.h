@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+// The item the screens show: one title with all of its files, as the Library merges its groups.
 namespace vidarium {
 
 // What a screen sorts and searches an item by, worked out once whenever the title changes

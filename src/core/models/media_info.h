@@ -8,6 +8,8 @@
 
 #include <boost/json/fwd.hpp>
 
+// What an online service says about one title, shared read-only by every part, and the JSON form
+// it is kept in.
 namespace vidarium::json {
 class Writer;
 }

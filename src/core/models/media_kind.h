@@ -5,6 +5,7 @@
 
 #include <optional>
 
+// The two kinds of title and the four states of identification, with the names JSON gives them.
 namespace vidarium {
 
 enum class MediaKind { movie, series };

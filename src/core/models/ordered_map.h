@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+// A map from text that keeps its entries in the order they came, for data whose order means
+// something: groups in the order of their first file, stored entries in the order they were written.
 namespace vidarium {
 
 // Hash of a text for the maps below: fast, and good enough for keys that are not chosen to collide.

@@ -236,9 +236,9 @@ QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session, QDead
     if (state.cancelled)
         throw Cancelled();
     if (cut == Cut::timedOut)
-        throw AttemptFailure(
-            u"No complete answer within %1 s from %2"_s.arg(std::chrono::duration<double>(state.timing.exchangeLimit).count())
-                .arg(masked(url)),
+        throw AttemptFailure(u"No complete answer within %1 s from %2"_s
+                                 .arg(std::chrono::duration<double>(state.timing.exchangeLimit).count())
+                                 .arg(masked(url)),
             true);
     if (cut == Cut::none && raw->isOpen()) // an abort (a service given up) closes it
         body += raw->readAll();
@@ -363,9 +363,8 @@ QNetworkAccessManager &client()
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
         manager = new QNetworkAccessManager;
-        // Ended first thing in the application's destructor. As the application's child it ended
-        // only after the application had gone, while its HTTP thread could still be delivering
-        // the last events of replies, which then crashed.
+        // Ended first thing in the application's destructor, not as its child (after it): its HTTP
+        // thread may still deliver the last events of replies, and they must find the application.
         qAddPostRoutine([] { delete manager.data(); });
     }
     return *manager;
@@ -390,7 +389,7 @@ QCoro::Task<std::optional<boost::json::value>> getJson(QUrl url, Headers headers
             const bool busy = response.status == 429 || response.status >= 500;
             if (busy && response.retryAfter && *response.retryAfter > longestRetryAfter)
                 throw AskedToWait(u"The service asks to wait %1 s (%2)"_s.arg(*response.retryAfter)
-                                       .arg(HttpError(response.status, url).text()));
+                                      .arg(HttpError(response.status, url).text()));
             if (busy && attempt < 2) {
                 const auto asked = std::chrono::seconds(response.retryAfter.value_or(0));
                 const auto wait = response.retryAfter ? std::chrono::duration_cast<std::chrono::milliseconds>(asked)

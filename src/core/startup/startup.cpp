@@ -1,7 +1,5 @@
 #include "startup/startup.h"
 
-#include "async/settle.h"
-
 namespace vidarium {
 
 QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
@@ -25,7 +23,7 @@ bool startFirstScan(const std::shared_ptr<Library> &library)
     const StoredSettings &settings = library->store().settings();
     if (!settings.setupDone || settings.folders.isEmpty())
         return false;
-    startDetached(library->scan()); // a failed final save is saved again by the next scan
+    library->startScan(); // a failed final save is told, and saved again by the next scan
     return true;
 }
 

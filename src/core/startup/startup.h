@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+// Start-up of the core as every front end does it: the one Store and the one Library on it, and
+// the first scan when there is something to scan.
 namespace vidarium {
 
 struct StartupOptions {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+// One editor per data folder: a second process that would edit the same files waits for the lock or
+// is told who holds it, so that neither overwrites the other's saves.
 namespace vidarium {
 
 // Another process edits the data folder.

@@ -15,6 +15,8 @@
 #include <optional>
 #include <tuple>
 
+// What Vidarium keeps between runs: the two data files and the TMDB credential, loaded once and
+// saved whole by each edit, so that nothing the user set is lost between runs or half written.
 namespace vidarium {
 
 // A data file that could not be read whole when the store was loaded.

@@ -14,7 +14,7 @@ namespace vidarium {
 
 DetailDialogModel::DetailDialogModel(QObject *parent) : QObject(parent)
 {
-    connect(&m_follower, &LibraryFollower::changed, this, &DetailDialogModel::rebuild);
+    connect(&m_follower, &LibraryFollower::changed, this, &DetailDialogModel::follow);
 }
 
 void DetailDialogModel::setLibrary(Library *library)
@@ -36,6 +36,7 @@ void DetailDialogModel::setIdentity(const QString &identity)
 void DetailDialogModel::setItem(const LibraryItem &item)
 {
     m_given = item;
+    m_identity = item.identity();
     rebuild();
 }
 
@@ -52,10 +53,17 @@ void DetailDialogModel::flush()
     m_follower.flush();
 }
 
+void DetailDialogModel::follow(const LibraryChange &change)
+{
+    m_identity = change.now(m_identity);
+    rebuild();
+}
+
 void DetailDialogModel::rebuild()
 {
-    m_follower.caughtUp();
-    m_current = library() && !m_given.keys.isEmpty() ? detail_view::currentItem(library()->items(), m_given) : m_given;
+    m_identity = m_follower.caughtUp().now(m_identity);
+    std::optional<LibraryItem> now = library() && !m_identity.isEmpty() ? library()->item(m_identity) : std::nullopt;
+    m_current = now ? std::move(*now) : m_given;
     emit itemChanged();
 }
 
@@ -284,9 +292,8 @@ void DetailDialogModel::closeIfGone()
 {
     if (!library())
         return;
-    const QList<LibraryItem> items = library()->items();
-    if (std::none_of(items.begin(), items.end(),
-            [&](const LibraryItem &item) { return detail_view::sharesKey(item, m_given.keys); }))
+    flush(); // what the title became, if anything
+    if (!library()->item(m_identity))
         emit closeRequested();
 }
 

@@ -11,8 +11,8 @@
 namespace vidarium {
 
 // The detail dialog's content and its trash flow. It keeps the item it was opened with and, at
-// every Library notification, shows the item sharing one of its keys, so it follows the title
-// through identification, merges and removed files. The trash flow is a state machine the dialog
+// every Library notification, shows what the Library says that title became, so it follows the
+// title through identification, merges and removed files. The trash flow is a state machine the dialog
 // drives: ask (confirmationRequested), answer, trash, report (failureRequested), closed; after
 // each wait it goes on only while `open` holds. A rating that could not be saved leaves its text
 // in `problem` (the stars show the stored rating again).
@@ -133,6 +133,7 @@ signals:
     void closeRequested();
 
 private:
+    void follow(const LibraryChange &change);
     void rebuild();
     void ask(QList<MediaFile> files, QString label);
     QCoro::Task<> trash(QList<MediaFile> files);
@@ -142,6 +143,7 @@ private:
 
     LibraryFollower m_follower;
     LibraryItem m_given;
+    QString m_identity; // of the title shown, as the Library's renames carried it
     LibraryItem m_current;
     bool m_open = false;
     QString m_problem;

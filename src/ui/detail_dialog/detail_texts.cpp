@@ -17,20 +17,6 @@ constexpr qsizetype namesListed = 8;
 
 } // namespace
 
-bool sharesKey(const LibraryItem &item, const QStringList &keys)
-{
-    return std::ranges::any_of(item.keys, [&keys](const QString &key) { return keys.contains(key); });
-}
-
-LibraryItem currentItem(const QList<LibraryItem> &items, const LibraryItem &given)
-{
-    for (const LibraryItem &item : items) {
-        if (sharesKey(item, given.keys))
-            return item;
-    }
-    return given;
-}
-
 QString metaLine(const LibraryItem &item)
 {
     QStringList parts;

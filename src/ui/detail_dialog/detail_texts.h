@@ -13,10 +13,6 @@
 // questions. `trashName` is the system trash as the platform names it.
 namespace vidarium::detail_view {
 
-// The first item sharing one of `given`'s keys; `given` itself when none does.
-LibraryItem currentItem(const QList<LibraryItem> &items, const LibraryItem &given);
-bool sharesKey(const LibraryItem &item, const QStringList &keys);
-
 // Year, kind and running time, those that apply, joined with " · ".
 QString metaLine(const LibraryItem &item);
 // What stands in for the ratings and summary while the item has no info.

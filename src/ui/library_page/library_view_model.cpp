@@ -2,6 +2,7 @@
 
 #include "card_text.h"
 #include "page_layout.h"
+#include "row_diff.h"
 
 #include "filename_parser/filename_parser.h"
 #include "ui/view_models/start_edit.h"
@@ -30,27 +31,6 @@ bool sameShown(const wall::Row &a, const wall::Row &b)
         && a.modified == b.modified;
 }
 
-// Positions (into `sequence`) of one longest strictly increasing subsequence.
-std::vector<qsizetype> longestIncreasing(const std::vector<qsizetype> &sequence)
-{
-    std::vector<qsizetype> tails; // tails[l]: position ending the best run of length l + 1
-    std::vector<qsizetype> previous(sequence.size(), -1);
-    for (qsizetype i = 0; i < qsizetype(sequence.size()); ++i) {
-        const auto at = std::lower_bound(tails.begin(), tails.end(), sequence[size_t(i)],
-            [&](qsizetype position, qsizetype value) { return sequence[size_t(position)] < value; });
-        if (at != tails.begin())
-            previous[size_t(i)] = *(at - 1);
-        if (at == tails.end())
-            tails.push_back(i);
-        else
-            *at = i;
-    }
-    std::vector<qsizetype> run(tails.size());
-    for (qsizetype i = tails.empty() ? -1 : tails.back(), l = qsizetype(tails.size()); i >= 0; i = previous[size_t(i)])
-        run[size_t(--l)] = i;
-    return run;
-}
-
 } // namespace
 
 LibraryViewModel::LibraryViewModel(QObject *parent) : QAbstractListModel(parent)
@@ -64,6 +44,8 @@ LibraryViewModel::LibraryViewModel(QObject *parent) : QAbstractListModel(parent)
         emit foldersChanged();
         updateCount();
     });
+    // A scan nobody here started (start-up's first) fails as the page's own edits do.
+    connect(&m_follower, &LibraryFollower::scanFailed, this, &LibraryViewModel::tell);
 }
 
 int LibraryViewModel::rowCount(const QModelIndex &parent) const
@@ -276,11 +258,15 @@ void LibraryViewModel::edit(QCoro::Task<> task)
         emit problemChanged();
     }
     startEdit(this, std::move(task), [this](std::optional<QString> failure) {
-        if (!failure)
-            return;
-        m_problem = *failure;
-        emit problemChanged();
+        if (failure)
+            tell(*failure);
     });
+}
+
+void LibraryViewModel::tell(const QString &problem)
+{
+    m_problem = problem;
+    emit problemChanged();
 }
 
 int LibraryViewModel::columnsFor(double width) const
@@ -330,58 +316,53 @@ void LibraryViewModel::flush()
 void LibraryViewModel::onChanged(const LibraryChange &change)
 {
     if (change.everything) {
-        recompute();
+        recompute(change.renamed);
         return;
     }
     if (change.items.isEmpty())
         return;
-    applyNamed(change.items);
+    applyNamed(change.items, change.renamed);
     updateCount();
 }
 
 // Only the named items are looked up and only their rows change: each goes, stays, moves to where
 // it now belongs (found by binary search in the sorted rows) or comes, so a notification costs
 // a pass over the rows, not a sort.
-void LibraryViewModel::applyNamed(const QSet<QString> &identities)
+void LibraryViewModel::applyNamed(const QSet<QString> &identities, const QHash<QString, QString> &renamed)
 {
     const QString normalized = normalizeTitle(m_query);
     const wall::MyRatingLookup myRating = myRatingLookup();
     QList<wall::Row> wanted;
+    QHash<QString, qsizetype> wantedAt; // identity -> index into wanted
     for (const QString &identity : identities) {
         std::optional<LibraryItem> item = library()->item(identity);
-        if (item && wall::passes(*item, m_filter) && wall::matches(*item, normalized))
+        if (item && wall::passes(*item, m_filter) && wall::matches(*item, normalized)) {
+            wantedAt.insert(identity, wanted.size());
             wanted.append(wall::rowOf(std::move(*item), myRating));
+        }
     }
-    // The rows of the named identities; a row whose key became a title's id stands for that title.
-    QList<std::pair<qsizetype, QString>> touched; // row, identity
-    for (qsizetype row = 0; row < m_rows.size(); ++row) {
-        const QString identity = m_rows[row].item.identity();
-        if (identities.contains(identity))
-            touched.append({row, identity});
-    }
+    // Each named row stands for its own item, else for the title it became; a title that two rows
+    // stand for (one merged into the other) keeps the first of them, and the others go.
     std::vector<qsizetype> rowOfWanted(size_t(wanted.size()), -1);
     QList<qsizetype> gone;
-    for (const auto &[row, identity] : std::as_const(touched)) {
-        qsizetype match = -1;
-        for (qsizetype w = 0; w < wanted.size() && match < 0; ++w) {
-            if (rowOfWanted[size_t(w)] < 0 && wanted[w].item.identity() == identity)
-                match = w;
-        }
-        for (qsizetype w = 0; w < wanted.size() && match < 0; ++w) {
-            if (rowOfWanted[size_t(w)] < 0 && wanted[w].item.keys.contains(identity)
-                && !identities.contains(wanted[w].item.identity()))
-                match = w;
-        }
-        for (qsizetype w = 0; w < wanted.size() && match < 0; ++w) {
-            if (rowOfWanted[size_t(w)] < 0 && wanted[w].item.keys.contains(identity))
-                match = w;
+    const auto unclaimed = [&](const QString &identity) {
+        const qsizetype w = wantedAt.value(identity, -1);
+        return w >= 0 && rowOfWanted[size_t(w)] < 0 ? w : -1;
+    };
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        const QString identity = m_rows[row].item.identity();
+        if (!identities.contains(identity))
+            continue;
+        qsizetype match = unclaimed(identity);
+        if (match < 0) {
+            if (const auto it = renamed.constFind(identity); it != renamed.cend())
+                match = unclaimed(*it);
         }
         if (match >= 0)
             rowOfWanted[size_t(match)] = row;
         else
             gone.append(row);
     }
-    // A row matched twice (a title and its own old key both named) keeps the first; the rest go.
     const auto adjust = [&](qsizetype removed) {
         for (qsizetype &row : rowOfWanted) {
             if (row > removed)
@@ -436,18 +417,24 @@ void LibraryViewModel::applyNamed(const QSet<QString> &identities)
     }
 }
 
-void LibraryViewModel::recompute()
+void LibraryViewModel::recompute(const QHash<QString, QString> &renamed)
 {
-    m_follower.caughtUp(); // what is waiting is part of the list made now
+    // What is waiting is part of the list made now; its renames keep rows in place all the same.
+    LibraryChange waiting = m_follower.caughtUp();
+    if (!renamed.isEmpty()) {
+        LibraryChange given;
+        given.renamed = renamed;
+        given.unite(waiting);
+        waiting = std::move(given);
+    }
     applyTarget(library() ? wall::visibleRows(library()->items(), m_filter, m_query, m_sort, myRatingLookup())
-                          : QList<wall::Row>());
+                          : QList<wall::Row>(),
+        waiting.renamed);
     updateCount();
 }
 
-void LibraryViewModel::applyTarget(QList<wall::Row> target)
+void LibraryViewModel::applyTarget(QList<wall::Row> target, const QHash<QString, QString> &renamed)
 {
-    // The common cases cost one pass: nothing shown yet, or the same titles in the same order
-    // (a rescan that finds what was there).
     if (m_rows.isEmpty()) {
         if (!target.isEmpty()) {
             beginInsertRows({}, 0, int(target.size() - 1));
@@ -456,112 +443,30 @@ void LibraryViewModel::applyTarget(QList<wall::Row> target)
         }
         return;
     }
-    if (m_rows.size() == target.size()) {
-        bool sameOrder = true;
-        for (qsizetype i = 0; i < m_rows.size() && sameOrder; ++i)
-            sameOrder = m_rows[i].item.identity() == target[i].item.identity();
-        if (sameOrder) {
-            refreshShown(target);
-            return;
+    QStringList after;
+    after.reserve(target.size());
+    for (const wall::Row &row : std::as_const(target))
+        after << row.item.identity();
+    for (const row_diff::Step &step : row_diff::plan(identities(), after, renamed)) {
+        switch (step.kind) {
+            case row_diff::Step::Kind::remove:
+                beginRemoveRows({}, int(step.row), int(step.row + step.count - 1));
+                m_rows.remove(step.row, step.count);
+                endRemoveRows();
+                break;
+            case row_diff::Step::Kind::move:
+                beginMoveRows({}, int(step.row), int(step.row), {}, int(step.to > step.row ? step.to + 1 : step.to));
+                m_rows.move(step.row, step.to);
+                endMoveRows();
+                break;
+            case row_diff::Step::Kind::insert:
+                beginInsertRows({}, int(step.row), int(step.row + step.count - 1));
+                for (qsizetype i = 0; i < step.count; ++i)
+                    m_rows.insert(step.row + i, target[step.to + i]);
+                endInsertRows();
+                break;
         }
     }
-    QHash<QString, qsizetype> targetIndex;
-    targetIndex.reserve(target.size());
-    for (qsizetype i = 0; i < target.size(); ++i)
-        targetIndex.insert(target[i].item.identity(), i);
-
-    // What each row stands for in the target: its own identity, or the new identity of its title.
-    QSet<QString> present;
-    for (const wall::Row &row : std::as_const(m_rows))
-        present.insert(row.item.identity());
-    QHash<QString, QString> renamed; // key of an unidentified row -> identity of the title it became
-    for (const wall::Row &row : std::as_const(target)) {
-        const QString identity = row.item.identity();
-        if (present.contains(identity))
-            continue;
-        for (const QString &key : row.item.keys) {
-            if (key != identity)
-                renamed.insert(key, identity);
-        }
-    }
-    QStringList rowIds;
-    rowIds.reserve(m_rows.size());
-    QSet<QString> claimed;
-    for (const wall::Row &row : std::as_const(m_rows)) {
-        QString identity = row.item.identity();
-        if (!targetIndex.contains(identity)) {
-            const auto it = renamed.constFind(identity);
-            if (it != renamed.cend() && !claimed.contains(*it)) {
-                identity = *it;
-                claimed.insert(identity);
-            }
-        }
-        rowIds << identity;
-    }
-
-    // Removes, a run of neighbours at a time, from the end.
-    for (qsizetype last = m_rows.size() - 1; last >= 0; --last) {
-        if (targetIndex.contains(rowIds[last]))
-            continue;
-        qsizetype first = last;
-        while (first > 0 && !targetIndex.contains(rowIds[first - 1]))
-            --first;
-        beginRemoveRows({}, int(first), int(last));
-        m_rows.remove(first, last - first + 1);
-        rowIds.remove(first, last - first + 1);
-        endRemoveRows();
-        last = first;
-    }
-
-    // The longest run already in the target's order stays; every other row moves once.
-    std::vector<qsizetype> order;
-    order.reserve(size_t(rowIds.size()));
-    for (const QString &identity : std::as_const(rowIds))
-        order.push_back(targetIndex.value(identity));
-    QSet<QString> placed;
-    for (const qsizetype position : longestIncreasing(order))
-        placed.insert(rowIds[position]);
-    present = QSet<QString>(rowIds.cbegin(), rowIds.cend());
-
-    qsizetype at = -1; // where the target's previous row now stands
-    for (qsizetype k = 0; k < target.size();) {
-        const QString identity = target[k].item.identity();
-        if (placed.contains(identity)) {
-            at = rowIds.indexOf(identity, at + 1);
-            ++k;
-            continue;
-        }
-        const int dest = int(at + 1);
-        if (!present.contains(identity)) {
-            qsizetype end = k + 1;
-            while (end < target.size() && !present.contains(target[end].item.identity()))
-                ++end;
-            beginInsertRows({}, dest, int(dest + end - k - 1));
-            for (qsizetype i = k; i < end; ++i) {
-                m_rows.insert(dest + (i - k), target[i]);
-                rowIds.insert(dest + (i - k), target[i].item.identity());
-                placed.insert(target[i].item.identity());
-            }
-            endInsertRows();
-            at = dest + (end - k) - 1;
-            k = end;
-            continue;
-        }
-        const qsizetype from = rowIds.indexOf(identity);
-        if (dest == from || dest == from + 1) {
-            at = from;
-        } else {
-            beginMoveRows({}, int(from), int(from), {}, dest);
-            const qsizetype to = dest > from ? dest - 1 : dest;
-            m_rows.move(from, to);
-            rowIds.move(from, to);
-            endMoveRows();
-            at = to;
-        }
-        placed.insert(identity);
-        ++k;
-    }
-
     refreshShown(target);
 }
 

@@ -15,7 +15,8 @@ namespace vidarium {
 // page's view state (query, filter, sort) and follows the Library's notifications with inserts,
 // removes, moves and dataChanged only, never a reset once it shows rows, so the grid's scroll
 // position, focus and hover survive a scan. It makes the page's edits (scans and folders); a
-// failed one leaves its text in `problem`, for the page to tell.
+// failed one, like a failed scan that start-up began, leaves its text in `problem`, for the page
+// to tell.
 class LibraryViewModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -128,14 +129,15 @@ signals:
 
 private:
     void edit(QCoro::Task<> task);
+    void tell(const QString &problem);
     void onChanged(const LibraryChange &change);
-    // The visible list worked out afresh from all items.
-    void recompute();
+    // The visible list worked out afresh from all items; `renamed` as the Library said it.
+    void recompute(const QHash<QString, QString> &renamed = {});
     // The rows made equal to `target` (in the current sort's order) by removes, moves, inserts and
-    // dataChanged. A row whose identity went keeps its place when the target holds its item under
-    // a new identity (a title identified or merged).
-    void applyTarget(QList<wall::Row> target);
-    void applyNamed(const QSet<QString> &identities);
+    // dataChanged. A row whose identity went keeps its place when its title was renamed to one the
+    // target holds (a title identified or merged).
+    void applyTarget(QList<wall::Row> target, const QHash<QString, QString> &renamed);
+    void applyNamed(const QSet<QString> &identities, const QHash<QString, QString> &renamed);
     void refreshShown(const QList<wall::Row> &target);
     void updateCount();
     wall::MyRatingLookup myRatingLookup() const;

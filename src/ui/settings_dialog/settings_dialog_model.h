@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+// The settings dialog's logic: the TMDB key's test and save, the line naming the services in use,
+// re-identifying every title, and the pages and folder it opens.
 namespace vidarium {
 
 namespace settings_dialog {

@@ -23,6 +23,7 @@ bool LibraryFollower::follow(Library *library)
         connect(m_library, &Library::changed, this, &LibraryFollower::notified);
         connect(m_library, &Library::statusChanged, this, &LibraryFollower::statusChanged);
         connect(m_library, &Library::settingsChanged, this, &LibraryFollower::settingsChanged);
+        connect(m_library, &Library::scanFailed, this, &LibraryFollower::scanFailed);
     }
     return true;
 }
@@ -37,18 +38,17 @@ void LibraryFollower::flush()
         emit changed(change);
 }
 
-void LibraryFollower::caughtUp()
+LibraryChange LibraryFollower::caughtUp()
 {
     m_timer.stop();
     m_notified = false;
-    m_pending = {};
+    return std::exchange(m_pending, {});
 }
 
 void LibraryFollower::notified(const LibraryChange &change)
 {
     m_notified = true;
-    m_pending.everything = m_pending.everything || change.everything;
-    m_pending.items.unite(change.items);
+    m_pending.unite(change);
     if (!m_timer.isActive())
         m_timer.start();
 }

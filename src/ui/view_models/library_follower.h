@@ -23,7 +23,8 @@ public:
     // What was notified since the last `changed`, now rather than at the next event-loop turn.
     void flush();
     // The caller has just read the Library whole: what was notified until now needs no `changed`.
-    void caughtUp();
+    // Answers it, for its renames: a row read anew can still stand where its title stood.
+    LibraryChange caughtUp();
 
 signals:
     // Everything the notifications since the last one named.
@@ -31,6 +32,7 @@ signals:
     // The Library's own, passed on as they come.
     void statusChanged();
     void settingsChanged();
+    void scanFailed(const QString &text);
 
 private:
     void notified(const LibraryChange &change);

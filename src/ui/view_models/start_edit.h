@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+// How the screens' view models start the Library's edits, so that no failure goes untold.
 namespace vidarium {
 
 // The failure's text for the user: its own text unless the caller words it otherwise.

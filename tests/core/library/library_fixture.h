@@ -3,6 +3,7 @@
 #include "async/blocking_wait.h"
 #include "library/library.h"
 #include "models/errors.h"
+#include "support/memory_vault.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDir>
@@ -12,14 +13,6 @@
 #include <QTest>
 
 namespace vidarium::test {
-
-// Protected storage that lives in memory: these tests are about the library, not the keyring.
-class MemoryVault final : public CredentialVault {
-public:
-    QCoro::Task<std::optional<QString>> read() override { co_return std::nullopt; }
-    QCoro::Task<> write(QString) override { co_return; }
-    QCoro::Task<> remove() override { co_return; }
-};
 
 // Answers searches from a script: a title found, not found, or failing; counts every lookup.
 class ScriptedProvider final : public MetadataProvider {

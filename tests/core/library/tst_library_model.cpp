@@ -204,6 +204,126 @@ private slots:
         QVERIFY(check());
     }
 
+    // Which title became which, as the Library tells it: every notification an action brings,
+    // united as a follower unites them.
+    void renamesSayWhichTitleBecameWhich_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("renamed"); // "from>to", sorted
+        QTest::newRow("identified by a scan")
+            << u"scan"_s << QStringList{u"movie|heat|1995>tt2"_s, u"movie|heat|1996>tt2"_s};
+        QTest::newRow("a rescan that finds the same") << u"rescan"_s << QStringList();
+        QTest::newRow("fixed by hand") << u"fix the unknown"_s << QStringList{u"movie|unknown thing|>tt9"_s};
+        QTest::newRow("merged by hand into a title shown")
+            << u"fix the unknown as Heat"_s << QStringList{u"movie|unknown thing|>tt2"_s};
+        QTest::newRow("a title of two keys matched anew") << u"fix Heat"_s << QStringList{u"tt2>tt9"_s};
+        QTest::newRow("unidentified by a refresh, then failing")
+            << u"refresh while Heat fails"_s << QStringList{u"tt2>movie|heat|1995"_s};
+        QTest::newRow("files trashed") << u"trash"_s << QStringList();
+    }
+
+    void renamesSayWhichTitleBecameWhich()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, renamed);
+        LibraryFixture f;
+        f.folder(u"Media"_s);
+        for (const QString &name : {u"Heat.1995.mkv"_s, u"Heat (1996).avi"_s, u"Unknown Thing.mkv"_s})
+            f.file(u"Media/"_s + name);
+        f.provider->titles[u"Heat"_s] = title(u"tt2"_s, u"Heat"_s, 1995);
+        f.provider->titles[u"Zodiac"_s] = title(u"tt9"_s, u"Zodiac"_s, 2007);
+        LibraryChange seen;
+        const auto listen = [&] {
+            seen = {};
+            return connect(
+                f.library.get(), &Library::changed, this, [&](const LibraryChange &change) { seen.unite(change); });
+        };
+        const auto candidate = [](const QString &id, const QString &name) {
+            Candidate c;
+            c.id = id;
+            c.title = name;
+            return c;
+        };
+        QMetaObject::Connection listening;
+        if (action == u"scan") {
+            listening = listen();
+            f.scan();
+        } else {
+            f.scan();
+            listening = listen();
+            if (action == u"rescan") {
+                f.scan();
+            } else if (action == u"fix the unknown") {
+                blockingWait(
+                    f.library->fixMatch(*f.library->item(u"movie|unknown thing|"_s), candidate(u"tt9"_s, u"Zodiac"_s)));
+            } else if (action == u"fix the unknown as Heat") {
+                blockingWait(
+                    f.library->fixMatch(*f.library->item(u"movie|unknown thing|"_s), candidate(u"tt2"_s, u"Heat"_s)));
+            } else if (action == u"fix Heat") {
+                blockingWait(f.library->fixMatch(*f.library->item(u"tt2"_s), candidate(u"tt9"_s, u"Zodiac"_s)));
+            } else if (action == u"refresh while Heat fails") {
+                f.provider->failing << u"Heat"_s;
+                f.scan(true);
+            } else if (action == u"trash") {
+                QVERIFY(blockingWait(f.library->trashFiles({f.library->item(u"tt2"_s)->files.first()})).isEmpty());
+            } else {
+                QFAIL("no such action");
+            }
+        }
+        disconnect(listening);
+        QStringList pairs;
+        for (auto it = seen.renamed.cbegin(); it != seen.renamed.cend(); ++it)
+            pairs << it.key() + u'>' + it.value();
+        pairs.sort();
+        QCOMPARE(pairs, renamed);
+        // Both ends of each rename are named, and each new identity is an item now.
+        for (auto it = seen.renamed.cbegin(); it != seen.renamed.cend(); ++it) {
+            QVERIFY(seen.everything || (seen.items.contains(it.key()) && seen.items.contains(it.value())));
+            QVERIFY(f.library->item(it.value()));
+        }
+    }
+
+    // Renames of several changes chain into one change, as a follower unites a burst.
+    void renamesChain_data()
+    {
+        QTest::addColumn<QStringList>("first"); // "from>to" of each change
+        QTest::addColumn<QStringList>("later");
+        QTest::addColumn<QStringList>("united"); // sorted
+        QTest::newRow("identified, then matched anew")
+            << QStringList{u"k>x"_s} << QStringList{u"x>y"_s} << QStringList{u"k>y"_s, u"x>y"_s};
+        // A title back where it started: only the step back is left, for a row shown as x.
+        QTest::newRow("back where it started")
+            << QStringList{u"k>x"_s} << QStringList{u"x>k"_s} << QStringList{u"x>k"_s};
+        QTest::newRow("apart") << QStringList{u"a>x"_s} << QStringList{u"b>y"_s} << QStringList{u"a>x"_s, u"b>y"_s};
+        QTest::newRow("split: the first says")
+            << QStringList{u"x>a"_s} << QStringList{u"x>b"_s} << QStringList{u"x>a"_s};
+        QTest::newRow("nothing before") << QStringList() << QStringList{u"k>x"_s} << QStringList{u"k>x"_s};
+    }
+
+    void renamesChain()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, later);
+        QFETCH(QStringList, united);
+        const auto changeOf = [](const QStringList &pairs) {
+            LibraryChange change;
+            for (const QString &pair : pairs) {
+                change.rename(pair.section(u'>', 0, 0), pair.section(u'>', 1, 1));
+                change.items << pair.section(u'>', 0, 0) << pair.section(u'>', 1, 1);
+            }
+            return change;
+        };
+        LibraryChange change = changeOf(first);
+        const LibraryChange next = changeOf(later);
+        change.unite(next);
+        QStringList pairs;
+        for (auto it = change.renamed.cbegin(); it != change.renamed.cend(); ++it)
+            pairs << it.key() + u'>' + it.value();
+        pairs.sort();
+        QCOMPARE(pairs, united);
+        QVERIFY(change.items.contains(next.items));
+    }
+
     void statusPropertiesNotify()
     {
         LibraryFixture f;

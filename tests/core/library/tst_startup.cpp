@@ -3,6 +3,8 @@
 #include "startup/startup.h"
 #include "support/test_main.h"
 
+#include <QSignalSpy>
+
 using namespace vidarium;
 using namespace vidarium::test;
 using namespace Qt::Literals::StringLiterals;
@@ -40,6 +42,32 @@ private slots:
         QCOMPARE(library->generation(), scans ? 1 : 0);
         QTRY_VERIFY_WITH_TIMEOUT(!library->scanning(), 10000);
         QCOMPARE(QFile::exists(data.filePath(u"library.json"_s)), scans); // only a scan saves
+    }
+
+    // The first scan's failure (its final save) is told to whoever listens, not dropped.
+    void aFailedFirstScanIsTold()
+    {
+        QTemporaryDir root;
+        QTemporaryDir media;
+        const QString data = root.filePath(u"data"_s);
+        QVERIFY(QDir().mkpath(data));
+        QFile settings(data + u"/settings.json"_s);
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(QByteArray(R"({"folders":["MEDIA"],"setupDone":true})").replace("MEDIA", media.path().toUtf8()));
+        settings.close();
+        StartupOptions options;
+        options.dataDirectory = data;
+        options.firstScan = false;
+        const auto library = blockingWait(startLibrary(options));
+        QSignalSpy failed(library.get(), &Library::scanFailed);
+        // Saves fail from now on: the data folder becomes a plain file (modes do not stop root).
+        QVERIFY(QDir(data).removeRecursively());
+        QFile blocker(data);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        QVERIFY(startFirstScan(library));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+        QVERIFY(!failed.first().first().toString().isEmpty()); // the store's own words
+        QVERIFY(!library->scanning());
     }
 
     void unreachableDataFolderFails()
