@@ -1,7 +1,7 @@
 #include "platform/platform_access.h"
 
 #include "platform/platform_access_internal.h"
-#include "platform/windows/win32/processes.h"
+#include "win32/processes.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
