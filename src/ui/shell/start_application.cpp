@@ -1,4 +1,4 @@
-#include "main.h"
+#include "ui/shell/start_application.h"
 
 #include "ui/brand/material_defaults.h"
 #include "ui/brand/symbol_font.h"
