@@ -3,7 +3,7 @@
 #include "host/first_frame_snapshot.h"
 #include "host/quit_requests.h"
 #include "host/title_bar_theme.h"
-#include "main.h"
+#include "ui/shell/start_application.h"
 
 #include <QCoreApplication>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform_access/platform_access.h"
+#include "platform/platform_access.h"
 
 #include <QList>
 #include <QUrl>

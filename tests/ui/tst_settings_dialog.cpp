@@ -2,7 +2,7 @@
 // TMDB rejects, removing the key, the keyboard, what assistive technology reads, and the links.
 #include "core/library/library_fixture.h"
 #include "failing_saves.h"
-#include "platform_access/platform_access.h"
+#include "platform/platform_access.h"
 #include "quick_items.h"
 #include "settings/settings.h"
 #include "support/accessibility_tree.h"

@@ -6,7 +6,7 @@
 #include "ui/poster_cache/poster_cache.h"
 #include "ui/widgets/format_size.h"
 
-#include "platform_access/platform_access.h"
+#include "platform/platform_access.h"
 #include "settings/settings.h"
 #include "support/recording_opener.h"
 

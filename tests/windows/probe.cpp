@@ -2,11 +2,11 @@
 // Windows edition makes of its process: the arguments as the host converts them, the data folder,
 // the version block, the title-bar theme and the window's first place. It lets the resources and
 // the layer be checked from outside, where the Qt host itself cannot be built.
-#include "platform/windows/win32/folders.h"
-#include "platform/windows/win32/host.h"
-#include "platform/windows/win32/text.h"
-#include "platform/windows/win32/version_info.h"
 #include "store/folder_name.h"
+#include "win32/folders.h"
+#include "win32/host.h"
+#include "win32/text.h"
+#include "win32/version_info.h"
 
 #include <windows.h>
 

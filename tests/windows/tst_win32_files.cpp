@@ -1,8 +1,8 @@
 // Files: the whole-file replace, file details, folder listings, the lock, and the drive probe.
 #include "harness.h"
 
-#include "platform/windows/win32/drives.h"
-#include "platform/windows/win32/files.h"
+#include "win32/drives.h"
+#include "win32/files.h"
 
 #include <windows.h>
 

@@ -2,8 +2,8 @@
 // title-bar theme, and the main window's first place.
 #include "harness.h"
 
-#include "platform/windows/win32/host.h"
-#include "platform/windows/win32/text.h"
+#include "win32/host.h"
+#include "win32/text.h"
 
 #include <windows.h>
 

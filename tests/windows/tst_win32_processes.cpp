@@ -3,9 +3,9 @@
 // which reports what it received when VIDARIUM_TEST_CHILD is set.
 #include "harness.h"
 
-#include "platform/windows/win32/command_line.h"
-#include "platform/windows/win32/processes.h"
-#include "platform/windows/win32/version_info.h"
+#include "win32/command_line.h"
+#include "win32/processes.h"
+#include "win32/version_info.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // Version blocks: the table is found through the block's Translation list, US English first.
 #include "harness.h"
 
-#include "platform/windows/win32/folders.h"
-#include "platform/windows/win32/version_info.h"
+#include "win32/folders.h"
+#include "win32/version_info.h"
 
 #include <windows.h>
 

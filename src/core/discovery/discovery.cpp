@@ -4,7 +4,7 @@
 #include "media_filter/media_filter.h"
 #include "platform/folder_entries.h"
 #include "platform/platform.h"
-#include "platform_access/platform_access.h"
+#include "platform/platform_access.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "filename_parser/path_rules.h"
 #include "models/errors.h"
-#include "platform_access/platform_access.h"
+#include "platform/platform_access.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 #include "library/library.h"
 
 #include "models/errors.h"
-#include "platform_access/platform_access.h"
+#include "platform/platform_access.h"
 
 #include <QPointer>
 

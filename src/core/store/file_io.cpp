@@ -108,7 +108,7 @@ ReadResult readWholeFile(const QString &path)
         return result;
     }
     if (info.size() > maxDataFileSize) {
-        result.error = QStringLiteral("it is larger than %1 MiB").arg(maxDataFileSize / (1024 * 1024));
+        result.error = QStringLiteral("it is larger than %1 MiB").arg(maxDataFileSize / (1024LL * 1024));
         return result;
     }
     if (!file.open(QIODevice::ReadOnly)) {

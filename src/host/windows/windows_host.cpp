@@ -1,7 +1,7 @@
 #include "host/windows/windows_host.h"
 
-#include "platform/windows/win32/host.h"
-#include "platform/windows/win32/text.h"
+#include "win32/host.h"
+#include "win32/text.h"
 
 #include <QWindow>
 

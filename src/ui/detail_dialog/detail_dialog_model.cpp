@@ -3,7 +3,7 @@
 #include "detail_texts.h"
 
 #include "async/settle.h"
-#include "platform_access/platform_access.h"
+#include "platform/platform_access.h"
 #include "ui/view_models/start_edit.h"
 
 #include <algorithm>

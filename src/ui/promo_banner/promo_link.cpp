@@ -1,7 +1,7 @@
 #include "promo_link.h"
 
 #include "async/settle.h"
-#include "platform_access/platform_access.h"
+#include "platform/platform_access.h"
 #include "settings/settings.h"
 
 namespace vidarium {

@@ -1,7 +1,7 @@
 #include "ui/settings_dialog/settings_dialog_model.h"
 
 #include "async/settle.h"
-#include "platform_access/platform_access.h"
+#include "platform/platform_access.h"
 #include "settings/settings.h"
 #include "ui/view_models/start_edit.h"
 

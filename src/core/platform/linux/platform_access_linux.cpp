@@ -1,6 +1,6 @@
-#include "platform_access/platform_access.h"
+#include "platform/platform_access.h"
 
-#include "platform_access/platform_access_internal.h"
+#include "platform/platform_access_internal.h"
 
 #include <QCoro/QCoroDBusPendingCall>
 #include <QCoro/QCoroFuture>

@@ -1,6 +1,6 @@
 #include "platform/color_scheme.h"
 
-#include "platform/windows/win32/host.h"
+#include "win32/host.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "platform/folder_entries.h"
 
 #include "platform/native_text.h"
-#include "platform/windows/win32/files.h"
+#include "win32/files.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
-#include "platform_access/platform_access.h"
+#include "platform/platform_access.h"
 
-#include "platform/windows/win32/processes.h"
-#include "platform_access/platform_access_internal.h"
+#include "platform/platform_access_internal.h"
+#include "win32/processes.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>

@@ -2,11 +2,11 @@
 #include "platform/platform.h"
 
 #include "models/errors.h"
-#include "platform/windows/win32/drives.h"
-#include "platform/windows/win32/files.h"
-#include "platform/windows/win32/folders.h"
-#include "platform/windows/win32/processes.h"
-#include "platform/windows/win32/version_info.h"
+#include "win32/drives.h"
+#include "win32/files.h"
+#include "win32/folders.h"
+#include "win32/processes.h"
+#include "win32/version_info.h"
 
 #include <QCoreApplication>
 #include <QDir>

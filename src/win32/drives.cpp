@@ -1,4 +1,4 @@
-#include "platform/windows/win32/drives.h"
+#include "win32/drives.h"
 
 #include <windows.h>
 

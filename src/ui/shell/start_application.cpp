@@ -1,10 +1,10 @@
-#include "main.h"
+#include "ui/shell/start_application.h"
 
 #include "ui/brand/material_defaults.h"
 #include "ui/brand/symbol_font.h"
 #include "ui/poster_cache/poster_cache.h"
 
-#include "platform_access/platform_access.h"
+#include "platform/platform_access.h"
 #include "startup/instance_channel.h"
 #include "startup/startup.h"
 #include "store/data_folder.h"

@@ -1,4 +1,4 @@
-#include "platform/windows/win32/command_line.h"
+#include "win32/command_line.h"
 
 namespace vidarium::win32 {
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// What the program asks of the user's desktop: the trash, the home folder, access bookmarks and
+// handing files and web pages to the user's programs. Declared once for every platform; the shared
+// bodies are in platform_access.cpp, each platform's own in linux/ and windows/. The lower-level
+// services the core needs of the operating system are platform.h's.
+
 #include "filename_parser/path_rules.h"
 #include "models/errors.h"
 

@@ -1,4 +1,4 @@
-#include "platform/windows/win32/text.h"
+#include "win32/text.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "platform/windows/win32/version_info.h"
+#include "win32/version_info.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "platform/windows/win32/processes.h"
+#include "win32/processes.h"
 
-#include "platform/windows/win32/command_line.h"
-#include "platform/windows/win32/folders.h"
+#include "win32/command_line.h"
+#include "win32/folders.h"
 
 #include <windows.h>
 

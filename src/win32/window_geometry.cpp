@@ -1,4 +1,4 @@
-#include "platform/windows/win32/window_geometry.h"
+#include "win32/window_geometry.h"
 
 namespace vidarium::win32 {
 

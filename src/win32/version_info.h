@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/win32/version_tables.h"
+#include "win32/version_tables.h"
 
 #include <array>
 #include <optional>

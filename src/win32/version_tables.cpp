@@ -1,4 +1,4 @@
-#include "platform/windows/win32/version_tables.h"
+#include "win32/version_tables.h"
 
 #include <algorithm>
 #include <array>

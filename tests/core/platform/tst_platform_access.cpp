@@ -1,6 +1,6 @@
 #include "async/blocking_wait.h"
-#include "platform_access/platform_access.h"
-#include "platform_access/platform_access_internal.h"
+#include "platform/platform_access.h"
+#include "platform/platform_access_internal.h"
 #include "support/keyring.h"
 #include "support/recording_opener.h"
 #include "support/test_main.h"

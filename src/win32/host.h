@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/win32/window_geometry.h"
+#include "win32/window_geometry.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "platform/windows/win32/command_line.h"
-#include "platform/windows/win32/version_tables.h"
-#include "platform/windows/win32/window_geometry.h"
 #include "support/test_main.h"
+#include "win32/command_line.h"
+#include "win32/version_tables.h"
+#include "win32/window_geometry.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "platform/windows/win32/folders.h"
+#include "win32/folders.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/win32/error_code.h"
+#include "win32/error_code.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/windows/win32/host.h"
+#include "win32/host.h"
 
 #include <windows.h>
 
