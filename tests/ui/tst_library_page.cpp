@@ -6,6 +6,7 @@
 #include "quick_items.h"
 #include "support/temp_home.h"
 #include "ui/library_page/library_view_model.h"
+#include "ui/library_page/page_layout.h"
 
 #include <QCoro/QCoroQml>
 #include <QFileInfo>
@@ -158,6 +159,7 @@ private slots:
         QTest::newRow("narrowed to compact commands") << 720 << 1280;
         QTest::newRow("labelled commands") << 1040 << 1040;
         QTest::newRow("widened to the banner") << 1400 << 720;
+        QTest::newRow("the smallest window") << wall::minimumWindowSize.width() << wall::minimumWindowSize.width();
     }
     void toolbarGeometry()
     {
@@ -209,6 +211,25 @@ private slots:
             QCOMPARE(f.box(count).left(), column.left());
             QCOMPARE(f.box(count).top(), f.box(filter).bottom() + 8);
         }
+    }
+
+    // In the smallest window the page allows, every control of the toolbar is whole and the search
+    // box still has room to type.
+    void toolbarWorksInTheSmallestWindow()
+    {
+        PageFixture f(wall::minimumWindowSize);
+        auto *search = f.find("search");
+        QTRY_VERIFY(search->width() > 0 && f.find("viewRow")->height() > 0);
+        QVERIFY2(search->width() >= 200, qPrintable(QString::number(search->width())));
+        const QRectF column = f.box(f.find("toolbarColumn"));
+        QVERIFY(f.box(search).right() < f.box(f.find("findCompact")).left());
+        for (const QString &segment : f.model()->filterLabels()) {
+            const QRectF box = f.box(f.button(segment));
+            QVERIFY2(column.contains(box), qPrintable(segment));
+        }
+        QVERIFY(column.contains(f.box(f.find("sortChip"))));
+        QVERIFY(column.contains(f.box(f.find("settings"))));
+        QVERIFY(f.box(f.find("toolbar")).bottom() < f.view.height() / 2.0);
     }
 
     void accessibleNames_data()
