@@ -344,6 +344,41 @@ private slots:
         QCOMPARE(f.find("sortChip")->property("text").toString(), u"Sort: Year"_s);
     }
 
+    // The sort menu by keyboard: opened from the chip, Up and Down both move from the start with a
+    // highlight that shows, Return chooses, and the focus is back on the chip.
+    void sortMenuByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("sort"); // chosen by the key, then Return
+        QTest::newRow("down to the first entry") << int(Qt::Key_Down) << 0;
+        QTest::newRow("up to the last entry") << int(Qt::Key_Up) << 4;
+    }
+    void sortMenuByKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, sort);
+        PageFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.view));
+        f.model()->setSort(2);
+        QQuickItem *chip = f.find("sortChip");
+        chip->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&f.view, Qt::Key_Space);
+        auto *menu = chip->findChild<QObject *>(u"sortMenu"_s);
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QTest::keyClick(&f.view, Qt::Key(key));
+        QTRY_COMPARE(menu->property("currentIndex").toInt(), sort);
+        QQuickItem *entry = f.button(f.model()->sortEntries()[sort]);
+        QVERIFY(entry->property("highlighted").toBool());
+        QQuickItem *ring = PageFixture::findIn(entry, "focusRing"_L1);
+        QVERIFY(ring && ring->isVisible());
+        QTest::keyClick(&f.view, Qt::Key_Return);
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QCOMPARE(f.model()->sortIndex(), sort);
+        QTRY_VERIFY(chip->hasActiveFocus());
+        QVERIFY(chip->property("visualFocus").toBool()); // with its ring, as the keyboard left it
+    }
+
     void cardsShowTheirItem()
     {
         PageFixture f;

@@ -141,10 +141,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.view));
         QCOMPARE(f.pages(), QStringList{u"SetupPage"_s});
         QCOMPARE(f.find(u"continueButton"_s)->property("text").toString(), u"Get started"_s);
+        // Each page hands the keyboard its first control as it appears.
+        QTRY_VERIFY(f.find(u"useTmdbSwitch"_s)->hasActiveFocus());
 
         f.click(u"continueButton"_s);
         QTRY_VERIFY(f.library->setupDone());
         QTRY_COMPARE(f.pages(), QStringList{u"LibraryPage"_s});
+        QTRY_VERIFY(f.find(u"search"_s)->hasActiveFocus());
         QVERIFY(f.library->store().settings().tmdbKey.isEmpty());
         QVERIFY(!f.library->scanning()); // finishing setup starts no scan
     }
@@ -244,11 +247,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.view));
         f.setup()->setUseTmdb(true);
         QTRY_VERIFY(f.find(u"pasteButton"_s));
+        // Laid out (the form's rows settle over a few frames): the field wholly in the window, the
+        // button inside it.
         const auto pasteOnScreen = [&] {
-            const QPointF at = f.find(u"pasteButton"_s)->mapToScene(QPointF(0, 0));
-            return at.x() > 0 && at.x() < f.view.width() && at.y() > 0 && at.y() < f.view.height();
+            const auto box = [](QQuickItem *item) {
+                return item->mapRectToScene({0, 0, item->width(), item->height()});
+            };
+            const QRectF field = box(f.find(u"keyField"_s));
+            return QRectF(0, 0, f.view.width(), f.view.height()).contains(field)
+                && field.contains(box(f.find(u"pasteButton"_s)));
         };
-        QTRY_VERIFY(pasteOnScreen()); // laid out
+        QTRY_VERIFY(pasteOnScreen());
         QGuiApplication::clipboard()->setText(u"  %1 \n"_s.arg(typedKey));
         qputenv("VIDARIUM_TMDB_API_URL", "http://127.0.0.1:9"); // nobody there: the test fails, not hangs
         f.click(u"pasteButton"_s);

@@ -32,6 +32,9 @@ Item {
 
     property bool loadProblemsDismissed: false
 
+    // The keyboard starts at the page's first control.
+    Component.onCompleted: toolbar.focusSearch()
+
     Material.theme: Material.Dark
     Material.accent: Theme.primary
 

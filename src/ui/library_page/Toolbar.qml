@@ -17,7 +17,7 @@ Rectangle {
     signal settingsRequested
 
     function focusSearch() {
-        search.forceActiveFocus(Qt.ShortcutFocusReason);
+        search.forceActiveFocus();
     }
 
     objectName: "toolbar"

@@ -13,6 +13,9 @@ Item {
 
     required property Library library
 
+    // The keyboard starts at the page's first control.
+    Component.onCompleted: useTmdbSwitch.forceActiveFocus()
+
     SetupPageModel {
         id: setup
 
@@ -150,6 +153,8 @@ Item {
                         }
 
                         Switch {
+                            id: useTmdbSwitch
+
                             objectName: "useTmdbSwitch"
                             Layout.alignment: Qt.AlignVCenter
                             checked: setup.useTmdb

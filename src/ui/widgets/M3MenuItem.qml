@@ -42,8 +42,18 @@ T.MenuItem {
         }
     }
 
-    background: Rectangle {
-        color: item.contentColor
-        opacity: item.down ? 0.1 : item.highlighted || item.hovered ? 0.08 : 0
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            color: item.contentColor
+            opacity: item.down ? 0.1 : item.highlighted || item.hovered ? 0.08 : 0
+        }
+
+        // The entry the arrow keys reached; inside the row, which the menu's edges would clip.
+        FocusRing {
+            anchors.margins: 3
+            shown: item.highlighted && item.visualFocus
+            shapeRadius: 0
+        }
     }
 }
