@@ -8,6 +8,7 @@
 #include "ui/library_page/library_view_model.h"
 #include "ui/library_page/page_layout.h"
 
+#include <QAccessible>
 #include <QCoro/QCoroQml>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -284,6 +285,38 @@ private slots:
         f.click(remove);
         QTRY_COMPARE(f.library->folders(), QStringList{shows});
         QVERIFY(QFileInfo(films).isDir());
+    }
+
+    // What a screen reader reads of the folders strip and the progress line: each chip's whole path
+    // and mode beside its label, the bar's progress text as its name and the fraction as its value.
+    void foldersAndProgressForScreenReaders()
+    {
+        PageFixture f;
+        const QString films = f.files.folder(u"Films"_s, true);
+        const QString shows = f.files.folder(u"Shows"_s);
+        f.files.file(u"Films/Heat.1995.mkv"_s);
+        f.files.file(u"Films/Alien.1979.mkv"_s);
+        f.files.provider->titles[u"Heat"_s] = title(u"tt2"_s, u"Heat"_s, 1995);
+        f.files.provider->delayMs = 300;
+        auto scan = f.library->scan();
+        QQuickItem *bar = f.find("progressBar");
+        QTRY_VERIFY(bar->isVisible() && f.library->total() == 2);
+        QAccessibleInterface *progress = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(progress && progress->valueInterface());
+        QTRY_COMPARE(progress->text(QAccessible::Name), f.find("progressText")->property("text").toString());
+        QVERIFY(progress->text(QAccessible::Name).startsWith(u"Identifying titles… "_s));
+        QCOMPARE(progress->valueInterface()->currentValue().toDouble(), f.model()->progress());
+        QCOMPARE(progress->valueInterface()->maximumValue().toDouble(), 1.0);
+
+        QTRY_VERIFY(f.button(u"Films"_s) && f.button(u"Shows"_s));
+        QAccessibleInterface *strict = QAccessible::queryAccessibleInterface(f.button(u"Films"_s));
+        QAccessibleInterface *all = QAccessible::queryAccessibleInterface(f.button(u"Shows"_s));
+        QVERIFY(strict && all);
+        QCOMPARE(strict->text(QAccessible::Name), u"Films"_s);
+        QCOMPARE(strict->text(QAccessible::Description),
+            films + u"\nOnly recognised movies & TV are shown. Click to show all videos."_s);
+        QCOMPARE(all->text(QAccessible::Description), shows + u"\nClick to show only recognised movies & TV."_s);
+        blockingWait(std::move(scan));
     }
 
     // A folder edit or a rescan whose save fails is told in the snackbar at the bottom of the

@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "support/recording_opener.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -293,11 +294,11 @@ private slots:
         QTest::newRow("filled button") << QByteArray("FilledButton { text: 'Add'; onClicked: parent.presses++ }");
         QTest::newRow("outlined button") << QByteArray("OutlinedButton { text: 'Play'; onClicked: parent.presses++ }");
         QTest::newRow("text button") << QByteArray("TextButton { text: 'Close'; onClicked: parent.presses++ }");
-        QTest::newRow("symbol button")
-            << QByteArray("SymbolButton { symbol: 'delete'; text: 'Delete'; onClicked: parent.presses++ }");
+        QTest::newRow("symbol button") << QByteArray(
+            "SymbolButton { symbol: 'delete'; text: 'Delete'; onClicked: parent.presses++ }");
         QTest::newRow("chip") << QByteArray("Chip { text: 'Sort: Title'; onClicked: parent.presses++ }");
-        QTest::newRow("segment")
-            << QByteArray("SegmentedButtons { model: ['All', 'Movies']; onActivated: parent.presses++ }");
+        QTest::newRow("segment") << QByteArray(
+            "SegmentedButtons { model: ['All', 'Movies']; onActivated: parent.presses++ }");
     }
 
     void keysPressTheFocusedButton()
@@ -472,6 +473,30 @@ private slots:
         // fires late under load but never much early, so only a restarted one lasts this long.
         QVERIFY2(sinceSecond.elapsed() >= 250, qPrintable(QString::number(sinceSecond.elapsed())));
         QCOMPARE(scene.pixel(QPoint(10, 10)), scene.window().color());
+    }
+
+    // Each message reaches screen readers as it comes, also one that replaces another: the bar is
+    // an alert named with the message, and raises the alert as the message comes. (Offscreen, Qt
+    // has no bridge to hand the events to, so what is raised is heard here.)
+    void snackbarIsAnnounced()
+    {
+        Scene scene("Item { id: root; property var heard: []\n"
+                    "Snackbar { objectName: 'bar' }\n"
+                    "Connections { target: AccessibleAlert\n"
+                    "function onRaised(item) { root.heard = root.heard.concat([item.objectName + ': ' + "
+                    "item.Accessible.name]) } } }",
+            {400, 120});
+        QVERIFY(scene.ready());
+        QQuickItem *bar = scene.find(u"bar"_s);
+        for (const QString &message : {u"Settings saved."_s, u"Could not save settings.json"_s})
+            QMetaObject::invokeMethod(bar, "show", Q_ARG(QVariant, message));
+        QCOMPARE(scene.root()->property("heard").toStringList(),
+            (QStringList{u"bar: Settings saved."_s, u"bar: Could not save settings.json"_s}));
+        QVERIFY(bar->isVisible());
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(node);
+        QCOMPARE(node->role(), QAccessible::AlertMessage);
+        QCOMPARE(node->text(QAccessible::Name), u"Could not save settings.json"_s);
     }
 
     void promoBanner()

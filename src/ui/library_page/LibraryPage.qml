@@ -184,6 +184,8 @@ Item {
                     text: modelData.label
                     symbol: modelData.strict ? "filter_alt" : "folder_open"
                     toolTipText: modelData.tooltip
+                    // What the tooltip says: the whole path and the folder's mode.
+                    Accessible.description: modelData.tooltip
                     removable: true
                     removeText: qsTr("Remove folder from library (files are not touched)")
                     onClicked: wall.setFolderStrict(folderChip.modelData.path, !folderChip.modelData.strict)
@@ -202,6 +204,8 @@ Item {
             spacing: 12
 
             ProgressBar {
+                objectName: "progressBar"
+                Accessible.name: wall.progressText
                 Accessible.ignored: !visible
                 Layout.fillWidth: true
                 indeterminate: wall.progress < 0
