@@ -287,6 +287,63 @@ private slots:
         QVERIFY(QFileInfo(films).isDir());
     }
 
+    // A folder name wider than the window: its chip fits the strip, the name cut in its middle, the
+    // remove button whole and on screen, the whole path in the tooltip.
+    void longFolderNameFitsItsChip()
+    {
+        PageFixture f({600, 600});
+        const QString name = u"Movies from the collection that grandfather kept in the attic "
+                             "for many years before anyone digitised them"_s;
+        const QString path = f.files.folder(name);
+        blockingWait(f.library->scan());
+        QQuickItem *chip = nullptr;
+        QTRY_VERIFY((chip = f.button(name)) && chip->isVisible() && chip->width() > 0);
+        const QRectF strip = f.box(f.find("foldersStrip"));
+        QCOMPARE(strip.right(), 600 - 20.0);
+        QVERIFY2(f.box(chip).right() <= strip.right(), qPrintable(QString::number(f.box(chip).right())));
+        QQuickItem *remove = PageFixture::buttonIn(chip, u"Remove folder from library (files are not touched)"_s);
+        QVERIFY(remove);
+        QVERIFY(f.box(chip).contains(f.box(remove)));
+        QQuickItem *label = PageFixture::findIn(chip, "chipLabel"_L1);
+        QVERIFY(label->property("truncated").toBool());
+        QCOMPARE(label->property("elide").toInt(), int(Qt::ElideMiddle));
+        QVERIFY(f.box(label).right() <= f.box(remove).left());
+        QVERIFY(chip->property("toolTipText").toString().startsWith(path + u'\n'));
+    }
+
+    // Through a scan whose titles need lookups and one whose titles are all known (no lookup, no
+    // count, no message while it saves), no drawn frame shows the bar across the text's room.
+    void progressBarKeepsRoomForItsText()
+    {
+        PageFixture f;
+        f.files.folder(u"Films"_s);
+        f.files.file(u"Films/Heat.1995.mkv"_s);
+        f.files.file(u"Films/Alien.1979.mkv"_s);
+        f.files.provider->titles[u"Heat"_s] = title(u"tt2"_s, u"Heat"_s, 1995);
+        f.files.provider->delayMs = 50;
+        QQuickItem *line = f.find("progressLine");
+        QQuickItem *bar = f.find("progressBar");
+        QStringList fullWidth;
+        int drawn = 0;
+        connect(&f.view, &QQuickWindow::frameSwapped, this, [&] {
+            if (!line->isVisible())
+                return;
+            ++drawn;
+            if (bar->width() > line->width() - 12 - 40)
+                fullWidth << u"%1 of %2 with \"%3\""_s.arg(bar->width())
+                                 .arg(line->width())
+                                 .arg(f.find("progressText")->property("text").toString());
+        });
+        for (int run = 0; run < 2; ++run) {
+            auto scan = f.library->scan();
+            QTRY_VERIFY(line->isVisible());
+            blockingWait(std::move(scan));
+            QTRY_VERIFY(!line->isVisible());
+        }
+        QVERIFY(drawn > 0);
+        QVERIFY2(fullWidth.isEmpty(), qPrintable(fullWidth.join(u", "_s)));
+    }
+
     // What a screen reader reads of the folders strip and the progress line: each chip's whole path
     // and mode beside its label, the bar's progress text as its name and the fraction as its value.
     void foldersAndProgressForScreenReaders()

@@ -163,6 +163,8 @@ Item {
         }
 
         WrapFlow {
+            id: foldersStrip
+
             objectName: "foldersStrip"
             visible: wall.hasFolders
             Layout.fillWidth: true
@@ -181,6 +183,7 @@ Item {
 
                     required property var modelData
 
+                    maximumWidth: foldersStrip.width
                     text: modelData.label
                     symbol: modelData.strict ? "filter_alt" : "folder_open"
                     toolTipText: modelData.tooltip
@@ -197,6 +200,7 @@ Item {
         RowLayout {
             objectName: "progressLine"
             visible: wall.scanning
+            onVisibleChanged: progressText.room = progressText.implicitWidth
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
@@ -212,11 +216,19 @@ Item {
                 value: Math.max(0, wall.progress)
             }
             PlainLabel {
+                id: progressText
+
+                // The widest text of this scan: the text can empty before the scan ends (every title
+                // known, the library being saved), and the bar must not jump across its room.
+                property real room: 0
+
                 Accessible.ignored: !visible
                 objectName: "progressText"
                 text: wall.progressText
                 font: Type.bodyMedium.font
                 color: Theme.onSurfaceVariant
+                Layout.preferredWidth: room
+                onImplicitWidthChanged: room = Math.max(room, implicitWidth)
             }
         }
 
