@@ -3,13 +3,16 @@
 #include "host/first_frame_snapshot.h"
 #include "host/quit_requests.h"
 #include "host/title_bar_theme.h"
+#include "ui/library_page/page_layout.h"
 #include "ui/shell/start_application.h"
+#include "win32/window_geometry.h"
 
 #include <QCoreApplication>
 #include <QIcon>
 #include <QPointer>
 #include <QQmlError>
 #include <QQuickView>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -28,8 +31,16 @@ bool prepareMainWindow(QQuickView &view)
     // The clear colour is the surface, so nothing white shows before the shell's first frame.
     view.setColor(QColor::fromRgba(0xFF15110F));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setFramePosition({10, 10});
-    view.resize(1280, 820);
+    // The first size where the screen leaves room for it; else all the room it leaves.
+    win32::WindowRect place = win32::initialWindow;
+    if (const QScreen *screen = view.screen()) {
+        const QRect available = screen->availableGeometry();
+        place = win32::fittedWindowRect(place, {available.x(), available.y(), available.width(), available.height()});
+    }
+    view.setFramePosition({place.x, place.y});
+    // Never smaller than the library page works in, even on a smaller screen.
+    view.setMinimumSize(wall::minimumWindowSize);
+    view.resize(QSize(place.width, place.height).expandedTo(wall::minimumWindowSize));
 
     QObject::connect(
         &view, &QQuickWindow::sceneGraphError, &view, [](QQuickWindow::SceneGraphError, const QString &message) {

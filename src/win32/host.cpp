@@ -56,10 +56,26 @@ unsigned monitorDpiAt(int x, int y)
     return 96;
 }
 
+WindowRect workAreaAt(int x, int y)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTOPRIMARY), &info)) {
+        // Without the monitor's answer, the primary screen's.
+        RECT area{};
+        if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
+            return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        info.rcWork = area;
+    }
+    const RECT &work = info.rcWork;
+    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
 WindowRect initialWindowPlacement()
 {
     // The origin, taken as physical coordinates, picks the monitor: the primary one.
-    return scaledWindowRect(initialWindow, monitorDpiAt(initialWindow.x, initialWindow.y));
+    const WindowRect wanted = scaledWindowRect(initialWindow, monitorDpiAt(initialWindow.x, initialWindow.y));
+    return fittedWindowRect(wanted, workAreaAt(initialWindow.x, initialWindow.y));
 }
 
 bool placeWindow(void *window, const WindowRect &rect)

@@ -23,7 +23,12 @@ Console attachOrCreateConsole();
 // The DPI of the monitor nearest to the physical point (x, y); 96 when the system does not tell.
 unsigned monitorDpiAt(int x, int y);
 
-// Where the main window is first placed: initialWindow scaled for the monitor at its origin.
+// The work area (the monitor less its task bars) of the monitor nearest to the physical point
+// (x, y), in physical pixels.
+WindowRect workAreaAt(int x, int y);
+
+// Where the main window is first placed: initialWindow scaled for the monitor at its origin, or
+// that monitor's whole work area where it does not fit inside.
 WindowRect initialWindowPlacement();
 
 // Moves and sizes `window` (outer frame, physical pixels) without activating it or changing its

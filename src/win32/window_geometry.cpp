@@ -10,4 +10,12 @@ WindowRect scaledWindowRect(const WindowRect &logical, unsigned dpi)
     return {scaled(logical.x), scaled(logical.y), scaled(logical.width), scaled(logical.height)};
 }
 
+WindowRect fittedWindowRect(const WindowRect &wanted, const WindowRect &available)
+{
+    const bool fits = wanted.x >= available.x && wanted.y >= available.y
+        && wanted.x + wanted.width <= available.x + available.width
+        && wanted.y + wanted.height <= available.y + available.height;
+    return fits ? wanted : available;
+}
+
 } // namespace vidarium::win32

@@ -19,4 +19,8 @@ inline constexpr WindowRect initialWindow{10, 10, 1280, 820};
 // and the scale DPI/96 cut toward zero.
 WindowRect scaledWindowRect(const WindowRect &logical, unsigned dpi);
 
+// `wanted` where it lies wholly inside `available` (the screen less its task bars and panels),
+// else all of `available`: a window never starts partly off its screen.
+WindowRect fittedWindowRect(const WindowRect &wanted, const WindowRect &available);
+
 } // namespace vidarium::win32

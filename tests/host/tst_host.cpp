@@ -187,8 +187,18 @@ private slots:
         QTest::addColumn<QRgb>("shown");
         QTest::addColumn<QRgb>("absent");
         QTest::addColumn<QRgb>("topLeft");
-        QTest::newRow("setup page on a first run") << false << primary << error << surface;
-        QTest::newRow("data folder cannot be created") << true << error << primary << surface;
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("window");
+        const QSize wide(1920, 1080);
+        const QSize first(1280, 820);
+        QTest::newRow("setup page on a first run") << false << primary << error << surface << wide << first;
+        QTest::newRow("data folder cannot be created") << true << error << primary << surface << wide << first;
+        // Too small for the first size: the window takes the whole screen instead of running off it.
+        QTest::newRow("1366 × 768") << false << primary << error << surface << QSize(1366, 768) << QSize(1366, 768);
+        QTest::newRow("1024 × 768") << false << primary << error << surface << QSize(1024, 768) << QSize(1024, 768);
+        // Never smaller than the library page works in.
+        QTest::newRow("smaller than the smallest window")
+            << false << primary << error << surface << QSize(500, 400) << QSize(600, 480);
     }
 
     void firstFrame()
@@ -197,9 +207,21 @@ private slots:
         QFETCH(QRgb, shown);
         QFETCH(QRgb, absent);
         QFETCH(QRgb, topLeft);
+        QFETCH(QSize, screen);
+        QFETCH(QSize, window);
 
         QTemporaryDir home;
         QVERIFY(home.isValid());
+        const QString screens = home.filePath(u"screens.json"_s);
+        {
+            QFile config(screens);
+            QVERIFY(config.open(QIODevice::WriteOnly));
+            config.write(QJsonDocument(QJsonObject{{u"screens"_s,
+                                           QJsonArray{QJsonObject{{u"name"_s, u"screen"_s}, {u"x"_s, 0}, {u"y"_s, 0},
+                                               {u"width"_s, screen.width()}, {u"height"_s, screen.height()},
+                                               {u"logicalDpi"_s, 96}, {u"dpr"_s, 1}}}}})
+                             .toJson());
+        }
         QString dataHome = home.filePath(u".local/share"_s);
         QVERIFY(QDir().mkpath(dataHome));
         if (blockDataFolder) {
@@ -211,7 +233,7 @@ private slots:
         const QString snapshot = home.filePath(u"first-frame.png"_s);
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + screens);
         environment.insert(u"HOME"_s, home.path());
         environment.insert(u"XDG_DATA_HOME"_s, dataHome);
         environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u".cache"_s));
@@ -238,9 +260,9 @@ private slots:
 
         const QImage image(snapshot);
         QVERIFY2(!image.isNull(), errors.constData());
-        QCOMPARE(image.size(), QSize(1280, 820));
+        QCOMPARE(image.size(), window);
         QCOMPARE(QColor::fromRgba(image.pixel(4, 4)), QColor::fromRgba(topLeft));
-        QCOMPARE(QColor::fromRgba(image.pixel(1275, 815)), QColor::fromRgba(surface));
+        QCOMPARE(QColor::fromRgba(image.pixel(window.width() - 5, window.height() - 5)), QColor::fromRgba(surface));
         QVERIFY(pixelsNear(image, shown) > 0);
         QCOMPARE(pixelsNear(image, absent), 0);
 

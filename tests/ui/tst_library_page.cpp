@@ -6,7 +6,9 @@
 #include "quick_items.h"
 #include "support/temp_home.h"
 #include "ui/library_page/library_view_model.h"
+#include "ui/library_page/page_layout.h"
 
+#include <QAccessible>
 #include <QCoro/QCoroQml>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -158,6 +160,7 @@ private slots:
         QTest::newRow("narrowed to compact commands") << 720 << 1280;
         QTest::newRow("labelled commands") << 1040 << 1040;
         QTest::newRow("widened to the banner") << 1400 << 720;
+        QTest::newRow("the smallest window") << wall::minimumWindowSize.width() << wall::minimumWindowSize.width();
     }
     void toolbarGeometry()
     {
@@ -209,6 +212,25 @@ private slots:
             QCOMPARE(f.box(count).left(), column.left());
             QCOMPARE(f.box(count).top(), f.box(filter).bottom() + 8);
         }
+    }
+
+    // In the smallest window the page allows, every control of the toolbar is whole and the search
+    // box still has room to type.
+    void toolbarWorksInTheSmallestWindow()
+    {
+        PageFixture f(wall::minimumWindowSize);
+        auto *search = f.find("search");
+        QTRY_VERIFY(search->width() > 0 && f.find("viewRow")->height() > 0);
+        QVERIFY2(search->width() >= 200, qPrintable(QString::number(search->width())));
+        const QRectF column = f.box(f.find("toolbarColumn"));
+        QVERIFY(f.box(search).right() < f.box(f.find("findCompact")).left());
+        for (const QString &segment : f.model()->filterLabels()) {
+            const QRectF box = f.box(f.button(segment));
+            QVERIFY2(column.contains(box), qPrintable(segment));
+        }
+        QVERIFY(column.contains(f.box(f.find("sortChip"))));
+        QVERIFY(column.contains(f.box(f.find("settings"))));
+        QVERIFY(f.box(f.find("toolbar")).bottom() < f.view.height() / 2.0);
     }
 
     void accessibleNames_data()
@@ -263,6 +285,95 @@ private slots:
         f.click(remove);
         QTRY_COMPARE(f.library->folders(), QStringList{shows});
         QVERIFY(QFileInfo(films).isDir());
+    }
+
+    // A folder name wider than the window: its chip fits the strip, the name cut in its middle, the
+    // remove button whole and on screen, the whole path in the tooltip.
+    void longFolderNameFitsItsChip()
+    {
+        PageFixture f({600, 600});
+        const QString name = u"Movies from the collection that grandfather kept in the attic "
+                             "for many years before anyone digitised them"_s;
+        const QString path = f.files.folder(name);
+        blockingWait(f.library->scan());
+        QQuickItem *chip = nullptr;
+        QTRY_VERIFY((chip = f.button(name)) && chip->isVisible() && chip->width() > 0);
+        const QRectF strip = f.box(f.find("foldersStrip"));
+        QCOMPARE(strip.right(), 600 - 20.0);
+        QVERIFY2(f.box(chip).right() <= strip.right(), qPrintable(QString::number(f.box(chip).right())));
+        QQuickItem *remove = PageFixture::buttonIn(chip, u"Remove folder from library (files are not touched)"_s);
+        QVERIFY(remove);
+        QVERIFY(f.box(chip).contains(f.box(remove)));
+        QQuickItem *label = PageFixture::findIn(chip, "chipLabel"_L1);
+        QVERIFY(label->property("truncated").toBool());
+        QCOMPARE(label->property("elide").toInt(), int(Qt::ElideMiddle));
+        QVERIFY(f.box(label).right() <= f.box(remove).left());
+        QVERIFY(chip->property("toolTipText").toString().startsWith(path + u'\n'));
+    }
+
+    // Through a scan whose titles need lookups and one whose titles are all known (no lookup, no
+    // count, no message while it saves), no drawn frame shows the bar across the text's room.
+    void progressBarKeepsRoomForItsText()
+    {
+        PageFixture f;
+        f.files.folder(u"Films"_s);
+        f.files.file(u"Films/Heat.1995.mkv"_s);
+        f.files.file(u"Films/Alien.1979.mkv"_s);
+        f.files.provider->titles[u"Heat"_s] = title(u"tt2"_s, u"Heat"_s, 1995);
+        f.files.provider->delayMs = 50;
+        QQuickItem *line = f.find("progressLine");
+        QQuickItem *bar = f.find("progressBar");
+        QStringList fullWidth;
+        int drawn = 0;
+        connect(&f.view, &QQuickWindow::frameSwapped, this, [&] {
+            if (!line->isVisible())
+                return;
+            ++drawn;
+            if (bar->width() > line->width() - 12 - 40)
+                fullWidth << u"%1 of %2 with \"%3\""_s.arg(bar->width())
+                                 .arg(line->width())
+                                 .arg(f.find("progressText")->property("text").toString());
+        });
+        for (int run = 0; run < 2; ++run) {
+            auto scan = f.library->scan();
+            QTRY_VERIFY(line->isVisible());
+            blockingWait(std::move(scan));
+            QTRY_VERIFY(!line->isVisible());
+        }
+        QVERIFY(drawn > 0);
+        QVERIFY2(fullWidth.isEmpty(), qPrintable(fullWidth.join(u", "_s)));
+    }
+
+    // What a screen reader reads of the folders strip and the progress line: each chip's whole path
+    // and mode beside its label, the bar's progress text as its name and the fraction as its value.
+    void foldersAndProgressForScreenReaders()
+    {
+        PageFixture f;
+        const QString films = f.files.folder(u"Films"_s, true);
+        const QString shows = f.files.folder(u"Shows"_s);
+        f.files.file(u"Films/Heat.1995.mkv"_s);
+        f.files.file(u"Films/Alien.1979.mkv"_s);
+        f.files.provider->titles[u"Heat"_s] = title(u"tt2"_s, u"Heat"_s, 1995);
+        f.files.provider->delayMs = 300;
+        auto scan = f.library->scan();
+        QQuickItem *bar = f.find("progressBar");
+        QTRY_VERIFY(bar->isVisible() && f.library->total() == 2);
+        QAccessibleInterface *progress = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(progress && progress->valueInterface());
+        QTRY_COMPARE(progress->text(QAccessible::Name), f.find("progressText")->property("text").toString());
+        QVERIFY(progress->text(QAccessible::Name).startsWith(u"Identifying titles… "_s));
+        QCOMPARE(progress->valueInterface()->currentValue().toDouble(), f.model()->progress());
+        QCOMPARE(progress->valueInterface()->maximumValue().toDouble(), 1.0);
+
+        QTRY_VERIFY(f.button(u"Films"_s) && f.button(u"Shows"_s));
+        QAccessibleInterface *strict = QAccessible::queryAccessibleInterface(f.button(u"Films"_s));
+        QAccessibleInterface *all = QAccessible::queryAccessibleInterface(f.button(u"Shows"_s));
+        QVERIFY(strict && all);
+        QCOMPARE(strict->text(QAccessible::Name), u"Films"_s);
+        QCOMPARE(strict->text(QAccessible::Description),
+            films + u"\nOnly recognised movies & TV are shown. Click to show all videos."_s);
+        QCOMPARE(all->text(QAccessible::Description), shows + u"\nClick to show only recognised movies & TV."_s);
+        blockingWait(std::move(scan));
     }
 
     // A folder edit or a rescan whose save fails is told in the snackbar at the bottom of the
@@ -321,6 +432,41 @@ private slots:
         f.click(year);
         QCOMPARE(f.model()->sortIndex(), 1);
         QCOMPARE(f.find("sortChip")->property("text").toString(), u"Sort: Year"_s);
+    }
+
+    // The sort menu by keyboard: opened from the chip, Up and Down both move from the start with a
+    // highlight that shows, Return chooses, and the focus is back on the chip.
+    void sortMenuByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("sort"); // chosen by the key, then Return
+        QTest::newRow("down to the first entry") << int(Qt::Key_Down) << 0;
+        QTest::newRow("up to the last entry") << int(Qt::Key_Up) << 4;
+    }
+    void sortMenuByKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, sort);
+        PageFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.view));
+        f.model()->setSort(2);
+        QQuickItem *chip = f.find("sortChip");
+        chip->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&f.view, Qt::Key_Space);
+        auto *menu = chip->findChild<QObject *>(u"sortMenu"_s);
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QTest::keyClick(&f.view, Qt::Key(key));
+        QTRY_COMPARE(menu->property("currentIndex").toInt(), sort);
+        QQuickItem *entry = f.button(f.model()->sortEntries()[sort]);
+        QVERIFY(entry->property("highlighted").toBool());
+        QQuickItem *ring = PageFixture::findIn(entry, "focusRing"_L1);
+        QVERIFY(ring && ring->isVisible());
+        QTest::keyClick(&f.view, Qt::Key_Return);
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QCOMPARE(f.model()->sortIndex(), sort);
+        QTRY_VERIFY(chip->hasActiveFocus());
+        QVERIFY(chip->property("visualFocus").toBool()); // with its ring, as the keyboard left it
     }
 
     void cardsShowTheirItem()

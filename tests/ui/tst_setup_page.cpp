@@ -121,10 +121,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.view));
         QCOMPARE(f.pages(), QStringList{u"SetupPage"_s});
         QCOMPARE(f.find(u"continueButton"_s)->property("text").toString(), u"Get started"_s);
+        // Each page hands the keyboard its first control as it appears.
+        QTRY_VERIFY(f.find(u"useTmdbSwitch"_s)->hasActiveFocus());
 
         f.click(u"continueButton"_s);
         QTRY_VERIFY(f.library->setupDone());
         QTRY_COMPARE(f.pages(), QStringList{u"LibraryPage"_s});
+        QTRY_VERIFY(f.find(u"search"_s)->hasActiveFocus());
         QVERIFY(f.library->store().settings().tmdbKey.isEmpty());
         QVERIFY(!f.library->scanning()); // finishing setup starts no scan
     }

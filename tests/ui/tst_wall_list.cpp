@@ -292,6 +292,47 @@ private slots:
         QCOMPARE(std::round(searchBoxWidth(free) * 10) / 10, box);
     }
 
+    // The toolbar from the widths its controls ask for: the icon 92, the banner 280, the wordmark
+    // 150, the labelled commands 300, the symbol buttons 40 each.
+    void toolbarPlaces_data()
+    {
+        QTest::addColumn<double>("window");
+        QTest::addColumn<bool>("banner");
+        QTest::addColumn<bool>("wordmark");
+        QTest::addColumn<bool>("labelled");
+        QTest::addColumn<double>("column");
+        QTest::addColumn<double>("search");
+        // The column is the window less the margins 20 and 12, the icon and its gap of 16, and from
+        // 1150 the banner and its gap of 12; the box takes six sevenths of what the column's fixed
+        // controls leave, at most 340, in whole pixels.
+        QTest::newRow("1150 with the banner") << 1150.0 << true << true << false << 718.0 << 324.0;
+        QTest::newRow("1149 without it") << 1149.0 << false << true << true << 1009.0 << 340.0;
+        QTest::newRow("wide: the box at its cap") << 1920.0 << true << true << true << 1488.0 << 340.0;
+        QTest::newRow("labelled commands from a column of 880") << 1020.0 << false << true << true << 880.0 << 279.0;
+        QTest::newRow("compact below it") << 1019.0 << false << true << false << 879.0 << 340.0;
+        QTest::newRow("wordmark from a column of 560") << 700.0 << false << true << false << 560.0 << 189.0;
+        QTest::newRow("no wordmark below it") << 699.0 << false << false << false << 559.0 << 333.0;
+        QTest::newRow("the smallest window")
+            << double(minimumWindowSize.width()) << false << false << false << 460.0 << 249.0;
+        QTest::newRow("narrower than the commands") << 300.0 << false << false << false << 160.0 << 0.0;
+        QTest::newRow("no width yet") << 0.0 << false << false << false << 0.0 << 0.0;
+    }
+    void toolbarPlaces()
+    {
+        QFETCH(double, window);
+        QFETCH(bool, banner);
+        QFETCH(bool, wordmark);
+        QFETCH(bool, labelled);
+        QFETCH(double, column);
+        QFETCH(double, search);
+        const ToolbarPlaces places = wall::toolbarPlaces({window, 92, 280, 150, 300, 40, 40, 40, 40});
+        QCOMPARE(places.banner, banner);
+        QCOMPARE(places.wordmark, wordmark);
+        QCOMPARE(places.labelledCommands, labelled);
+        QCOMPARE(places.columnWidth, column);
+        QCOMPARE(places.searchWidth, search);
+    }
+
     void wrapping_data()
     {
         QTest::addColumn<QList<QSizeF>>("sizes");

@@ -737,22 +737,79 @@ private slots:
         QCOMPARE(scene.pixel(QPoint(10, 10)), scene.window().color());
     }
 
+    // Each message reaches screen readers as it comes, also one that replaces another: the bar is
+    // an alert named with the message, and raises the alert as the message comes. (Offscreen, Qt
+    // has no bridge to hand the events to, so what is raised is heard here.)
+    void snackbarIsAnnounced()
+    {
+        Scene scene("Item { id: root; property var heard: []\n"
+                    "Snackbar { objectName: 'bar' }\n"
+                    "Connections { target: AccessibleAlert\n"
+                    "function onRaised(item) { root.heard = root.heard.concat([item.objectName + ': ' + "
+                    "item.Accessible.name]) } } }",
+            {400, 120});
+        QVERIFY(scene.ready());
+        QQuickItem *bar = scene.find(u"bar"_s);
+        for (const QString &message : {u"Settings saved."_s, u"Could not save settings.json"_s})
+            QMetaObject::invokeMethod(bar, "show", Q_ARG(QVariant, message));
+        QCOMPARE(scene.root()->property("heard").toStringList(),
+            (QStringList{u"bar: Settings saved."_s, u"bar: Could not save settings.json"_s}));
+        QVERIFY(bar->isVisible());
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(node);
+        QCOMPARE(node->role(), QAccessible::AlertMessage);
+        QCOMPARE(node->text(QAccessible::Name), u"Could not save settings.json"_s);
+    }
+
     void promoBanner()
     {
         RecordingOpener opener;
-        Scene scene("PromoBanner { objectName: 'banner'; x: 0; y: 0; width: 280; height: 92\n"
-                    "property string tip: ToolTip.text\nproperty bool tipShown: ToolTip.visible }",
-            {300, 120});
+        Scene scene("PromoBanner { objectName: 'banner'; x: 0; y: 0; width: 280; height: 92 }", {300, 160});
         QVERIFY(scene.ready());
-        QCOMPARE(scene.root()->property("tip").toString(), u"Tavlo – multiplayer word game. Free to play, no ads."_s);
+        QObject *tip = scene.root()->findChild<QObject *>(u"bannerToolTip"_s);
+        QVERIFY(tip);
+        QCOMPARE(tip->property("text").toString(), u"Tavlo – multiplayer word game. Free to play, no ads."_s);
         QCOMPARE(scene.root()->property("url").toUrl(), QUrl(settings::tavloUrl()));
-        QTest::mouseMove(&scene.window(), QPoint(295, 115)); // beside it
-        QTRY_VERIFY(!scene.root()->property("tipShown").toBool());
+        QTest::mouseMove(&scene.window(), QPoint(295, 155)); // beside it
+        QTRY_VERIFY(!tip->property("visible").toBool());
 
         QTest::mouseMove(&scene.window(), QPoint(140, 46));
-        QTRY_VERIFY(scene.root()->property("tipShown").toBool());
+        QTRY_VERIFY(tip->property("visible").toBool());
+        // The interface's one tooltip style, not the toolkit's own.
+        const auto *background = tip->property("background").value<QQuickItem *>();
+        QVERIFY(background);
+        QCOMPARE(background->property("color").value<QColor>(), Theme().inverseSurface());
         QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, QPoint(140, 46));
         QTRY_COMPARE(opener.opened(), QList<QUrl>{QUrl(settings::tavloUrl())});
+    }
+
+    // Tab reaches the banner, which shows its ring and its tooltip; each of the keys opens it.
+    void promoBannerByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+        QTest::newRow("space") << int(Qt::Key_Space);
+    }
+    void promoBannerByKeyboard()
+    {
+        QFETCH(int, key);
+        RecordingOpener opener;
+        Scene scene("Item { TextButton { objectName: 'before'; text: 'Before' }\n"
+                    "PromoBanner { objectName: 'banner'; x: 0; y: 50; width: 280; height: 92 } }",
+            {300, 200});
+        QVERIFY(scene.ready());
+        QQuickItem *banner = scene.find(u"banner"_s);
+        QQuickItem *ring = Scene::findItem(banner, u"focusRing"_s);
+        QVERIFY(ring);
+        QVERIFY(!ring->isVisible());
+        scene.find(u"before"_s)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&scene.window(), Qt::Key_Tab);
+        QTRY_VERIFY(banner->hasActiveFocus());
+        QVERIFY(ring->isVisible());
+        QTRY_VERIFY(banner->findChild<QObject *>(u"bannerToolTip"_s)->property("visible").toBool());
+        QTest::keyClick(&scene.window(), Qt::Key(key));
+        QCOMPARE(opener.opened(), QList<QUrl>{QUrl(settings::tavloUrl())});
     }
 
     void promoBannerFitsItsPictureWithRoundedCorners()

@@ -104,6 +104,35 @@ private slots:
             QList<int>({physical.x, physical.y, physical.width, physical.height}));
     }
 
+    // The first window keeps its size and place where the screen's free area holds it wholly, and
+    // takes that whole area where it does not.
+    void fittedWindowRect_data()
+    {
+        using R = win32::WindowRect;
+        QTest::addColumn<R>("available");
+        QTest::addColumn<R>("placed");
+        const R wanted = win32::initialWindow;
+        QTest::newRow("1920 × 1080 less a task bar") << R{0, 0, 1920, 1040} << wanted;
+        QTest::newRow("just room for it") << R{0, 0, 1290, 830} << wanted;
+        QTest::newRow("one pixel short across") << R{0, 0, 1289, 830} << R{0, 0, 1289, 830};
+        QTest::newRow("one pixel short down") << R{0, 0, 1290, 829} << R{0, 0, 1290, 829};
+        QTest::newRow("1366 × 768 less a task bar") << R{0, 0, 1366, 728} << R{0, 0, 1366, 728};
+        QTest::newRow("1280 × 800") << R{0, 0, 1280, 800} << R{0, 0, 1280, 800};
+        QTest::newRow("1024 × 768 under a top panel") << R{0, 27, 1024, 741} << R{0, 27, 1024, 741};
+        QTest::newRow("a panel over its corner") << R{0, 32, 1920, 1048} << R{0, 32, 1920, 1048};
+        QTest::newRow("a task bar on the left") << R{60, 0, 1860, 1080} << R{60, 0, 1860, 1080};
+        QTest::newRow("a second screen to the left") << R{-1920, 0, 1920, 1080} << R{-1920, 0, 1920, 1080};
+    }
+
+    void fittedWindowRect()
+    {
+        QFETCH(win32::WindowRect, available);
+        QFETCH(win32::WindowRect, placed);
+        const win32::WindowRect fitted = win32::fittedWindowRect(win32::initialWindow, available);
+        QCOMPARE(QList<int>({fitted.x, fitted.y, fitted.width, fitted.height}),
+            QList<int>({placed.x, placed.y, placed.width, placed.height}));
+    }
+
     void stringTableOrder_data()
     {
         using T = win32::Translation;

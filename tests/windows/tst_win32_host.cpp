@@ -181,7 +181,9 @@ WIN32_TEST(theMainWindowsFirstPlace)
 {
     const unsigned dpi = monitorDpiAt(initialWindow.x, initialWindow.y);
     CHECK(dpi >= 96 && dpi <= 960);
-    CHECK(initialWindowPlacement() == scaledWindowRect(initialWindow, dpi));
+    const WindowRect work = workAreaAt(initialWindow.x, initialWindow.y);
+    CHECK(work.width > 0 && work.height > 0);
+    CHECK(initialWindowPlacement() == fittedWindowRect(scaledWindowRect(initialWindow, dpi), work));
 
     // A hidden window takes exactly the rectangle it is given, frame included. Small enough for any
     // screen: Windows keeps a window within the screen's size plus its frame.

@@ -22,7 +22,7 @@ Item {
     // Keys that work wherever the focus is on the page.
     Shortcut {
         sequence: StandardKey.Find
-        onActivated: search.forceActiveFocus()
+        onActivated: toolbar.focusSearch()
     }
     Shortcut {
         sequence: "Ctrl+R"
@@ -32,35 +32,11 @@ Item {
 
     property bool loadProblemsDismissed: false
 
+    // The keyboard starts at the page's first control.
+    Component.onCompleted: toolbar.focusSearch()
+
     Material.theme: Material.Dark
     Material.accent: Theme.primary
-
-    // A round symbol button with a container: outlined, or filled with the primary role.
-    component ToneSymbolButton: SymbolButton {
-        id: tone
-
-        property bool filled: false
-
-        symbolColor: filled ? Theme.onPrimary : Theme.onSurfaceVariant
-        background: Rectangle {
-            radius: width / 2
-            color: tone.filled ? Theme.primary : "transparent"
-            border.width: tone.filled ? 0 : 1
-            border.color: Theme.outline
-
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
-                color: tone.symbolColor
-                opacity: tone.down ? 0.1 : tone.hovered || tone.visualFocus ? 0.08 : 0
-            }
-
-            FocusRing {
-                shown: tone.visualFocus
-                shapeRadius: parent.radius
-            }
-        }
-    }
 
     function addFolder() {
         folderPicker.open();
@@ -145,242 +121,14 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
-            objectName: "toolbar"
+        Toolbar {
+            id: toolbar
+
             Layout.fillWidth: true
-            implicitHeight: toolbarRow.implicitHeight + 24
-            color: Theme.surfaceContainer
-
-            RowLayout {
-                id: toolbarRow
-
-                anchors.fill: parent
-                anchors.leftMargin: 20
-                anchors.rightMargin: 12
-                anchors.topMargin: 12
-                anchors.bottomMargin: 12
-                spacing: 0
-
-                Image {
-                    id: icon
-
-                    source: "qrc:/vidarium/images/vidarium-icon.svg"
-                    sourceSize.height: 92
-                    Layout.preferredWidth: implicitWidth
-                    Layout.preferredHeight: 92
-                    fillMode: Image.PreserveAspectFit
-                    Layout.alignment: Qt.AlignTop
-                    Accessible.ignored: true
-                }
-
-                ColumnLayout {
-                    id: toolbarColumn
-
-                    // The width the row leaves this column.
-                    readonly property real columnWidth: page.width - 20 - 12 - icon.implicitWidth - 16
-                                                        - (bannerBox.visible ? 12 + bannerBox.implicitWidth : 0)
-
-                    objectName: "toolbarColumn"
-                    Layout.leftMargin: 16
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    // Its width is what the row leaves, never what its own content asks for:
-                    // the content itself depends on that width.
-                    Layout.minimumWidth: 0
-                    Layout.preferredWidth: 0
-                    spacing: 10
-
-                    // Placed by bindings rather than by a RowLayout: Qt 6.4's layouts can go on
-                    // leaving out an item that was hidden or empty when they last gathered their
-                    // items (seen when the window is sized before its first frame: the search box
-                    // stayed 0 wide under the wordmark).
-                    Item {
-                        id: commandRow
-
-                        // The width the search box and its gap share: what the fixed controls leave.
-                        readonly property real freeWidth: toolbarColumn.columnWidth - (wordmark.visible ? wordmark.implicitWidth + 20 : 0)
-                                                          - (labelledCommands.visible ? labelledCommands.implicitWidth
-                                                                                      : findCompact.implicitWidth + 6
-                                                                                        + addFolderCompact.implicitWidth)
-                                                          - 4 - rescan.implicitWidth - settings.implicitWidth
-
-                        Layout.fillWidth: true
-                        implicitHeight: Math.max(wordmark.visible ? wordmark.height : 0, search.implicitHeight,
-                                                 settings.implicitHeight)
-
-                        Image {
-                            id: wordmark
-
-                            objectName: "wordmark"
-                            visible: wall.showsWordmark(toolbarColumn.columnWidth)
-                            source: "qrc:/vidarium/images/vidarium-wordmark-dark.svg"
-                            sourceSize.height: 34
-                            fillMode: Image.PreserveAspectFit
-                            width: implicitWidth
-                            height: 34
-                            anchors.verticalCenter: parent.verticalCenter
-                            Accessible.role: Accessible.Graphic
-                            Accessible.name: "Vidarium"
-                        }
-
-                        SearchField {
-                            id: search
-
-                            objectName: "search"
-                            placeholderText: qsTr("Search library")
-                            x: wordmark.visible ? wordmark.width + 20 : 0
-                            width: Math.round(wall.searchBoxWidth(commandRow.freeWidth))
-                            anchors.verticalCenter: parent.verticalCenter
-                            onTextChanged: wall.query = text
-                        }
-
-                        ToneSymbolButton {
-                            id: findCompact
-
-                            objectName: "findCompact"
-                            visible: !labelledCommands.visible
-                            x: addFolderCompact.x - 6 - width
-                            anchors.verticalCenter: parent.verticalCenter
-                            symbol: "travel_explore"
-                            text: qsTr("Find movies automatically")
-                            onClicked: page.findAutomaticallyRequested()
-                        }
-                        ToneSymbolButton {
-                            id: addFolderCompact
-
-                            objectName: "addFolderCompact"
-                            visible: !labelledCommands.visible
-                            x: rescan.x - 4 - width
-                            anchors.verticalCenter: parent.verticalCenter
-                            filled: true
-                            symbol: "create_new_folder"
-                            text: qsTr("Add folder")
-                            onClicked: page.addFolder()
-                        }
-                        Row {
-                            id: labelledCommands
-
-                            objectName: "labelledCommands"
-                            visible: wall.showsLabelledCommands(toolbarColumn.columnWidth)
-                            x: rescan.x - 4 - width
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 8
-
-                            OutlinedButton {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: qsTr("Find automatically")
-                                symbol: "travel_explore"
-                                onClicked: page.findAutomaticallyRequested()
-                            }
-                            FilledButton {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: qsTr("Add folder")
-                                symbol: "create_new_folder"
-                                onClicked: page.addFolder()
-                            }
-                        }
-
-                        SymbolButton {
-                            id: rescan
-
-                            objectName: "rescan"
-                            x: settings.x - width
-                            anchors.verticalCenter: parent.verticalCenter
-                            symbol: "refresh"
-                            text: qsTr("Rescan folders")
-                            enabled: wall.hasFolders
-                            onClicked: wall.scan()
-                        }
-                        SymbolButton {
-                            id: settings
-
-                            objectName: "settings"
-                            x: commandRow.width - width
-                            anchors.verticalCenter: parent.verticalCenter
-                            symbol: "settings"
-                            text: qsTr("Settings")
-                            onClicked: page.settingsRequested()
-                        }
-                    }
-
-                    WrapFlow {
-                        objectName: "viewRow"
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: implicitHeight
-                        columnSpacing: 12
-                        rowSpacing: 8
-
-                        SegmentedButtons {
-                            objectName: "filter"
-                            model: wall.filterLabels
-                            currentIndex: wall.filter
-                            checkMark: false
-                            onActivated: index => wall.filter = index
-                        }
-
-                        Chip {
-                            id: sortChip
-
-                            objectName: "sortChip"
-                            symbol: "sort"
-                            text: wall.sortChipText
-                            toolTipText: qsTr("Sort")
-                            onClicked: sortMenu.popup(0, sortChip.height + 4)
-
-                            M3Menu {
-                                id: sortMenu
-
-                                objectName: "sortMenu"
-
-                                Instantiator {
-                                    model: wall.sortEntries
-                                    delegate: M3MenuItem {
-                                        required property string modelData
-                                        required property int index
-
-                                        text: modelData
-                                        checkable: true
-                                        checked: wall.sort === index
-                                        // The current entry carries a check; the others keep its room.
-                                        symbol: checked ? "check" : ""
-                                        leftPadding: checked ? 12 : 12 + 24 + 12
-                                        onTriggered: wall.sort = index
-                                    }
-                                    onObjectAdded: (index, object) => sortMenu.insertItem(index, object)
-                                    onObjectRemoved: (index, object) => sortMenu.removeItem(object)
-                                }
-                            }
-                        }
-
-                        PlainLabel {
-                            objectName: "count"
-                            text: wall.countText
-                            font: Type.bodyMedium.font
-                            color: Theme.onSurfaceVariant
-                        }
-                    }
-                }
-
-                // The banner's width follows its height: held at 92 in a box of its own, its
-                // width never changes while the row lays it out.
-                Item {
-                    id: bannerBox
-
-                    objectName: "promoBanner"
-                    visible: wall.showsBanner(page.width)
-                    implicitWidth: banner.implicitWidth
-                    implicitHeight: 92
-                    Layout.leftMargin: 12
-                    Layout.alignment: Qt.AlignTop
-
-                    PromoBanner {
-                        id: banner
-
-                        width: implicitWidth
-                        height: 92
-                    }
-                }
-            }
+            model: wall
+            onFindAutomaticallyRequested: page.findAutomaticallyRequested()
+            onAddFolderRequested: page.addFolder()
+            onSettingsRequested: page.settingsRequested()
         }
 
         // Said once: a data file that could not be read whole, and where its copy went.
@@ -414,6 +162,8 @@ Item {
         }
 
         WrapFlow {
+            id: foldersStrip
+
             objectName: "foldersStrip"
             visible: wall.hasFolders
             Layout.fillWidth: true
@@ -432,9 +182,12 @@ Item {
 
                     required property var modelData
 
+                    maximumWidth: foldersStrip.width
                     text: modelData.label
                     symbol: modelData.strict ? "filter_alt" : "folder_open"
                     toolTipText: modelData.tooltip
+                    // What the tooltip says: the whole path and the folder's mode.
+                    Accessible.description: modelData.tooltip
                     removable: true
                     removeText: qsTr("Remove folder from library (files are not touched)")
                     onClicked: wall.setFolderStrict(folderChip.modelData.path, !folderChip.modelData.strict)
@@ -446,6 +199,7 @@ Item {
         RowLayout {
             objectName: "progressLine"
             visible: wall.scanning
+            onVisibleChanged: progressText.room = progressText.implicitWidth
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
@@ -453,16 +207,26 @@ Item {
             spacing: 12
 
             ProgressBar {
+                objectName: "progressBar"
+                Accessible.name: wall.progressText
                 Accessible.ignored: !visible
                 Layout.fillWidth: true
                 indeterminate: wall.progress < 0
                 value: Math.max(0, wall.progress)
             }
             PlainLabel {
+                id: progressText
+
+                // The widest text of this scan: the text can empty before the scan ends (every title
+                // known, the library being saved), and the bar must not jump across its room.
+                property real room: 0
+
                 objectName: "progressText"
                 text: wall.progressText
                 font: Type.bodyMedium.font
                 color: Theme.onSurfaceVariant
+                Layout.preferredWidth: room
+                onImplicitWidthChanged: room = Math.max(room, implicitWidth)
             }
         }
 
@@ -519,16 +283,16 @@ Item {
                 objectName: "wall"
                 visible: wall.bodyState === LibraryViewModel.Wall
                 // The width inside the margins; the cells carry the column gap on their right,
-                // so the grid reaches 16 past it (and half a pixel more against rounding).
+                // so the grid reaches one gap past it (and half a pixel more against rounding).
                 readonly property real innerWidth: body.width - 40
                 readonly property real columnWidth: wall.columnWidth(innerWidth)
                 readonly property int columns: wall.columnsFor(innerWidth)
                 x: 20
                 y: 20
-                width: innerWidth + 16.5
+                width: innerWidth + cellWidth - columnWidth + 0.5
                 height: body.height - 40
-                cellWidth: columnWidth + 16
-                cellHeight: 2 * columnWidth + 18
+                cellWidth: wall.cellStepX(innerWidth)
+                cellHeight: wall.cellStepY(innerWidth)
                 clip: true
                 reuseItems: true
                 boundsBehavior: Flickable.StopAtBounds

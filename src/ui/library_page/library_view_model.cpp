@@ -279,24 +279,14 @@ double LibraryViewModel::columnWidth(double width) const
     return wall::columns(width).width;
 }
 
-bool LibraryViewModel::showsWordmark(double columnWidth) const
+double LibraryViewModel::cellStepX(double width) const
 {
-    return wall::showsWordmark(columnWidth);
+    return wall::columns(width).cellStepX;
 }
 
-bool LibraryViewModel::showsLabelledCommands(double columnWidth) const
+double LibraryViewModel::cellStepY(double width) const
 {
-    return wall::showsLabelledCommands(columnWidth);
-}
-
-bool LibraryViewModel::showsBanner(double windowWidth) const
-{
-    return wall::showsBanner(windowWidth);
-}
-
-double LibraryViewModel::searchBoxWidth(double freeWidth) const
-{
-    return wall::searchBoxWidth(freeWidth);
+    return wall::columns(width).cellStepY;
 }
 
 QStringList LibraryViewModel::identities() const

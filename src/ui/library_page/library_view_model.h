@@ -94,13 +94,12 @@ public:
     QString loadProblemText() const;
     QString problem() const { return m_problem; }
 
-    // The poster wall's measures for the width inside its margins, and the toolbar's width rules.
+    // The poster wall's measures for the width inside its margins: its columns, a column's width,
+    // and the steps from one cell to the next (a card and the gap after it).
     Q_INVOKABLE int columnsFor(double width) const;
     Q_INVOKABLE double columnWidth(double width) const;
-    Q_INVOKABLE bool showsWordmark(double columnWidth) const;
-    Q_INVOKABLE bool showsLabelledCommands(double columnWidth) const;
-    Q_INVOKABLE bool showsBanner(double windowWidth) const;
-    Q_INVOKABLE double searchBoxWidth(double freeWidth) const;
+    Q_INVOKABLE double cellStepX(double width) const;
+    Q_INVOKABLE double cellStepY(double width) const;
     // The folder picker answers a URL; the Library takes a path.
     Q_INVOKABLE static QString folderPath(const QUrl &url) { return url.toLocalFile(); }
 

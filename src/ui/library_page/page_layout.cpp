@@ -11,6 +11,8 @@ Columns columns(double width)
     result.count = std::max(1, int(std::ceil(width / (nominalCardWidth + columnGap))));
     result.width = std::max(0.0, (width - columnGap * (result.count - 1)) / result.count);
     result.cellHeight = 2 * result.width;
+    result.cellStepX = result.width + columnGap;
+    result.cellStepY = result.cellHeight + rowGap;
     return result;
 }
 
@@ -32,6 +34,25 @@ bool showsBanner(double windowWidth)
 double searchBoxWidth(double freeWidth)
 {
     return std::clamp(freeWidth * 6 / 7, 0.0, 340.0);
+}
+
+ToolbarPlaces toolbarPlaces(const ToolbarMeasures &measures)
+{
+    using namespace toolbar;
+    ToolbarPlaces places;
+    places.banner = showsBanner(measures.window);
+    places.columnWidth = std::max(0.0,
+        measures.window - leftMargin - rightMargin - measures.icon - iconGap
+            - (places.banner ? bannerGap + measures.banner : 0));
+    places.wordmark = showsWordmark(places.columnWidth);
+    places.labelledCommands = showsLabelledCommands(places.columnWidth);
+    const double commands = places.labelledCommands
+        ? measures.labelledCommands
+        : measures.findCompact + compactCommandGap + measures.addFolderCompact;
+    const double free = places.columnWidth - (places.wordmark ? measures.wordmark + wordmarkGap : 0) - commands
+        - commandsGap - measures.rescan - measures.settings;
+    places.searchWidth = std::round(searchBoxWidth(free));
+    return places;
 }
 
 Wrapped wrap(const QList<QSizeF> &sizes, double width, double gap, double lineGap)

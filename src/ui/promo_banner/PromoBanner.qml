@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Material
 import Vidarium
 
 // The banner for the maker's word game: a click opens its download page in the browser.
@@ -13,16 +12,37 @@ Item {
     // The banner's picture; another only in tests.
     property url source: "qrc:/vidarium/images/tavlo_banner.webp"
 
+    readonly property string toolTipText: "Tavlo – multiplayer word game. Free to play, no ads."
+
     implicitWidth: art.implicitWidth > 0 ? height * art.implicitWidth / art.implicitHeight : 0
     implicitHeight: 92
 
-    ToolTip.visible: area.containsMouse
-    ToolTip.text: "Tavlo – multiplayer word game. Free to play, no ads."
+    // A stop of the Tab order like any link: Enter, Return or Space opens it.
+    activeFocusOnTab: true
+    Keys.onReturnPressed: PromoLink.open()
+    Keys.onEnterPressed: PromoLink.open()
+    Keys.onSpacePressed: PromoLink.open()
 
     Accessible.role: Accessible.Link
-    Accessible.name: ToolTip.text
+    Accessible.name: toolTipText
+    Accessible.focusable: true
     Accessible.ignored: !visible
     Accessible.onPressAction: PromoLink.open()
+
+    M3ToolTip {
+        objectName: "bannerToolTip"
+        // Below: the banner sits at the top of the window.
+        y: banner.height + 4
+        text: banner.toolTipText
+        visible: area.containsMouse || banner.activeFocus
+    }
+
+    // A click gives no focus here, so focus is the keyboard's.
+    FocusRing {
+        z: 1
+        shown: banner.activeFocus
+        shapeRadius: 10
+    }
 
     // Its natural size, for fitting; the rounded corners are drawn below.
     Image {

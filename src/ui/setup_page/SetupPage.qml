@@ -12,6 +12,9 @@ Item {
 
     required property Library library
 
+    // The keyboard starts at the page's first control.
+    Component.onCompleted: useTmdbSwitch.forceActiveFocus()
+
     SetupPageModel {
         id: setup
 
@@ -149,6 +152,8 @@ Item {
                         }
 
                         Switch {
+                            id: useTmdbSwitch
+
                             objectName: "useTmdbSwitch"
                             Layout.alignment: Qt.AlignVCenter
                             checked: setup.useTmdb

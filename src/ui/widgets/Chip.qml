@@ -15,10 +15,16 @@ T.AbstractButton {
     property string removeText: qsTr("Remove")
     // Shown while the pointer rests on the chip but not on its remove button; empty for none.
     property string toolTipText
+    // Wider text is cut in its middle, where a path's least telling part is; the remove button
+    // stays whole.
+    property real maximumWidth: Infinity
+
+    // What the symbol and the remove button take beside the text, their gaps included.
+    readonly property real besideText: (symbol.length > 0 ? 18 + 8 : 0) + (removable ? 8 + 24 : 0)
 
     signal removeClicked
 
-    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitWidth: Math.min(maximumWidth, leftPadding + besideText + label.implicitWidth + rightPadding)
     implicitHeight: 32
     leftPadding: symbol.length > 0 ? Space.gap : Space.inset
     rightPadding: removable ? Space.tight : Space.inset
@@ -45,7 +51,11 @@ T.AbstractButton {
         }
 
         PlainText {
+            id: label
+
+            objectName: "chipLabel"
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, Math.min(implicitWidth, chip.availableWidth - chip.besideText))
             text: chip.text
             font: chip.font
             color: chip.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant

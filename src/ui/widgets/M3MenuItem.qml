@@ -43,9 +43,18 @@ T.MenuItem {
         }
     }
 
-    background: StateLayer {
-        color: item.contentColor
-        hovered: item.highlighted || item.hovered
-        pressed: item.down
+    background: Item {
+        StateLayer {
+            color: item.contentColor
+            hovered: item.highlighted || item.hovered
+            pressed: item.down
+        }
+
+        // The entry the arrow keys reached; inside the row, which the menu's edges would clip.
+        FocusRing {
+            anchors.margins: 3
+            shown: item.highlighted && item.visualFocus
+            shapeRadius: 0
+        }
     }
 }

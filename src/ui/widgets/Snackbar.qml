@@ -3,7 +3,8 @@ import Vidarium
 
 // A brief message (a Material 3 snackbar): show(text) puts it up, and it goes by itself after
 // `duration` (showFor: after the time given); a later message replaces the one shown. The host
-// places it at the bottom of its window.
+// places it at the bottom of its window. Screen readers read each message as it comes: it shows
+// anew as an alert (AT-SPI reads an alert that starts showing), and the alert event is raised too.
 Rectangle {
     id: bar
 
@@ -16,7 +17,10 @@ Rectangle {
 
     function showFor(message, shownFor) {
         text = message;
+        // Hidden and shown again within this turn: nothing flickers, but the bar starts showing.
+        visible = false;
         visible = true;
+        AccessibleAlert.raise(bar);
         timer.interval = shownFor;
         timer.restart();
     }
