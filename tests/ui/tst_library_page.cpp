@@ -551,6 +551,8 @@ private slots:
         QTest::keyClick(&f.view, Qt::Key_End);
         QTest::keyClick(&f.view, Qt::Key_Left); // a title not identified, not the first of any list
         const QString before = f.model()->identities()[35];
+        // Changed from elsewhere, as the search box, the filter or the sort menu has the focus.
+        f.find("search")->forceActiveFocus();
         if (change == u"sort")
             f.model()->setSort(1); // by year, newest first: the old title goes to the top
         else if (change == u"filter")
@@ -559,10 +561,11 @@ private slots:
             f.model()->setQuery(u"j"_s); // "Title Bj" and the old title, "Title Cj"
         QVERIFY(f.model()->identities().contains(before));
         QVERIFY(f.model()->identities().indexOf(before) != 0);
+        QVERIFY(f.tabIntoWall());
         const int current = grid->property("currentIndex").toInt();
         QTRY_VERIFY(f.cardAt(current));
         QCOMPARE(current, f.firstInView());
-        QVERIFY(grid->hasActiveFocus());
+        QVERIFY(f.cardAt(current)->hasActiveFocus());
         QVERIFY(PageFixture::findIn(f.cardAt(current), "focusRing"_L1)->isVisible());
     }
 

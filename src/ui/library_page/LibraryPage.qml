@@ -552,6 +552,9 @@ Item {
                 highlightFollowsCurrentItem: false
                 model: wall
                 ScrollBar.vertical: ScrollBar {}
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Titles")
+                Accessible.ignored: !visible
 
                 // Whether some of the card at this index lies in the viewport.
                 function inView(index) {
@@ -567,7 +570,7 @@ Item {
                         return 0;
                     const item = itemAtIndex(top);
                     const next = top + columns;
-                    return item && item.y < contentY && next < count && inView(next) ? next : top;
+                    return item && item.y < contentY - 0.5 && next < count && inView(next) ? next : top;
                 }
                 // Scrolls as little as brings the card with its margin of 20 into the viewport.
                 function reveal(index) {
@@ -632,6 +635,12 @@ Item {
                 onActiveFocusChanged: {
                     if (activeFocus)
                         keepCurrentInView();
+                }
+                // The keys go to the current card, also when it became current while the focus
+                // was elsewhere (the view leaves the focus on the card that had it).
+                onCurrentItemChanged: {
+                    if (currentItem)
+                        currentItem.focus = true;
                 }
                 onContentYChanged: {
                     if (activeFocus && !revealing)

@@ -44,7 +44,6 @@ T.ItemDelegate {
     focusPolicy: Qt.ClickFocus
     onClicked: card.activated(card.identity)
 
-    Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     // Qt 6.4 lists hidden items too, and all those the view keeps, on screen or not.
     Accessible.ignored: index < 0 || pooled || !visible || !onScreen
