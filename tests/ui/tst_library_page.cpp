@@ -16,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QQuickWindow>
 #include <QSet>
 #include <QSignalSpy>
 
@@ -669,6 +670,33 @@ private slots:
         grid->setProperty("contentY", 700);
         QTRY_VERIFY(f.cardAt(10));
         check("scrolled");
+    }
+
+    // Pending cards in sight wait without an animation each: the window draws once per step of
+    // the one beat their spinners share, not frame after frame.
+    void pendingCardsDrawOnTheBeat()
+    {
+        PageFixture f;
+        f.files.folder(u"Media"_s);
+        f.files.file(u"Media/Heat.1995.mkv"_s);
+        f.files.file(u"Media/Alien (1979).mkv"_s);
+        f.files.provider->delayMs = 5000;
+        auto scan = f.library->scan();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = f.cardAt(1)) && PageFixture::findIn(card, "pendingSpinner"_L1)->isVisible());
+        auto *grid = f.find("wall");
+        auto *spinner = PageFixture::findIn(card, "pendingSpinner"_L1);
+        const int first = grid->property("waitStep").toInt();
+        QTRY_VERIFY(grid->property("waitStep").toInt() != first);
+        QSignalSpy frames(&f.view, &QQuickWindow::frameSwapped);
+        const int from = grid->property("waitStep").toInt();
+        const qreal angle = spinner->property("angle").toReal();
+        QTRY_COMPARE(grid->property("waitStep").toInt(), (from + 2) % 8);
+        QVERIFY2(frames.size() <= 4, qPrintable(u"%1 frames in two steps"_s.arg(frames.size())));
+        QCOMPARE(spinner->property("angle").toReal(), std::fmod(angle + 90, 360));
+        QCOMPARE(PageFixture::findIn(f.cardAt(0), "pendingSpinner"_L1)->property("angle"), spinner->property("angle"));
+        blockingWait(std::move(scan));
     }
 
     void wallCountAndViewStateThroughAScan()
