@@ -532,8 +532,8 @@ private slots:
         QCOMPARE(opened[0][0].toString(), identities[current]);
     }
 
-    // A new order, filter or search makes the first card in sight the current one, wherever the old
-    // title went.
+    // A new order, filter or search shows the wall from its top with the first card current,
+    // wherever the old title went.
     void viewChangesRestartTheCurrentCard_data()
     {
         QTest::addColumn<QString>("change");
@@ -566,8 +566,31 @@ private slots:
         const int current = grid->property("currentIndex").toInt();
         QTRY_VERIFY(f.cardAt(current));
         QCOMPARE(current, f.firstInView());
+        QCOMPARE(current, 0); // the new list shows from its top
         QVERIFY(f.cardAt(current)->hasActiveFocus());
         QVERIFY(PageFixture::findIn(f.cardAt(current), "focusRing"_L1)->isVisible());
+    }
+
+    // A scan that moves the current title out of sight leaves the current card in sight: the first
+    // one there.
+    void currentCardStaysInSightThroughAScan()
+    {
+        PageFixture f({1040, 1200});
+        QCOMPARE(f.fillWall(37).size(), 37);
+        QVERIFY(QTest::qWaitForWindowActive(&f.view));
+        QVERIFY(f.tabIntoWall());
+        auto *grid = f.find("wall");
+        QCOMPARE(grid->property("currentIndex").toInt(), 0);
+        QCOMPARE(f.model()->identities().first(), u"tt100"_s);
+        f.files.provider->titles[u"Title Ba"_s] = title(u"tt100"_s, u"Zebra"_s, 1950); // now sorts last
+        blockingWait(f.library->scan(true));
+        QTRY_COMPARE(f.model()->identities().last(), u"tt100"_s);
+        QTRY_COMPARE(grid->property("currentIndex").toInt(), f.firstInView());
+        QQuickItem *card = f.cardAt(grid->property("currentIndex").toInt());
+        QVERIFY(card);
+        QVERIFY(f.viewport().contains(f.box(card)));
+        QVERIFY(card->hasActiveFocus());
+        QVERIFY(PageFixture::findIn(card, "focusRing"_L1)->isVisible());
     }
 
     // A click on a card gives it the focus, and it has the focus back when the dialog it opened

@@ -590,7 +590,9 @@ Item {
                     revealing = false;
                 }
                 function moveTo(index) {
+                    revealing = true;
                     currentIndex = Math.max(0, Math.min(count - 1, index));
+                    revealing = false;
                     reveal(currentIndex);
                 }
                 // The card a key moves to from the current one; null for keys the wall leaves alone.
@@ -625,10 +627,14 @@ Item {
                     if (currentItem)
                         page.detailRequested(currentItem.identity);
                 }
-                // The current card stays where the user can see it: when the wall takes the focus
-                // or scrolls on its own, one out of sight gives way to the first one in sight.
+                // The current card stays where the user can see it: when the wall takes the focus,
+                // scrolls on its own or a scan moves the current title away, one out of sight gives
+                // way to the first one in sight.
                 function keepCurrentInView() {
-                    if (count > 0 && (currentIndex < 0 || !inView(currentIndex)))
+                    if (count === 0 || (!activeFocus && currentIndex >= 0))
+                        return;
+                    forceLayout();
+                    if (currentIndex < 0 || !inView(currentIndex))
                         currentIndex = firstShown();
                 }
 
@@ -643,6 +649,10 @@ Item {
                         currentItem.focus = true;
                 }
                 onContentYChanged: {
+                    if (activeFocus && !revealing)
+                        Qt.callLater(keepCurrentInView);
+                }
+                onCurrentIndexChanged: {
                     if (activeFocus && !revealing)
                         Qt.callLater(keepCurrentInView);
                 }
@@ -663,8 +673,8 @@ Item {
                     moveTo(target);
                 }
 
-                // A new order or a new choice of titles: the current card is the first in sight,
-                // not the old title wherever it went.
+                // A new order or a new choice of titles starts at its top, with the first card
+                // current, not the old title wherever it went.
                 Connections {
                     target: wall
                     function onSortChanged() { grid.restartCurrent(); }
@@ -673,6 +683,9 @@ Item {
                 }
                 function restartCurrent() {
                     forceLayout();
+                    revealing = true;
+                    positionViewAtBeginning();
+                    revealing = false;
                     currentIndex = firstShown();
                 }
 
