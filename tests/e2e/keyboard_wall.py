@@ -1,6 +1,6 @@
 """The poster wall by keyboard, read through the accessibility tree: Tab into the wall, Down twice —
 the focused card is in sight, within the window — Enter opens that card's title and Escape brings
-the focus back to it. After a new order the tree lists exactly the cards in sight, each in a place
+the focus back to it; End, Page Up and Home keep the focused card in sight. After a new order the tree lists exactly the cards in sight, each in a place
 of its own, and back in the wall by Tab the focused card is the first of them."""
 import os
 import re
@@ -82,6 +82,17 @@ back = wait_for('no card has the focus after the dialog closed', focused_card)
 if back.name != card.name:
     fail(f'the focus came back to {back.name!r}, not to {card.name!r}')
 
+# End goes to the last card, Page Up a screenful back, Home to the first: each in sight.
+for key, check in (('End', lambda node: node.name != card.name), ('Prior', lambda node: True),
+                   ('Home', lambda node: node.name == first.name)):
+    before = focused_card().name
+    keys(key)
+    moved = wait_for(f'no focused card after {key}', lambda: (lambda c: c if c and c.name != before and check(c)
+                                                                else None)(focused_card()))
+    report[f'after {key}'] = [moved.name, extents(moved)]
+    if not in_sight(moved):
+        fail(f'after {key} the focused card {moved.name!r} at {extents(moved)} is out of sight')
+
 press(chip)
 press(find('menu item', 'Year (newest)'))
 gone('push button', 'Sort: Title')
@@ -103,6 +114,11 @@ def after_the_new_order():
     doubled = {place: names for place, names in places.items() if len(names) > 1}
     if doubled:
         return f'the tree lists two cards in one place: {doubled}'
+    # None left out: every cell of the rows and columns in sight holds a card (the wall has more
+    # titles than the window holds, so no row in sight is short).
+    cells = {(x, y) for x in {x for x, _ in places} for y in {y for _, y in places}}
+    if cells - set(places):
+        return f'the tree leaves out the cards at {sorted(cells - set(places))}'
     return None
 
 
