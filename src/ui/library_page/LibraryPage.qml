@@ -707,7 +707,7 @@ Item {
                     readonly property bool placed: index >= 0
                                                    && Math.abs(x - grid.originX - index % grid.columns * grid.cellWidth) < 0.5
                                                    && Math.abs(y - grid.originY - Math.floor(index / grid.columns) * grid.cellHeight) < 0.5
-                    onScreen: placed && y + height > grid.contentY && y < grid.contentY + grid.height
+                    inSight: placed && y + height > grid.contentY && y < grid.contentY + grid.height
                     waitStep: grid.waitStep
                     onPressed: grid.currentIndex = index
                     // The card opened takes the focus: it has it back when the dialog closes.

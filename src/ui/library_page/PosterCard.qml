@@ -27,7 +27,7 @@ T.ItemDelegate {
     // Set while the card waits in the view's pool for reuse.
     property bool pooled: false
     // Some of the card lies inside the wall's viewport; the view also keeps cards beyond it.
-    property bool onScreen: true
+    property bool inSight: true
     // The pending spinner's step of the beat its owner shares between all cards (eighths of a turn).
     property int waitStep: 0
     signal activated(string identity)
@@ -46,7 +46,7 @@ T.ItemDelegate {
 
     Accessible.name: accessibleName
     // Qt 6.4 lists hidden items too, and all those the view keeps, on screen or not.
-    Accessible.ignored: index < 0 || pooled || !visible || !onScreen
+    Accessible.ignored: index < 0 || pooled || !visible || !inSight
     Accessible.onPressAction: card.activated(card.identity)
 
     background: null
@@ -106,7 +106,7 @@ T.ItemDelegate {
                 stroke: 2
                 running: false
                 // Only a spinner in sight follows the beat: one out of it draws nothing anew.
-                angle: visible && card.onScreen ? card.waitStep * 45 : 0
+                angle: visible && card.inSight ? card.waitStep * 45 : 0
             }
         }
 
