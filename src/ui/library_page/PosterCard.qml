@@ -30,6 +30,7 @@ T.ItemDelegate {
     property bool inSight: true
     // The pending spinner's step of the beat its owner shares between all cards (eighths of a turn).
     property int waitStep: 0
+
     signal activated(string identity)
 
     // As high as what it shows, poster and texts, and a margin: its click target, press feedback and
@@ -52,8 +53,6 @@ T.ItemDelegate {
     background: null
 
     contentItem: Item {
-        id: content
-
         implicitHeight: myRatingRow.visible ? myRatingRow.y + myRatingRow.height : subtitleText.y + subtitleText.height
 
         Item {
