@@ -156,7 +156,7 @@ private slots:
         QAccessible::setActive(true); // as with a screen reader: the controls name themselves
         DialogFixture f;
         QCOMPARE(f.view.status(), QQuickView::Ready);
-        QCOMPARE(f.cardTitles(), QStringList{u"The Matrix Reloaded"_s});
+        QTRY_COMPARE(f.cardTitles(), QStringList{u"The Matrix Reloaded"_s});
         f.openWithHits();
 
         QCOMPARE(f.focused(), u"fixMatchField"_s);

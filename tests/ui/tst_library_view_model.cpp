@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(abyss.data(LibraryViewModel::RatingRole).toDouble(), 7.6);
         QVERIFY(!abyss.data(LibraryViewModel::MyRatingRole).isValid());
         QCOMPARE(abyss.data(LibraryViewModel::StatusRole).toString(), u"matched"_s);
-        QCOMPARE(abyss.data(LibraryViewModel::AccessibleNameRole).toString(), u"The Abyss, 1989 · Movie"_s);
+        QCOMPARE(abyss.data(LibraryViewModel::AccessibleNameRole).toString(), u"The Abyss, 1989 · Movie, IMDb 7.6"_s);
         QVERIFY(!abyss.data(LibraryViewModel::PendingRole).toBool());
         const QModelIndex show = w.model.index(int(w.model.identities().indexOf(u"tt4"_s)));
         QCOMPARE(show.data(LibraryViewModel::FileCountRole).toInt(), 2);

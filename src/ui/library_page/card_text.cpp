@@ -1,5 +1,7 @@
 #include "card_text.h"
 
+#include "ui/widgets/rating_text.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vidarium::wall {
@@ -18,6 +20,16 @@ QString subtitle(const LibraryItem &item)
         case ItemStatus::pending: parts << u"Identifying…"_s; break;
     }
     return parts.join(u" · "_s);
+}
+
+QString accessibleName(const LibraryItem &item, std::optional<int> myRating)
+{
+    QStringList parts{item.title(), subtitle(item)};
+    if (const auto rating = item.info ? item.info->primaryRating() : std::nullopt)
+        parts << ratingText(rating->second, rating->first);
+    if (item.info && myRating)
+        parts << u"My rating %1"_s.arg(*myRating);
+    return parts.join(u", "_s);
 }
 
 QString placeholderSymbol(ItemStatus status)

@@ -13,6 +13,9 @@ namespace vidarium::wall {
 
 // The year (if any), then what the status says, joined with " · ".
 QString subtitle(const LibraryItem &item);
+// What a screen reader says of a card: the title, the subtitle, then what the card shows over and
+// under its poster (the rating badge as "IMDb 8.3", the personal rating), each after ", ".
+QString accessibleName(const LibraryItem &item, std::optional<int> myRating);
 // The Material Icons symbol standing in for a missing poster.
 QString placeholderSymbol(ItemStatus status);
 // "N titles", for one title too.

@@ -76,7 +76,7 @@ QVariant LibraryViewModel::data(const QModelIndex &index, int role) const
         case PlaceholderRole: return wall::placeholderSymbol(item.status);
         case IdentityRole: return item.identity();
         case FileCountRole: return int(item.files.size());
-        case AccessibleNameRole: return QString(item.title() + u", "_s + wall::subtitle(item));
+        case AccessibleNameRole: return wall::accessibleName(item, row.myRating);
         default: return {};
     }
 }

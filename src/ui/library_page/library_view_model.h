@@ -55,7 +55,7 @@ public:
         PlaceholderRole, // the placeholder's symbol name
         IdentityRole,
         FileCountRole,
-        AccessibleNameRole, // title and subtitle
+        AccessibleNameRole, // title, subtitle, rating badge and personal rating
     };
     Q_ENUM(Role)
 
