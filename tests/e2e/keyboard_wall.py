@@ -10,7 +10,7 @@ import time
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_driver import fail, find, gone, keys, matching, press, quit_app, report, save, wall_count  # noqa: E402
+from atspi_driver import application, fail, find, gone, keys, matching, nodes, press, quit_app, report, save, wall_count  # noqa: E402,E501
 
 CARD = re.compile(r', .*(\d{4}|·)')
 
@@ -129,11 +129,28 @@ while problem and time.time() < end:
     problem = after_the_new_order()
 if problem:
     fail('after the new order ' + problem)
-# The menu had the focus; back in the wall by Tab, the current card is the first in sight.
+
+
+def focused_place():
+    """The role and name of the node with the focus, anywhere in the window; None when none has."""
+    app = application()
+    for node in nodes(app) if app is not None else ():
+        try:
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                return node.getRoleName(), node.name
+        except Exception:
+            continue
+    return None
+
+
+# The focus is back on the sort chip; on by Tab to the wall, one key at a time (a Tab sent before
+# the last one was taken would pass the wall by), where the current card is the first in sight.
 for _ in range(40):
     if focused_card() is not None:
         break
+    before = focused_place()
     keys('Tab')
+    wait_for('the focus did not move on Tab', lambda: focused_place() != before or None, timeout=10)
 current = wait_for('no card took the focus by Tab after the new order', focused_card)
 # The first card whose top lies in the wall (the row above may show its lower part).
 top_left = min((node for node in card_nodes() if extents(node)[1] >= wall_top),

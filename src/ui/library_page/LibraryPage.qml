@@ -395,6 +395,10 @@ Item {
                     forceLayout();
                     if (currentIndex < 0 || !inView(currentIndex))
                         currentIndex = firstShown();
+                    // Rows that moved can leave the current row with another card than the one
+                    // that was given the focus.
+                    if (currentItem)
+                        currentItem.focus = true;
                 }
 
                 onActiveFocusChanged: {
