@@ -97,27 +97,20 @@ Item {
         onAccepted: wall.addFolder(wall.folderPath(selectedFolder))
     }
 
-    // The detail dialog: one made for each card opened, gone when it closes; the focus goes back
-    // to where it was (the card), as the popup leaves it on the window otherwise.
+    // The detail dialog: one made for each card opened, gone when it closes (the focus goes back
+    // to the card, as after every dialog).
     Component {
         id: detailDialog
 
         DetailDialog {
-            property Item returnFocus
-
-            onClosed: {
-                if (returnFocus)
-                    returnFocus.forceActiveFocus();
-                destroy();
-            }
+            onClosed: destroy()
             // The fix-match dialog opens above the detail dialog.
             onFixMatchRequested: identity => fixMatchDialog.openFor(identity)
         }
     }
     onDetailRequested: identity => detailDialog.createObject(page, {
                                                                   library: page.library,
-                                                                  identity: identity,
-                                                                  returnFocus: page.Window.activeFocusItem
+                                                                  identity: identity
                                                               }).open()
     // Settings: the dialog, and the brief message at the bottom of the window after a save.
     onSettingsRequested: settingsDialog.open()
