@@ -74,15 +74,11 @@ ColumnLayout {
             onChanged: rating => info.details.rate(rating)
         }
         // Why an edit failed, such as a rating not saved (the stars show the stored one).
-        PlainLabel {
+        AlertText {
             objectName: "detailProblem"
-            visible: info.details.problem.length > 0
-            Accessible.ignored: !visible
-            Accessible.role: Accessible.AlertMessage
             Layout.fillWidth: true
             Layout.topMargin: 4
             text: info.details.problem
-            wrapMode: Text.Wrap
             font: Type.bodySmall.font
             color: Theme.error
         }

@@ -178,15 +178,12 @@ M3Dialog {
                 Accessible.ignored: !visible
             }
 
-            PlainLabel {
+            AlertText {
                 objectName: "fixMatchError"
                 Layout.fillWidth: true
                 Layout.margins: 8
-                visible: fixMatch.error.length > 0
                 text: fixMatch.error
                 color: Theme.error
-                wrapMode: Text.Wrap
-                Accessible.ignored: !visible
             }
 
             Item {

@@ -7,7 +7,8 @@ namespace vidarium {
 
 void Announcer::announce(QQuickItem *region) const
 {
-    if (region == nullptr || !region->isVisible() || !QAccessible::isActive())
+    // Not only while a screen reader is known to listen: the bridge may start later than the item.
+    if (region == nullptr || !region->isVisible())
         return;
     QAccessibleEvent shown(region, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);

@@ -17,6 +17,7 @@ Rectangle {
     function showFor(message, shownFor) {
         text = message;
         visible = true;
+        Announcer.announce(bar); // also when a message replaces the one shown
         timer.interval = shownFor;
         timer.restart();
     }
