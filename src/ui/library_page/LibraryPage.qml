@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 
+import QtCore
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Dialogs
@@ -64,6 +65,7 @@ Item {
 
     function addFolder() {
         folderPicker.open();
+        FolderPickerTheme.follow(folderPicker); // Qt's own picker, where no portal picks folders
     }
 
     // The one place where a failed edit is told; failures stay up longer than notes.
@@ -91,6 +93,10 @@ Item {
 
     FolderDialog {
         id: folderPicker
+
+        objectName: "folderPicker"
+        // From the home folder, not from wherever the program was started.
+        currentFolder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
         // Qt's own picker (where no desktop portal picks folders) shows inside this window, which
         // the dialog does not find by itself: it is made before the page is in the window.
         parentWindow: page.Window.window
