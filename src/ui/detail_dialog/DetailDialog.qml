@@ -54,6 +54,7 @@ M3Dialog {
             confirmDialog.open();
         }
         function onFailureRequested() {
+            dialog.movedFrom = ""; // what failed stays, with its row
             failureDialog.open();
         }
         function onCloseRequested() {
