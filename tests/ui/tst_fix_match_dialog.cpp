@@ -227,6 +227,31 @@ private slots:
         QTRY_COMPARE(f.cardTitles(), QStringList{u"The Matrix"_s});
     }
 
+    // Hits answer the text they were searched with: once the field says another, they are dimmed
+    // and neither a click nor Enter picks one, until the field says theirs again.
+    void hitsOfAnotherTextCannotBePicked()
+    {
+        DialogFixture f;
+        f.openWithHits();
+        QCOMPARE(f.focused(), u"fixMatchField"_s);
+        QTest::keyClick(&f.view, Qt::Key_End);
+        f.type("x");
+        QTRY_VERIFY(!f.rows().isEmpty());
+        for (QQuickItem *row : f.rows())
+            QVERIFY(!row->isEnabled());
+        f.click(f.rows().first());
+        f.find("hitList")->forceActiveFocus();
+        QTest::keyClick(&f.view, Qt::Key_Return);
+        QCOMPARE(f.model()->state(), FixMatchModel::ShowingHits); // nothing picked
+        QVERIFY(f.isOpen());
+
+        f.find("fixMatchField")->forceActiveFocus();
+        QTest::keyClick(&f.view, Qt::Key_End);
+        QTest::keyClick(&f.view, Qt::Key_Backspace);
+        for (QQuickItem *row : f.rows())
+            QVERIFY(row->isEnabled());
+    }
+
     void closing_data()
     {
         QTest::addColumn<QString>("how");

@@ -120,7 +120,8 @@ QVariantList DetailDialogModel::fileGroups() const
         QVariantList rows;
         for (const MediaFile &file : files) {
             rows << QVariantMap{{u"path"_s, file.path}, {u"name"_s, detail_view::fileName(file.path)},
-                {u"subtitle"_s, detail_view::fileSubtitle(file)}};
+                {u"subtitle"_s, detail_view::fileSubtitle(file)}, {u"facts"_s, detail_view::fileFacts(file)},
+                {u"folder"_s, detail_view::folderOf(file.path)}};
         }
         return rows;
     };

@@ -96,9 +96,14 @@ QString folderOf(const QString &path)
     return folder;
 }
 
+QString fileFacts(const MediaFile &file)
+{
+    return episodeTag(file.parsed) + formatSize(file.size) + u" · "_s;
+}
+
 QString fileSubtitle(const MediaFile &file)
 {
-    return episodeTag(file.parsed) + formatSize(file.size) + u" · "_s + folderOf(file.path);
+    return fileFacts(file) + folderOf(file.path);
 }
 
 QString fixMatchText(const LibraryItem &item)

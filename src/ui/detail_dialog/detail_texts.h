@@ -35,6 +35,8 @@ QString episodeTag(const ParsedName &parsed);
 QString fileName(const QString &path);
 // The path without its last component; a root stays as written.
 QString folderOf(const QString &path);
+// The subtitle's start, before the folder: "S01E02 · 1 MB · ".
+QString fileFacts(const MediaFile &file);
 QString fileSubtitle(const MediaFile &file);
 
 // The action buttons' texts, and the labels naming what a trash question moves.

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 
+import QtCore
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Dialogs
@@ -40,6 +41,7 @@ Item {
 
     function addFolder() {
         folderPicker.open();
+        FolderPickerTheme.follow(folderPicker); // Qt's own picker, where no portal picks folders
     }
 
     // The one place where a failed edit is told; failures stay up longer than notes.
@@ -67,33 +69,30 @@ Item {
 
     FolderDialog {
         id: folderPicker
+
+        objectName: "folderPicker"
+        // From the home folder, not from wherever the program was started.
+        currentFolder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
         // Qt's own picker (where no desktop portal picks folders) shows inside this window, which
         // the dialog does not find by itself: it is made before the page is in the window.
         parentWindow: page.Window.window
         onAccepted: wall.addFolder(wall.folderPath(selectedFolder))
     }
 
-    // The detail dialog: one made for each card opened, gone when it closes; the focus goes back
-    // to where it was (the card), as the popup leaves it on the window otherwise.
+    // The detail dialog: one made for each card opened, gone when it closes (the focus goes back
+    // to the card, as after every dialog).
     Component {
         id: detailDialog
 
         DetailDialog {
-            property Item returnFocus
-
-            onClosed: {
-                if (returnFocus)
-                    returnFocus.forceActiveFocus();
-                destroy();
-            }
+            onClosed: destroy()
             // The fix-match dialog opens above the detail dialog.
             onFixMatchRequested: identity => fixMatchDialog.openFor(identity)
         }
     }
     onDetailRequested: identity => detailDialog.createObject(page, {
                                                                   library: page.library,
-                                                                  identity: identity,
-                                                                  returnFocus: page.Window.activeFocusItem
+                                                                  identity: identity
                                                               }).open()
     // Settings: the dialog, and the brief message at the bottom of the window after a save.
     onSettingsRequested: settingsDialog.open()
