@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -57,21 +58,8 @@ struct Response {
     int status = 0;
     QByteArray body;
     QUrl location; // of a redirect
-    std::optional<int> retryAfter; // seconds, when a busy service said how long to wait
+    std::optional<qint64> retryAfter; // seconds, when a busy service said how long to wait
 };
-
-// Retry-After in seconds, or as a date.
-std::optional<int> retryAfterOf(const QByteArray &value)
-{
-    bool ok = false;
-    const int seconds = value.trimmed().toInt(&ok);
-    if (ok)
-        return seconds >= 0 ? std::optional(seconds) : std::nullopt;
-    const QDateTime when = QDateTime::fromString(QString::fromLatin1(value.trimmed()), Qt::RFC2822Date);
-    if (!when.isValid())
-        return std::nullopt;
-    return static_cast<int>(std::max<qint64>(0, QDateTime::currentDateTimeUtc().secsTo(when)));
-}
 
 // A failed attempt; `unreachable` when the service could not be reached at all.
 class AttemptFailure : public NetworkError {
@@ -236,9 +224,9 @@ QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session, QDead
     if (state.cancelled)
         throw Cancelled();
     if (cut == Cut::timedOut)
-        throw AttemptFailure(
-            u"No complete answer within %1 s from %2"_s.arg(std::chrono::duration<double>(state.timing.exchangeLimit).count())
-                .arg(masked(url)),
+        throw AttemptFailure(u"No complete answer within %1 s from %2"_s
+                                 .arg(std::chrono::duration<double>(state.timing.exchangeLimit).count())
+                                 .arg(masked(url)),
             true);
     if (cut == Cut::none && raw->isOpen()) // an abort (a service given up) closes it
         body += raw->readAll();
@@ -248,7 +236,7 @@ QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session, QDead
     if (!status.isValid() || isTransportFailure(raw->error()))
         throw AttemptFailure(maskApiKeys(raw->errorString()), isUnreachable(raw->error()));
     co_return Response{status.toInt(), body, raw->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl(),
-        retryAfterOf(raw->rawHeader("Retry-After"))};
+        retryAfterSeconds(raw->rawHeader("Retry-After"), QDateTime::currentDateTimeUtc())};
 }
 
 // The answer at the end of the redirects, all of them within the one request's time.
@@ -348,6 +336,25 @@ bool Session::isCancelled() const
     return m_state->cancelled;
 }
 
+std::optional<qint64> retryAfterSeconds(const QByteArray &value, const QDateTime &now)
+{
+    const QByteArray text = value.trimmed();
+    if (!text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        bool ok = false;
+        const qlonglong seconds = text.toLongLong(&ok);
+        // Too many digits to count is as long a wait as any.
+        return ok ? seconds : std::numeric_limits<qint64>::max();
+    }
+    // An HTTP date names its zone "GMT", which Qt's reading of mail dates does not take.
+    QString date = QString::fromLatin1(text);
+    if (date.endsWith(u" GMT"))
+        date = date.chopped(3) + u"+0000"_s;
+    const QDateTime when = QDateTime::fromString(date, Qt::RFC2822Date);
+    if (!when.isValid())
+        return std::nullopt;
+    return std::max<qint64>(0, now.secsTo(when));
+}
+
 HttpError::HttpError(int statusCode, const QUrl &url)
     : Error(u"HTTP %1 for %2"_s.arg(statusCode).arg(masked(url))), m_statusCode(statusCode), m_url(masked(url))
 {
@@ -390,7 +397,7 @@ QCoro::Task<std::optional<boost::json::value>> getJson(QUrl url, Headers headers
             const bool busy = response.status == 429 || response.status >= 500;
             if (busy && response.retryAfter && *response.retryAfter > longestRetryAfter)
                 throw AskedToWait(u"The service asks to wait %1 s (%2)"_s.arg(*response.retryAfter)
-                                       .arg(HttpError(response.status, url).text()));
+                                      .arg(HttpError(response.status, url).text()));
             if (busy && attempt < 2) {
                 const auto asked = std::chrono::seconds(response.retryAfter.value_or(0));
                 const auto wait = response.retryAfter ? std::chrono::duration_cast<std::chrono::milliseconds>(asked)
