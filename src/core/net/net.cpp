@@ -235,6 +235,14 @@ QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session, QDead
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportFailure(raw->error()))
         throw AttemptFailure(maskApiKeys(raw->errorString()), isUnreachable(raw->error()));
+    // A success whose body Qt could not give whole: one that unpacks past Qt's safety limit, or a
+    // broken compressed body. What it gave is no answer, whatever it parses as.
+    if (status.toInt() / 100 == 2 && raw->error() != QNetworkReply::NoError) {
+        QString why = raw->errorString().trimmed();
+        if (why.endsWith(u':'))
+            why.chop(1);
+        throw AttemptFailure(u"The answer from %1 could not be read: %2"_s.arg(masked(url), maskApiKeys(why)), false);
+    }
     co_return Response{status.toInt(), body, raw->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl(),
         retryAfterSeconds(raw->rawHeader("Retry-After"), QDateTime::currentDateTimeUtc())};
 }

@@ -228,7 +228,8 @@ private slots:
         took.start();
         const Outcome outcome = fetch(server.url(u"/doc.json"_s));
         QVERIFY(!outcome.value);
-        QVERIFY(!outcome.failure.isEmpty());
+        // Said as what it is, not as an answer that is no JSON.
+        QVERIFY2(outcome.failure.contains(u" could not be read: Decompress"_s), qPrintable(outcome.failure));
         // Two attempts of at most the limit and the moment an aborted reply gets, and one pause.
         QVERIFY2(took.elapsed() < 2 * (400 + 1000) + 1000, qPrintable(QString::number(took.elapsed())));
     }
