@@ -145,7 +145,7 @@ private slots:
         candidate.year = year;
         candidate.kind = series ? MediaKind::series : MediaKind::movie;
         candidate.hint = hint;
-        QCOMPARE(fix_match::subLine(candidate), expected);
+        QCOMPARE(fix_match_dialog::subLine(candidate), expected);
     }
 
     // What failed, in words, with the status where the service answered; other failures as they are.
@@ -196,7 +196,7 @@ private slots:
             failure = std::make_exception_ptr(FileSystemError(text));
         else
             failure = std::make_exception_ptr(42);
-        QCOMPARE(fix_match::failureText(failure), shown);
+        QCOMPARE(fix_match_dialog::failureText(failure), shown);
     }
 
     // A service nobody answers at: said in words, after the one retry.

@@ -218,7 +218,8 @@ private slots:
         QTest::newRow("narrowed to compact commands") << 720 << 1280;
         QTest::newRow("labelled commands") << 1040 << 1040;
         QTest::newRow("widened to the banner") << 1400 << 720;
-        QTest::newRow("the smallest window") << wall::minimumWindowSize.width() << wall::minimumWindowSize.width();
+        QTest::newRow("the smallest window")
+            << library_page::minimumWindowSize.width() << library_page::minimumWindowSize.width();
     }
     void toolbarGeometry()
     {
@@ -276,7 +277,7 @@ private slots:
     // box still has room to type.
     void toolbarWorksInTheSmallestWindow()
     {
-        PageFixture f(wall::minimumWindowSize);
+        PageFixture f(library_page::minimumWindowSize);
         auto *search = f.find("search");
         QTRY_VERIFY(search->width() > 0 && f.find("viewRow")->height() > 0);
         QVERIFY2(search->width() >= 200, qPrintable(QString::number(search->width())));

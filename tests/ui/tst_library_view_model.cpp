@@ -41,9 +41,9 @@ void fillMedia(LibraryFixture &f)
 QStringList expected(Library &library, const LibraryViewModel &model)
 {
     QStringList ids;
-    const auto rows = wall::visibleRows(library.items(), wall::Filter(model.filter()), model.query(),
-        wall::Sort(model.sortIndex()), [&](const QString &id) { return library.myRating(id); });
-    for (const wall::Row &row : rows)
+    const auto rows = library_page::visibleRows(library.items(), library_page::Filter(model.filter()), model.query(),
+        library_page::Sort(model.sortIndex()), [&](const QString &id) { return library.myRating(id); });
+    for (const library_page::Row &row : rows)
         ids << row.item.identity();
     return ids;
 }

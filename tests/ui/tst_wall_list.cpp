@@ -11,7 +11,7 @@
 #include <cmath>
 
 using namespace vidarium;
-using namespace vidarium::wall;
+using namespace vidarium::library_page;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -225,7 +225,7 @@ private slots:
         QFETCH(LibraryItem, item);
         QFETCH(QString, subtitle);
         QFETCH(QString, symbol);
-        QCOMPARE(wall::subtitle(item), subtitle);
+        QCOMPARE(library_page::subtitle(item), subtitle);
         QCOMPARE(placeholderSymbol(item.status), symbol);
     }
 
@@ -356,7 +356,7 @@ private slots:
         QFETCH(bool, labelled);
         QFETCH(double, column);
         QFETCH(double, search);
-        const ToolbarPlaces places = wall::toolbarPlaces({window, 92, 280, 150, 300, 40, 40, 40, 40});
+        const ToolbarPlaces places = library_page::toolbarPlaces({window, 92, 280, 150, 300, 40, 40, 40, 40});
         QCOMPARE(places.banner, banner);
         QCOMPARE(places.wordmark, wordmark);
         QCOMPARE(places.labelledCommands, labelled);

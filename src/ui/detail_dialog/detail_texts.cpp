@@ -10,7 +10,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace vidarium::detail_view {
+namespace vidarium::detail_dialog {
 namespace {
 
 constexpr qsizetype namesListed = 8;
@@ -202,4 +202,4 @@ QString trashReason(const QString &path, const QString &failure)
     return reason.isEmpty() ? u"no reason given"_s : reason;
 }
 
-} // namespace vidarium::detail_view
+} // namespace vidarium::detail_dialog

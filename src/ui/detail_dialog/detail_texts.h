@@ -11,7 +11,7 @@
 
 // The texts and groupings the detail dialog builds from an item, and the texts of its trash
 // questions. `trashName` is the system trash as the platform names it.
-namespace vidarium::detail_view {
+namespace vidarium::detail_dialog {
 
 // Year, kind and running time, those that apply, joined with " · ".
 QString metaLine(const LibraryItem &item);
@@ -62,4 +62,4 @@ QStringList failureLines(const OrderedMap<QString> &failures);
 // the system's own mention of the path ("Error trashing file PATH: MESSAGE"); any other text stays.
 QString trashReason(const QString &path, const QString &failure);
 
-} // namespace vidarium::detail_view
+} // namespace vidarium::detail_dialog

@@ -1,6 +1,6 @@
 #include "fix_match_model.h"
 
-#include "async/settle.h"
+#include "async/task_failure.h"
 #include "hit_text.h"
 #include "search_failure.h"
 #include "ui/view_models/start_edit.h"
@@ -43,7 +43,7 @@ QVariantList FixMatchModel::hits() const
     for (const Candidate &candidate : *m_results) {
         list.append(QVariantMap{
             {u"title"_s, candidate.title},
-            {u"subLine"_s, fix_match::subLine(candidate)},
+            {u"subLine"_s, fix_match_dialog::subLine(candidate)},
             {u"posterUrl"_s, candidate.posterUrl.value_or(QString())},
         });
     }
@@ -104,7 +104,7 @@ void FixMatchModel::search()
     ++m_searchSerial;
     m_error.reset();
     emit stateChanged();
-    startDetached(runSearch(library(), m_text, m_opening, m_searchSerial));
+    runUnawaited(runSearch(library(), m_text, m_opening, m_searchSerial));
 }
 
 void FixMatchModel::pick(int index)
@@ -118,7 +118,7 @@ void FixMatchModel::pick(int index)
     startEdit(
         this, library()->fixMatch(m_item, m_results->at(index)),
         [this, opening](std::optional<QString> failure) { picked(std::move(failure), opening); },
-        &fix_match::failureText);
+        &fix_match_dialog::failureText);
 }
 
 // Parameters by value: the frame owns them across the suspension, and the model may be gone
@@ -144,7 +144,7 @@ QCoro::Task<> FixMatchModel::runSearch(QPointer<Library> library, QString query,
         emit self->hitsChanged();
     } else if (!answer && serial == self->m_searchSerial) {
         // The hits of the last search that answered stay.
-        self->m_error = fix_match::failureText(failure);
+        self->m_error = fix_match_dialog::failureText(failure);
     }
     emit self->stateChanged();
 }

@@ -4,7 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace vidarium::wall {
+namespace vidarium::library_page {
 
 QString subtitle(const LibraryItem &item)
 {
@@ -74,4 +74,4 @@ QString progressText(const QString &message, int done, int total)
     return u"%1 %2/%3"_s.arg(message).arg(done).arg(total);
 }
 
-} // namespace vidarium::wall
+} // namespace vidarium::library_page

@@ -9,7 +9,7 @@
 
 // The texts the library page builds from data: the card's lines, the count, the folder chips and
 // the progress line.
-namespace vidarium::wall {
+namespace vidarium::library_page {
 
 // The year (if any), then what the status says, joined with " · ".
 QString subtitle(const LibraryItem &item);
@@ -28,4 +28,4 @@ QString folderTooltip(const QString &path, bool strict);
 // The progress line's text: the message, then done/total while the total is known.
 QString progressText(const QString &message, int done, int total);
 
-} // namespace vidarium::wall
+} // namespace vidarium::library_page
