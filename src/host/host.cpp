@@ -1,5 +1,5 @@
 // The `vidarium` program: process set-up and the main window; the application module does the rest.
-#include "async/settle.h"
+#include "async/task_failure.h"
 #include "host/main_window.h"
 #include "net/net.h"
 #include "platform/platform.h"
@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
     // Started from the running loop: start-up can finish without waiting, and an exit(1) issued
     // before exec() would be lost.
     QTimer::singleShot(0, &view, [&view] {
-        vidarium::startDetached(vidarium::host::runMainWindow(&view), [](const QString &failure) {
+        vidarium::runUnawaited(vidarium::host::runMainWindow(&view), [](const QString &failure) {
             vidarium::host::reportMainViewFailure(failure);
             QCoreApplication::exit(1);
         });

@@ -39,8 +39,8 @@ bool prepareMainWindow(QQuickView &view)
     }
     view.setFramePosition({place.x, place.y});
     // Never smaller than the library page works in, even on a smaller screen.
-    view.setMinimumSize(wall::minimumWindowSize);
-    view.resize(QSize(place.width, place.height).expandedTo(wall::minimumWindowSize));
+    view.setMinimumSize(library_page::minimumWindowSize);
+    view.resize(QSize(place.width, place.height).expandedTo(library_page::minimumWindowSize));
 
     QObject::connect(
         &view, &QQuickWindow::sceneGraphError, &view, [](QQuickWindow::SceneGraphError, const QString &message) {

@@ -270,6 +270,12 @@ private slots:
                    u"the wrong type); the original stays in place and is kept as %1/settings.json.bad by the "
                    u"next save"_s,
                    library + u"the original stays in place and is kept as %1/library.json.bad by the next save"_s};
+        QTest::newRow("dump, a bookmark given twice")
+            << u"dump"_s << QByteArray(R"({"bookmarks":{"/m/a":"old","/m/a":"new"}})")
+            << QStringList{u"vidarium-cli: warning: could not read %1/settings.json whole (the entry \"/m/a\" of "
+                           u"\"bookmarks\" appears more than once; the last one is kept); the original stays in "
+                           u"place and is kept as %1/settings.json.bad by the next save"_s,
+                   library + u"the original stays in place and is kept as %1/library.json.bad by the next save"_s};
     }
 
     void unreadFilesAreWarnedAbout()
@@ -350,12 +356,13 @@ private slots:
         // Room for the copy and a little more, not for a second copy beside it.
         const QString script = u"mount -t tmpfs -o size=%1k tmpfs \"$1\" && mkdir \"$1/data\" "
                                "&& cp \"$2\" \"$1/data/\" && \"$3\" store resave --data-dir \"$1/data\"; "
-                               "status=$?; cmp -s \"$2\" \"$1/data/library.json\" || status=99; exit $status"_s
-                                   .arg(library.size() * 3 / 2 / 1024);
+                               "status=$?; cmp -s \"$2\" \"$1/data/library.json\" || status=99; exit $status"_s.arg(
+                                   library.size() * 3 / 2 / 1024);
         QVERIFY(QDir().mkpath(dir.filePath(u"mnt"_s)));
         QProcess run;
-        run.start(u"unshare"_s, {u"-rm"_s, u"sh"_s, u"-c"_s, script, u"sh"_s, dir.filePath(u"mnt"_s),
-                                    original.fileName(), QStringLiteral(VIDARIUM_CLI_PATH)});
+        run.start(u"unshare"_s,
+            {u"-rm"_s, u"sh"_s, u"-c"_s, script, u"sh"_s, dir.filePath(u"mnt"_s), original.fileName(),
+                QStringLiteral(VIDARIUM_CLI_PATH)});
         QVERIFY(run.waitForFinished(60'000));
         const QByteArray err = run.readAllStandardError();
         if (err.contains("unshare:") || err.contains("mount:"))

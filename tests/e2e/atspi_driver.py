@@ -106,8 +106,8 @@ def keys(*sequence):
 
 
 def cards():
-    """The names of the poster cards the tree lists: a title, a comma and its subtitle."""
-    return [node.name for node in matching('push button', lambda name: bool(re.search(r', .*(\d{4}|·)', name or '')))]
+    """The names of the poster cards (list items) the tree lists: a title, a comma and its subtitle."""
+    return [node.name for node in matching('list item', lambda name: bool(re.search(r', .*(\d{4}|·)', name or '')))]
 
 
 def wall_count(timeout):

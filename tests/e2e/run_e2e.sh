@@ -2,7 +2,8 @@
 # Runs one end-to-end driver against the real program on a virtual X11 display, in a home, a
 # session bus, an accessibility bus and a keyring of its own, against the demo's stand-in services
 # and sample library, with a stand-in desktop portal whose folder picker answers with that library.
-# START: "first-run" (nothing set up) or "library" (set up, the sample library its one folder).
+# START: "first-run" (nothing set up), "library" (set up, the sample library its one folder) or
+# "no-portal" (set up, no folders, and no desktop portal: Qt's own folder picker shows).
 # Usage: run_e2e.sh START DRIVER OUTPUT_DIR VIDARIUM VIDARIUM_CLI VIDARIUM_DEMO FAKE_FILE_CHOOSER
 set -euo pipefail
 
@@ -38,8 +39,13 @@ if [ "$start" = library ]; then
   printf '{"folders": ["%s"], "setupDone": true}\n' "$library" >"$data/settings.json"
 fi
 
-"$chooser" "$library" >"$output/portal.log" 2>&1 & pids+=($!)
-for _ in $(seq 100); do grep -q ready "$output/portal.log" 2>/dev/null && break; sleep 0.1; done
+if [ "$start" = no-portal ]; then
+  data=$("$cli" store dump | /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["directory"])')
+  printf '{"folders": [], "setupDone": true}\n' >"$data/settings.json"
+else
+  "$chooser" "$library" >"$output/portal.log" 2>&1 & pids+=($!)
+  for _ in $(seq 100); do grep -q ready "$output/portal.log" 2>/dev/null && break; sleep 0.1; done
+fi
 # The accessibility bus, started before the program looks for it.
 /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)'
 

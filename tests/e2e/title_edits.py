@@ -16,7 +16,7 @@ broken_signal = {info.get('id') for info in json.loads(out).get('matches', {}).v
                  if info.get('title') == 'Broken Signal'}
 if len(broken_signal) != 1:
     fail(f'the stored library knows {len(broken_signal)} titles named Broken Signal')
-card = find('push button', search('Broken Signal'))
+card = find('list item', search('Broken Signal'))
 press(card)
 detail = find('dialog', 'Broken Signal')
 

@@ -1,6 +1,7 @@
 // Arbitrary bytes as settings.json and library.json. Besides crashes and sanitizer reports this
-// checks that both readers take exactly the documents the strict parser takes, and that whatever
-// is read writes back to a document that reads back the same, whole.
+// checks that both readers take exactly the documents the strict parser takes, that whatever is
+// read writes back to a document that reads back the same, whole, and that a library read whole
+// named no key twice.
 #include "store/store_format.h"
 #include "json/json_read.h"
 
@@ -44,6 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
 
     const Parsed<StoredLibrary> library = parseLibrary(bytes);
+    // A library read whole gave no section and no entry of a section twice.
+    if (library.state == ReadState::whole) {
+        const QStringList sections{
+            QStringLiteral("matches"), QStringLiteral("pinned"), QStringLiteral("scores"), QStringLiteral("myRatings")};
+        for (const json::DuplicateKey &twice : json::duplicateKeys(bytes, 2)) {
+            if ((twice.depth == 1 && sections.contains(twice.key))
+                || (twice.depth == 2 && sections.contains(twice.parent) && twice.parent != u"pinned"))
+                std::abort();
+        }
+    }
     const Parsed<StoredLibrary> again = parseLibrary(libraryText(library.data));
     if (again.state != ReadState::whole || !sameMatches(again.data.matches, library.data.matches)
         || !(again.data.pinned == library.data.pinned) || !(again.data.myRatings == library.data.myRatings)

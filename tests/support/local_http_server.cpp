@@ -96,7 +96,8 @@ std::optional<ParsedHead> parseHead(const QByteArray &head)
 QByteArray render(const ScriptedResponse &response, bool headRequest, bool &closeAfter)
 {
     const bool streamed = response.streamedBodySize > 0 && !headRequest;
-    closeAfter = closeAfter || streamed;
+    const bool trickled = response.trickleMs > 0 && !headRequest;
+    closeAfter = closeAfter || streamed || trickled;
     QByteArray out =
         "HTTP/1.1 " + QByteArray::number(response.statusCode) + ' ' + reasonPhrase(response.statusCode) + "\r\n";
     bool ownLength = true;
@@ -117,7 +118,7 @@ QByteArray render(const ScriptedResponse &response, bool headRequest, bool &clos
         out +=
             closeAfter ? QByteArrayLiteral("Connection: close\r\n") : QByteArrayLiteral("Connection: keep-alive\r\n");
     out += "\r\n";
-    if (!headRequest && !response.stallAfterHead)
+    if (!headRequest && !response.stallAfterHead && !trickled)
         out += response.body;
     return out;
 }
@@ -152,6 +153,8 @@ private:
         bool closeAfter = false;
         bool holdOpen = false; // nothing follows these bytes
         qint64 streamed = 0; // bytes to send after them
+        QByteArray trickled; // sent after them a byte at a time
+        int trickleMs = 0;
     };
 
     void readAvailable()
@@ -212,7 +215,8 @@ private:
         const QByteArray bytes = render(response, request.method == "HEAD", closeAfter);
         const bool body = request.method != "HEAD";
         queue(bytes, closeAfter, response.stall ? -1 : response.delayMs + m_server->m_extraDelayMs,
-            body && response.stallAfterHead, body && !response.stallAfterHead ? response.streamedBodySize : 0);
+            body && response.stallAfterHead, body && !response.stallAfterHead ? response.streamedBodySize : 0,
+            body && response.trickleMs > 0 ? response.body : QByteArray(), body ? response.trickleMs : 0);
         return !m_lastRequestTaken;
     }
 
@@ -224,11 +228,12 @@ private:
     }
 
     // delayMs < 0: never answered.
-    void queue(const QByteArray &bytes, bool closeAfter, int delayMs, bool holdOpen = false, qint64 streamed = 0)
+    void queue(const QByteArray &bytes, bool closeAfter, int delayMs, bool holdOpen = false, qint64 streamed = 0,
+        const QByteArray &trickled = {}, int trickleMs = 0)
     {
         m_lastRequestTaken = m_lastRequestTaken || closeAfter || holdOpen;
         const quint64 id = m_frontId + m_pending.size();
-        m_pending.push_back({bytes, false, closeAfter, holdOpen, streamed});
+        m_pending.push_back({bytes, false, closeAfter, holdOpen, streamed, trickled, trickleMs});
         if (delayMs == 0)
             markReady(id);
         else if (delayMs > 0)
@@ -253,6 +258,12 @@ private:
                 m_pending.clear();
                 return;
             }
+            if (done.trickleMs > 0) {
+                m_frontId += m_pending.size();
+                m_pending.clear();
+                trickle(done.trickled, done.trickleMs);
+                return;
+            }
             if (done.streamed > 0) {
                 m_streamLeft = done.streamed;
                 m_frontId += m_pending.size();
@@ -267,6 +278,20 @@ private:
                 return;
             }
         }
+    }
+
+    // A byte now, the next one an interval later.
+    void trickle(QByteArray left, int intervalMs)
+    {
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (left.isEmpty()) {
+            m_socket->disconnectFromHost();
+            return;
+        }
+        m_socket->write(left.left(1));
+        m_server->m_bytesSent += 1;
+        QTimer::singleShot(intervalMs, this, [this, rest = left.mid(1), intervalMs] { trickle(rest, intervalMs); });
     }
 
     // Keeps a little of a streamed body in the socket's buffer, so it goes only as fast as it is read.

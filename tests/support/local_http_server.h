@@ -38,6 +38,9 @@ struct ScriptedResponse {
     // A body of this many bytes sent piece by piece as the client takes them, after `body`; no
     // Content-Length unless given, and the connection closes at its end.
     qint64 streamedBodySize = 0;
+    // Sends `body` one byte at a time, this many milliseconds apart, the first with the head; the
+    // connection closes at its end.
+    int trickleMs = 0;
 
     static ScriptedResponse json(const QByteArray &content, int code = 200); // Content-Type: application/json
     static ScriptedResponse status(int code); // empty body

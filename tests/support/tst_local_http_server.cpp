@@ -354,6 +354,31 @@ private slots:
             QVERIFY(requests[i].connection != requests.last().connection);
     }
 
+    // A trickled body comes a byte at a time, then the connection closes.
+    void tricklesTheBody()
+    {
+        LocalHttpServer server;
+        ScriptedResponse quick = ScriptedResponse::json(R"({"a":1})");
+        quick.trickleMs = 1;
+        ScriptedResponse slow = quick;
+        slow.trickleMs = 60000; // the second byte comes long after the test looked
+        server.route(u"/quick.json"_s, {quick});
+        server.route(u"/slow.json"_s, {slow});
+
+        const Answer whole = get(m_manager, server.url(u"/quick.json"_s));
+        QCOMPARE(whole.status, 200);
+        QCOMPARE(whole.body, QByteArray(R"({"a":1})"));
+        QCOMPARE(whole.connection, QByteArray("close"));
+
+        QTcpSocket socket;
+        socket.connectToHost(server.baseUrl().host(), static_cast<quint16>(server.baseUrl().port()));
+        QVERIFY(socket.waitForConnected(10000));
+        socket.write("GET /slow.json HTTP/1.1\r\nHost: x\r\n\r\n");
+        QByteArray received;
+        QTRY_VERIFY_WITH_TIMEOUT((received += socket.readAll()).contains("\r\n\r\n{"), 30000);
+        QVERIFY(received.endsWith("\r\n\r\n{"));
+    }
+
     void splitAndPipelinedRequests()
     {
         // Answers leave in request order even when the first one waits longer.

@@ -12,8 +12,8 @@
 
 #include <QAccessible>
 #include <QBuffer>
-#include <QFontMetricsF>
 #include <QCoro/QCoroQml>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -62,8 +62,8 @@ bool drawnAsWritten(QQuickItem *text)
         return false;
     for (qreal x = 1; x < text->width(); x += 4) {
         QString link;
-        QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x),
-            Q_ARG(qreal, metrics.height() / 2));
+        QMetaObject::invokeMethod(
+            text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, metrics.height() / 2));
         if (!link.isEmpty())
             return false;
     }
@@ -226,8 +226,10 @@ private slots:
         QCOMPARE(f.text("confirmTitle"), u"Move Heat to the Trash?"_s);
         QCOMPARE(f.text("confirmContent"), u"This file (1 MB) will be moved to the Trash:"_s);
         QVERIFY(!f.find("confirmMore"));
-        // Cancel is the default.
+        // Cancel is the default, with its ring: Enter would take it.
         QCOMPARE(f.view.activeFocusItem(), f.find("cancelTrash"));
+        QVERIFY(f.find("cancelTrash")->property("visualFocus").toBool());
+        QVERIFY(DialogFixture::findIn(f.find("cancelTrash"), "focusRing"_L1));
 
         f.click(f.find("confirmTrash"));
         QTRY_VERIFY(!dialog); // closed and gone: the title has no files left
@@ -496,14 +498,27 @@ private slots:
         QVERIFY(star);
         QCOMPARE(star->role(), QAccessible::Button);
         QCOMPARE(star->text(QAccessible::Name), u"Rate 7"_s);
+        // Screen readers read the rating off the row: a slider from none to ten.
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(f.find("myRating"));
+        QVERIFY(row && row->valueInterface());
+        QCOMPARE(row->role(), QAccessible::Slider);
+        const auto said = [&] {
+            return QStringList{row->text(QAccessible::Name), row->text(QAccessible::Description),
+                row->valueInterface()->currentValue().toString(), row->valueInterface()->maximumValue().toString()};
+        };
+        QCOMPARE(said(), (QStringList{u"My rating"_s, u"No rating"_s, u"0"_s, u"10"_s}));
 
         star->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(f.library->myRating(u"tt0113277"_s), std::optional(7));
         QTRY_COMPARE(f.find("myRating")->property("value").toInt(), 7);
+        QCOMPARE(said(), (QStringList{u"My rating"_s, u"7 of 10 stars"_s, u"7"_s, u"10"_s}));
+        QVERIFY(QAccessible::queryAccessibleInterface(f.find("star7"))->state().checked);
+        QVERIFY(!QAccessible::queryAccessibleInterface(f.find("star8"))->state().checked);
         // The star of the current rating takes it away.
         f.click(seven);
         QTRY_VERIFY(!f.library->myRating(u"tt0113277"_s));
         QTRY_COMPARE(f.find("myRating")->property("value").toInt(), 0);
+        QCOMPARE(said(), (QStringList{u"My rating"_s, u"No rating"_s, u"0"_s, u"10"_s}));
     }
 
     void keyboard()
@@ -529,6 +544,136 @@ private slots:
         QVERIFY(visited.contains(f.find("play")));
         QTest::keyClick(&f.view, Qt::Key_Escape);
         QTRY_VERIFY(!dialog);
+    }
+
+    // Closed, a dialog hands the keyboard focus back to what opened it, with its ring when the
+    // keyboard had put it there: the wall (its card), the detail dialog's buttons.
+    void focusReturnsToTheOpener_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("closedBy");
+        QTest::newRow("detail, by Escape") << u"detailDialog"_s << u"escape"_s;
+        QTest::newRow("detail, by its close button") << u"detailDialog"_s << u"close"_s;
+        QTest::newRow("fix match, by Escape") << u"fixMatchDialog"_s << u"escape"_s;
+        QTest::newRow("trash question, by Cancel") << u"confirmTrashDialog"_s << u"cancel"_s;
+    }
+    void focusReturnsToTheOpener()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, closedBy);
+        DialogFixture f;
+        f.files.folder(u"Media"_s);
+        f.files.file(u"Media/Heat.1995.mkv"_s, MiB);
+        f.knows(u"Heat"_s, u"tt0113277"_s);
+        f.scan();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        QQuickItem *wall = f.find("wall");
+        QTRY_VERIFY(wall && wall->property("count").toInt() == 1);
+        wall->forceActiveFocus(Qt::TabFocusReason);
+        QQuickItem *card = f.view.activeFocusItem(); // the wall's current card
+        QVERIFY(card && card->property("keyboardFocus").toBool());
+        QTest::keyClick(&f.view, Qt::Key_Return);
+        QObject *detail = f.dialog();
+        QVERIFY(detail);
+        QTRY_VERIFY(detail->property("opened").toBool());
+
+        QQuickItem *opener = card;
+        QPointer<QObject> shown = detail; // the detail dialog goes once closed
+        if (dialog != u"detailDialog") {
+            opener = f.find(dialog == u"fixMatchDialog" ? "fixMatch" : "trash");
+            opener->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&f.view, Qt::Key_Space);
+            shown = f.popup(qPrintable(dialog));
+            QTRY_VERIFY(shown->property("opened").toBool());
+            QVERIFY(f.view.activeFocusItem() != opener);
+        }
+        if (closedBy == u"escape")
+            QTest::keyClick(&f.view, Qt::Key_Escape);
+        else
+            f.click(f.find(closedBy == u"close" ? "closeDetail" : "cancelTrash"));
+        QTRY_VERIFY(!shown || !shown->property("visible").toBool());
+        QTRY_COMPARE(f.view.activeFocusItem(), opener);
+        QVERIFY(opener->hasActiveFocus());
+        QVERIFY(opener == card ? card->property("keyboardFocus").toBool() : opener->property("visualFocus").toBool());
+    }
+
+    // The row whose button asked is gone once its file moved: the next row's button takes the
+    // focus, or the close button after the last row.
+    void focusAfterAFileMoved_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("focused"); // a file's name, or the close button
+        QTest::newRow("the first of three") << 0 << u"Dark.S01E02.mkv"_s;
+        QTest::newRow("the middle one") << 1 << u"Dark.S01E03.mkv"_s;
+        QTest::newRow("the last one") << 2 << u"closeDetail"_s;
+    }
+    void focusAfterAFileMoved()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, focused);
+        DialogFixture f;
+        f.files.folder(u"Shows"_s);
+        for (int episode = 1; episode <= 3; ++episode)
+            f.files.file(u"Shows/Dark/Dark.S01E0%1.mkv"_s.arg(episode), MiB);
+        f.knows(u"Dark"_s, u"tt5753856"_s, MediaKind::series, 2017);
+        f.scan();
+        const QPointer<QObject> dialog = f.open(u"Dark"_s);
+        QVERIFY(dialog);
+        QQuickItem *trash = f.all("trash").value(row);
+        QVERIFY(trash);
+        trash->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&f.view, Qt::Key_Space);
+        QTRY_VERIFY(f.popup("confirmTrashDialog")->property("opened").toBool());
+        f.click(f.find("confirmTrash"));
+        QTRY_COMPARE(f.all("fileTile").size(), 2);
+        QVERIFY(dialog && dialog->property("opened").toBool());
+
+        const auto focusedHere = [&] {
+            QQuickItem *focus = f.view.activeFocusItem();
+            if (!focus || !DialogFixture::inside(focus, dialog))
+                return QString();
+            if (focus->objectName() == u"closeDetail")
+                return focus->objectName();
+            for (QQuickItem *at = focus; at; at = at->parentItem()) {
+                if (at->objectName() == u"fileTile")
+                    return focus->objectName() == u"trash" ? at->property("name").toString() : u"<another button>"_s;
+            }
+            return focus->objectName();
+        };
+        QTRY_COMPARE(focusedHere(), focused);
+        QVERIFY(f.view.activeFocusItem()->property("visualFocus").toBool());
+    }
+
+    // Names and folders too long for the row are cut in the middle, and the pointer on them shows
+    // the whole text; the size before the folder stays whole.
+    void longNamesAreCutInTheMiddle()
+    {
+        DialogFixture f({760, 800});
+        f.files.folder(u"Media/A rather long folder name/that goes on and on/and on"_s);
+        const QString name = u"Broken.Signal.2019.Directors.Cut.Remastered.1080p.BluRay.x264-GROUP.mkv"_s;
+        f.files.file(u"Media/A rather long folder name/that goes on and on/and on/"_s + name, MiB);
+        f.scan();
+        QVERIFY(f.open(u"Broken Signal"_s));
+        QTRY_VERIFY(f.find("fileName") && f.find("fileName")->width() > 0);
+        QCOMPARE(f.text("fileName"), name);
+        QVERIFY(!f.find("fileFacts")->property("truncated").toBool());
+        QCOMPARE(f.text("fileFacts"), u"1 MB · "_s);
+        for (const char *cut : {"fileName", "fileFolder"}) {
+            QQuickItem *label = f.find(cut);
+            QVERIFY2(label->property("truncated").toBool(), cut);
+            QCOMPARE(label->property("elide").toInt(), int(Qt::ElideMiddle));
+            QVERIFY2(label->width() > 40, cut); // more than a letter and the ellipsis
+            // The pointer on it: the tooltip holds the whole text.
+            QObject *tip = label->findChild<QObject *>(u"wholeText"_s);
+            QVERIFY2(tip, cut);
+            QSignalSpy shown(tip, SIGNAL(openedChanged()));
+            QTest::mouseMove(&f.view, f.box(label).center().toPoint());
+            QTRY_VERIFY2(!shown.isEmpty(), cut);
+            QCOMPARE(tip->property("text").toString(), label->property("text").toString());
+            QTest::mouseMove(&f.view, QPoint(2, 2));
+            QTRY_VERIFY(!tip->property("visible").toBool());
+        }
+        QCOMPARE(f.text("fileFolder"), f.files.path(u"Media/A rather long folder name/that goes on and on/and on"_s));
     }
 
     void aClickBesideCloses()

@@ -7,7 +7,7 @@ Q_DECLARE_METATYPE(vidarium::LibraryItem)
 Q_DECLARE_METATYPE(vidarium::MediaFile)
 
 using namespace vidarium;
-using namespace vidarium::detail_view;
+using namespace vidarium::detail_dialog;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -97,7 +97,7 @@ private slots:
     {
         QFETCH(LibraryItem, shown);
         QFETCH(QString, expected);
-        QCOMPARE(detail_view::metaLine(shown), expected);
+        QCOMPARE(detail_dialog::metaLine(shown), expected);
     }
 
     void withoutInfo_data()
@@ -131,7 +131,7 @@ private slots:
     {
         QFETCH(int, count);
         QFETCH(QString, expected);
-        QCOMPARE(detail_view::filesHeading(count), expected);
+        QCOMPARE(detail_dialog::filesHeading(count), expected);
     }
 
     void seasonGrouping_data()
@@ -197,7 +197,7 @@ private slots:
     {
         QFETCH(MediaFile, shown);
         QFETCH(QString, expected);
-        QCOMPARE(detail_view::fileSubtitle(shown), expected);
+        QCOMPARE(detail_dialog::fileSubtitle(shown), expected);
     }
 
     void actionTexts_data()

@@ -181,23 +181,27 @@ private slots:
 
     // Enter does what the focused control does, as Space would: Cancel adds nothing, a tick box
     // flips, and only Add adds.
+    // (Once the dialog closed, a further Enter goes to what opened it.)
     void enterTakesTheFocusedControl_data()
     {
         QTest::addColumn<QString>("focused");
-        QTest::newRow("Cancel") << u"cancelButton"_s;
-        QTest::newRow("a tick box") << u"box"_s;
+        QTest::addColumn<QList<int>>("keys");
+        QTest::newRow("Cancel, Return") << u"cancelButton"_s << QList<int>{Qt::Key_Return};
+        QTest::newRow("Cancel, Enter") << u"cancelButton"_s << QList<int>{Qt::Key_Enter};
+        QTest::newRow("a tick box") << u"box"_s << QList<int>{Qt::Key_Return, Qt::Key_Enter};
     }
     void enterTakesTheFocusedControl()
     {
         QFETCH(QString, focused);
+        QFETCH(QList<int>, keys);
         DialogFixture f;
         f.openAndWaitForResults();
         const QString films = f.tree.root + u"/Films"_s;
         QQuickItem *box = f.checkBoxes().value(films);
         QQuickItem *target = focused == u"box" ? box : f.find(focused);
         target->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(&f.view, Qt::Key_Return);
-        QTest::keyClick(&f.view, Qt::Key_Enter);
+        for (const int key : keys)
+            QTest::keyClick(&f.view, Qt::Key(key));
         if (focused == u"box") {
             QVERIFY(f.dialogVisible());
             QVERIFY(box->property("checked").toBool()); // flipped twice

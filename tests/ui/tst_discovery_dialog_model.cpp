@@ -55,8 +55,8 @@ private slots:
         QFETCH(DiscoveryProgress, progress);
         QFETCH(QString, line);
         QFETCH(double, fraction);
-        QCOMPARE(discovery_text::progressLine(progress), line);
-        QCOMPARE(discovery_text::progressFraction(progress), fraction);
+        QCOMPARE(discovery_dialog::progressLine(progress), line);
+        QCOMPARE(discovery_dialog::progressFraction(progress), fraction);
     }
 
     void countedTexts_data()
@@ -74,8 +74,8 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, header);
         QFETCH(QString, addButton);
-        QCOMPARE(discovery_text::header(count), header);
-        QCOMPARE(discovery_text::addButton(count), addButton);
+        QCOMPARE(discovery_dialog::header(count), header);
+        QCOMPARE(discovery_dialog::addButton(count), addButton);
     }
 
     void titlesLine_data()
@@ -95,7 +95,7 @@ private slots:
     {
         QFETCH(QStringList, titles);
         QFETCH(QString, line);
-        QCOMPARE(discovery_text::titlesLine(titles), line);
+        QCOMPARE(discovery_dialog::titlesLine(titles), line);
     }
 
     void statusLine_data()
@@ -121,7 +121,7 @@ private slots:
         QFETCH(int, other);
         QFETCH(bool, inLibrary);
         QFETCH(QString, line);
-        QCOMPARE(discovery_text::statusLine(DiscoveredFolder{u"/m"_s, strict, media, other, {}, inLibrary}), line);
+        QCOMPARE(discovery_dialog::statusLine(DiscoveredFolder{u"/m"_s, strict, media, other, {}, inLibrary}), line);
     }
 
     void fixedTexts()
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(DiscoveryDialogModel::emptyText(),
             u"No folders with recognisable movies or TV shows were found.\n"
             u"You can still add folders by hand with \"Add folder\"."_s);
-        QCOMPARE(discovery_text::failure(u"Exists failed, path = 'D:\\'"_s),
+        QCOMPARE(discovery_dialog::failure(u"Exists failed, path = 'D:\\'"_s),
             u"Search failed: Exists failed, path = 'D:\\'"_s);
     }
 

@@ -156,7 +156,7 @@ private slots:
         QAccessible::setActive(true); // as with a screen reader: the controls name themselves
         DialogFixture f;
         QCOMPARE(f.view.status(), QQuickView::Ready);
-        QCOMPARE(f.cardTitles(), QStringList{u"The Matrix Reloaded"_s});
+        QTRY_COMPARE(f.cardTitles(), QStringList{u"The Matrix Reloaded"_s});
         f.openWithHits();
 
         QCOMPARE(f.focused(), u"fixMatchField"_s);
@@ -225,6 +225,31 @@ private slots:
         QTest::keyClick(&f.view, Qt::Key_Return);
         QTRY_VERIFY(!f.isOpen());
         QTRY_COMPARE(f.cardTitles(), QStringList{u"The Matrix"_s});
+    }
+
+    // Hits answer the text they were searched with: once the field says another, they are dimmed
+    // and neither a click nor Enter picks one, until the field says theirs again.
+    void hitsOfAnotherTextCannotBePicked()
+    {
+        DialogFixture f;
+        f.openWithHits();
+        QCOMPARE(f.focused(), u"fixMatchField"_s);
+        QTest::keyClick(&f.view, Qt::Key_End);
+        f.type("x");
+        QTRY_VERIFY(!f.rows().isEmpty());
+        for (QQuickItem *row : f.rows())
+            QVERIFY(!row->isEnabled());
+        f.click(f.rows().first());
+        f.find("hitList")->forceActiveFocus();
+        QTest::keyClick(&f.view, Qt::Key_Return);
+        QCOMPARE(f.model()->state(), FixMatchModel::ShowingHits); // nothing picked
+        QVERIFY(f.isOpen());
+
+        f.find("fixMatchField")->forceActiveFocus();
+        QTest::keyClick(&f.view, Qt::Key_End);
+        QTest::keyClick(&f.view, Qt::Key_Backspace);
+        for (QQuickItem *row : f.rows())
+            QVERIFY(row->isEnabled());
     }
 
     void closing_data()

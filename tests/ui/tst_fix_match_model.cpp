@@ -145,7 +145,7 @@ private slots:
         candidate.year = year;
         candidate.kind = series ? MediaKind::series : MediaKind::movie;
         candidate.hint = hint;
-        QCOMPARE(fix_match::subLine(candidate), expected);
+        QCOMPARE(fix_match_dialog::subLine(candidate), expected);
     }
 
     // What failed, in words, with the status where the service answered; other failures as they are.
@@ -196,7 +196,7 @@ private slots:
             failure = std::make_exception_ptr(FileSystemError(text));
         else
             failure = std::make_exception_ptr(42);
-        QCOMPARE(fix_match::failureText(failure), shown);
+        QCOMPARE(fix_match_dialog::failureText(failure), shown);
     }
 
     // A service nobody answers at: said in words, after the one retry.
@@ -297,26 +297,64 @@ private slots:
             qPrintable(f.model.error()));
     }
 
-    // Whichever search answers last leaves its hits; loading lasts while either runs.
-    void theLaterAnswerWins()
+    // Two searches at once: the field's (the newer) one is what shows, whichever answers first,
+    // and loading lasts while either runs. Hits of the older text never show as the answer: they
+    // are dropped when they come late, and dimmed, not to be picked, while the newer one runs.
+    void theNewestSearchWins_data()
+    {
+        QTest::addColumn<int>("olderDelay");
+        QTest::addColumn<int>("newerDelay");
+        QTest::newRow("the older answers last") << 600 << 0;
+        QTest::newRow("the older answers first") << 0 << 600;
+    }
+
+    void theNewestSearchWins()
+    {
+        QFETCH(int, olderDelay);
+        QFETCH(int, newerDelay);
+        ModelFixture f;
+        QVERIFY(f.model.openFor(f.wronglyIdentifiedMatrix()));
+        QTRY_COMPARE(f.model.state(), FixMatchModel::ShowingHits);
+        f.server.route(suggestionPath(u"tide"_s), {answer(firstHits, 200, olderDelay)});
+        f.server.route(suggestionPath(u"signal"_s), {answer(secondHits, 200, newerDelay)});
+        f.model.setText(u"tide"_s);
+        f.model.search();
+        f.model.setText(u"signal"_s);
+        f.model.search();
+        QVERIFY(f.model.hitsStale()); // the earlier hits are another text's
+
+        if (olderDelay < newerDelay) {
+            QTRY_COMPARE(f.titles(), QStringList{u"First"_s});
+            QVERIFY(f.model.hitsStale());
+            QVERIFY(f.model.loading());
+        }
+        QTRY_COMPARE(f.server.requestsTo(suggestionPath(u"tide"_s)).size(), 1); // not cancelled
+        QTRY_VERIFY(!f.model.loading());
+        QCOMPARE(f.titles(), QStringList{u"Second"_s});
+        QVERIFY(!f.model.hitsStale());
+        QCOMPARE(f.model.state(), FixMatchModel::ShowingHits);
+        f.settle(suggestionPath(u"tide"_s), 1); // a late older answer changes nothing
+        QCOMPARE(f.titles(), QStringList{u"Second"_s});
+        QVERIFY(!f.model.hitsStale());
+    }
+
+    // Hits answer the text they were searched with: once the field says something else, they
+    // cannot be picked until that is searched.
+    void editedTextMakesTheHitsStale()
     {
         ModelFixture f;
         QVERIFY(f.model.openFor(f.wronglyIdentifiedMatrix()));
         QTRY_COMPARE(f.model.state(), FixMatchModel::ShowingHits);
-        f.server.route(suggestionPath(u"first"_s), {answer(firstHits, 200, 600)});
-        f.server.route(suggestionPath(u"second"_s), {answer(secondHits)});
-        f.model.setText(u"first"_s);
-        f.model.search();
-        f.model.setText(u"second"_s);
-        f.model.search();
-
-        QTRY_COMPARE(f.titles(), QStringList{u"Second"_s});
-        QVERIFY(f.model.loading());
-        QCOMPARE(f.model.state(), FixMatchModel::Searching);
-        QCOMPARE(f.server.requestsTo(suggestionPath(u"first"_s)).size(), 1); // not cancelled
-        QTRY_COMPARE(f.titles(), QStringList{u"First"_s});
-        QVERIFY(!f.model.loading());
-        QCOMPARE(f.model.state(), FixMatchModel::ShowingHits);
+        QVERIFY(!f.model.hitsStale());
+        f.model.setText(u"the matri"_s);
+        QVERIFY(f.model.hitsStale());
+        f.model.pick(0);
+        QCOMPARE(f.model.state(), FixMatchModel::ShowingHits); // nothing picked
+        f.model.setText(u"The Matrix"_s);
+        QVERIFY(!f.model.hitsStale());
+        f.model.pick(0);
+        QCOMPARE(f.model.state(), FixMatchModel::Picking);
+        QTRY_VERIFY(!f.model.loading());
     }
 
     // TMDB takes the query as it is given: the model hands on the field's text untouched.

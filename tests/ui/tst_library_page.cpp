@@ -18,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QQuickWindow>
 #include <QSet>
 #include <QSignalSpy>
 
@@ -73,6 +74,63 @@ struct PageFixture {
                 return card;
         }
         return nullptr;
+    }
+
+    // A wall of `count` titles named in the order of their years ("Title Ba (1950)", …); every
+    // third one identified, the others not recognised. Answers the identities in the wall's order.
+    QStringList fillWall(int count)
+    {
+        files.folder(u"Media"_s);
+        for (int i = 0; i < count; ++i) {
+            const QString name = u"Title %1%2"_s.arg(QChar(u'B' + i / 26)).arg(QChar(u'a' + i % 26));
+            files.file(u"Media/%1 (%2).mkv"_s.arg(name).arg(1950 + i));
+            if (i % 3 == 0)
+                files.provider->titles[name] = title(u"tt%1"_s.arg(100 + i), name, 1950 + i);
+        }
+        blockingWait(library->scan());
+        if (!QTest::qWaitFor([&] { return model()->rowCount() == count; }, 10000))
+            return {};
+        return model()->identities();
+    }
+
+    // The card the wall places for this row, as the view itself answers.
+    QQuickItem *cardAt(int index) const
+    {
+        QQuickItem *card = nullptr;
+        QMetaObject::invokeMethod(find("wall"), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, index));
+        return card;
+    }
+    // The cards the wall places for its rows, not those in its pool or left where a row was.
+    QList<QQuickItem *> cards() const
+    {
+        QList<QQuickItem *> placed;
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            if (QQuickItem *card = cardAt(row))
+                placed << card;
+        }
+        return placed;
+    }
+    // The wall's viewport, in the window.
+    QRectF viewport() const { return box(find("wall")); }
+    // The lowest index of the cards whose top lies in the viewport.
+    int firstInView() const
+    {
+        int first = -1;
+        for (QQuickItem *card : cards()) {
+            const QRectF at = box(card);
+            const int index = card->property("index").toInt();
+            if (at.top() >= viewport().top() && at.top() < viewport().bottom() && (first < 0 || index < first))
+                first = index;
+        }
+        return first;
+    }
+    // Tab until the wall has the focus.
+    bool tabIntoWall()
+    {
+        QQuickItem *grid = find("wall");
+        for (int tab = 0; tab < 40 && !grid->hasActiveFocus(); ++tab)
+            QTest::keyClick(&view, Qt::Key_Tab);
+        return grid->hasActiveFocus();
     }
 
     LibraryViewModel *model() const { return view.rootObject()->findChild<LibraryViewModel *>(u"libraryViewModel"_s); }
@@ -160,7 +218,8 @@ private slots:
         QTest::newRow("narrowed to compact commands") << 720 << 1280;
         QTest::newRow("labelled commands") << 1040 << 1040;
         QTest::newRow("widened to the banner") << 1400 << 720;
-        QTest::newRow("the smallest window") << wall::minimumWindowSize.width() << wall::minimumWindowSize.width();
+        QTest::newRow("the smallest window")
+            << library_page::minimumWindowSize.width() << library_page::minimumWindowSize.width();
     }
     void toolbarGeometry()
     {
@@ -218,7 +277,7 @@ private slots:
     // box still has room to type.
     void toolbarWorksInTheSmallestWindow()
     {
-        PageFixture f(wall::minimumWindowSize);
+        PageFixture f(library_page::minimumWindowSize);
         auto *search = f.find("search");
         QTRY_VERIFY(search->width() > 0 && f.find("viewRow")->height() > 0);
         QVERIFY2(search->width() >= 200, qPrintable(QString::number(search->width())));
@@ -497,7 +556,7 @@ private slots:
 
         QQuickItem *card = nullptr;
         QTRY_VERIFY((card = f.card(u"The Abyss"_s)) && card->property("myRating").isValid());
-        QCOMPARE(accessibleName(card), u"The Abyss, 1989 · Movie"_s);
+        QCOMPARE(accessibleName(card), u"The Abyss, 1989 · Movie, IMDb 7.6, My rating 8"_s);
         auto *poster = PageFixture::findIn(card, "posterBox"_L1);
         QCOMPARE(poster->size(), QSizeF(card->width(), card->width() * 3 / 2));
         QVERIFY(!PageFixture::findIn(card, "pendingSpinner"_L1)->isVisible());
@@ -560,6 +619,254 @@ private slots:
         QSignalSpy scanning(f.library.get(), &Library::statusChanged);
         QTest::keyClick(&f.view, Qt::Key_R, Qt::ControlModifier);
         QTRY_VERIFY(scanning.size() > 0);
+    }
+
+    // The current card always in sight with its ring: the keys move it by cell, by a screenful and
+    // to either end, the wall scrolls after it, and Enter opens the card the user sees.
+    void wallFollowsTheKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("current");
+        // 37 titles in 5 columns, two rows to a screenful: the last row holds two cards.
+        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 10;
+        QTest::newRow("right, on into the next row") << QList<int>(6, Qt::Key_Right) << 6;
+        QTest::newRow("left and up stop at the first") << QList<int>{Qt::Key_Left, Qt::Key_Up} << 0;
+        QTest::newRow("up from the third row")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up} << 6;
+        QTest::newRow("a screenful down") << QList<int>{Qt::Key_PageDown} << 10;
+        QTest::newRow("screenfuls down stop in the last row") << QList<int>{Qt::Key_Right, Qt::Key_Right,
+            Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown}
+                                                              << 36;
+        QTest::newRow("down into the shorter last row")
+            << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down} << 36;
+        QTest::newRow("a screenful up") << QList<int>{Qt::Key_End, Qt::Key_PageUp} << 26;
+        QTest::newRow("end") << QList<int>{Qt::Key_End} << 36;
+        QTest::newRow("home after end") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0;
+    }
+    void wallFollowsTheKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, current);
+        PageFixture f({1040, 1200});
+        const QStringList identities = f.fillWall(37);
+        QCOMPARE(identities.size(), 37);
+        QVERIFY(QTest::qWaitForWindowActive(&f.view));
+        auto *grid = f.find("wall");
+        QCOMPARE(grid->property("columns").toInt(), 5);
+        QVERIFY(f.tabIntoWall());
+        QCOMPARE(grid->property("currentIndex").toInt(), 0);
+        for (const int key : keys)
+            QTest::keyClick(&f.view, Qt::Key(key));
+        QCOMPARE(grid->property("currentIndex").toInt(), current);
+
+        // In sight, with a margin of 20 to the viewport's edge, its ring shown and on no other card.
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = f.cardAt(current)));
+        const QRectF viewport = f.viewport();
+        const QRectF at = f.box(card);
+        QVERIFY2(at.top() >= viewport.top() + 20 - 0.5 && at.bottom() <= viewport.bottom() - 20 + 0.5,
+            qPrintable(u"card %1–%2 in a viewport %3–%4"_s.arg(at.top())
+                           .arg(at.bottom())
+                           .arg(viewport.top())
+                           .arg(viewport.bottom())));
+        for (QQuickItem *each : f.cards())
+            QCOMPARE(PageFixture::findIn(each, "focusRing"_L1)->isVisible(), each == card);
+        QVERIFY(card->hasActiveFocus());
+
+        QSignalSpy opened(f.view.rootObject(), SIGNAL(detailRequested(QString)));
+        QTest::keyClick(&f.view, current % 2 ? Qt::Key_Return : Qt::Key_Space);
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened[0][0].toString(), identities[current]);
+    }
+
+    // A new order, filter or search shows the wall from its top with the first card current,
+    // wherever the old title went.
+    void viewChangesRestartTheCurrentCard_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("sort") << u"sort"_s;
+        QTest::newRow("filter") << u"filter"_s;
+        QTest::newRow("search") << u"search"_s;
+    }
+    void viewChangesRestartTheCurrentCard()
+    {
+        QFETCH(QString, change);
+        PageFixture f({1040, 1200});
+        QCOMPARE(f.fillWall(37).size(), 37);
+        QVERIFY(QTest::qWaitForWindowActive(&f.view));
+        auto *grid = f.find("wall");
+        QVERIFY(f.tabIntoWall());
+        QTest::keyClick(&f.view, Qt::Key_End);
+        QTest::keyClick(&f.view, Qt::Key_Left); // a title not identified, not the first of any list
+        const QString before = f.model()->identities()[35];
+        // Changed from elsewhere, as the search box, the filter or the sort menu has the focus.
+        f.find("search")->forceActiveFocus();
+        if (change == u"sort")
+            f.model()->setSort(1); // by year, newest first: the old title goes to the top
+        else if (change == u"filter")
+            f.model()->setFilter(3); // the unrecognised ones, the old title among them
+        else
+            f.model()->setQuery(u"j"_s); // "Title Bj" and the old title, "Title Cj"
+        QVERIFY(f.model()->identities().contains(before));
+        QVERIFY(f.model()->identities().indexOf(before) != 0);
+        QVERIFY(f.tabIntoWall());
+        const int current = grid->property("currentIndex").toInt();
+        QTRY_VERIFY(f.cardAt(current));
+        QCOMPARE(current, f.firstInView());
+        QCOMPARE(current, 0); // the new list shows from its top
+        QVERIFY(f.cardAt(current)->hasActiveFocus());
+        QVERIFY(PageFixture::findIn(f.cardAt(current), "focusRing"_L1)->isVisible());
+    }
+
+    // A scan that moves the current title out of sight leaves the current card in sight: the first
+    // one there.
+    void currentCardStaysInSightThroughAScan()
+    {
+        PageFixture f({1040, 1200});
+        QCOMPARE(f.fillWall(37).size(), 37);
+        QVERIFY(QTest::qWaitForWindowActive(&f.view));
+        QVERIFY(f.tabIntoWall());
+        auto *grid = f.find("wall");
+        QCOMPARE(grid->property("currentIndex").toInt(), 0);
+        QCOMPARE(f.model()->identities().first(), u"tt100"_s);
+        f.files.provider->titles[u"Title Ba"_s] = title(u"tt100"_s, u"Zebra"_s, 1950); // now sorts last
+        blockingWait(f.library->scan(true));
+        QTRY_COMPARE(f.model()->identities().last(), u"tt100"_s);
+        QTRY_COMPARE(grid->property("currentIndex").toInt(), f.firstInView());
+        QQuickItem *card = f.cardAt(grid->property("currentIndex").toInt());
+        QVERIFY(card);
+        QVERIFY(f.viewport().contains(f.box(card)));
+        QVERIFY(card->hasActiveFocus());
+        QVERIFY(PageFixture::findIn(card, "focusRing"_L1)->isVisible());
+    }
+
+    // A click on a card gives it the focus, and it has the focus back when the dialog it opened
+    // closes.
+    void clickedCardTakesTheFocus()
+    {
+        PageFixture f;
+        const QStringList identities = f.fillWall(7);
+        QCOMPARE(identities.size(), 7);
+        QVERIFY(QTest::qWaitForWindowActive(&f.view));
+        f.find("search")->forceActiveFocus();
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = f.cardAt(2)));
+        QSignalSpy opened(f.view.rootObject(), SIGNAL(detailRequested(QString)));
+        f.click(card);
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened[0][0].toString(), identities[2]);
+        QCOMPARE(f.find("wall")->property("currentIndex").toInt(), 2);
+        QTRY_VERIFY(f.view.rootObject()->findChild<QObject *>(u"detailDialog"_s));
+        QTest::keyClick(&f.view, Qt::Key_Escape);
+        QTRY_VERIFY(card->hasActiveFocus());
+        QVERIFY(PageFixture::findIn(card, "focusRing"_L1)->isVisible());
+    }
+
+    // The ring of a card in the first row and column lies wholly in the wall's viewport; the ring,
+    // the press feedback and the click target cover the poster and the texts, not the blank below.
+    void cardShapeAndRing()
+    {
+        PageFixture f;
+        QCOMPARE(f.fillWall(7).size(), 7);
+        blockingWait(f.library->setMyRating(u"tt100"_s, 8));
+        QVERIFY(QTest::qWaitForWindowActive(&f.view));
+        QVERIFY(f.tabIntoWall());
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = f.cardAt(0)) && PageFixture::findIn(card, "myRatingRow"_L1)->isVisible());
+        auto *ring = PageFixture::findIn(card, "focusRing"_L1);
+        QVERIFY(ring->isVisible());
+        const QRectF ringBox = f.box(ring);
+        QVERIFY2(
+            f.viewport().contains(ringBox), qPrintable(u"ring at %1, %2"_s.arg(ringBox.left()).arg(ringBox.top())));
+        QCOMPARE(f.box(card).topLeft(), f.viewport().topLeft() + QPointF(20, 20));
+
+        auto *grid = f.find("wall");
+        const QRectF shape = f.box(card);
+        const QRectF lowest = f.box(PageFixture::findIn(card, "myRatingRow"_L1));
+        QVERIFY(shape.contains(f.box(PageFixture::findIn(card, "posterBox"_L1))));
+        QVERIFY(shape.contains(lowest));
+        QCOMPARE(shape.bottom(), lowest.bottom() + 8);
+        QVERIFY(shape.height() < grid->property("cellHeight").toReal() - 18 - 8);
+        QCOMPARE(f.box(ring), shape.adjusted(-4, -4, 4, 4));
+        auto *layer = PageFixture::findIn(card, "stateLayer"_L1);
+        QCOMPARE(f.box(layer), shape);
+
+        // Hovering the texts lights the card; below them the cell is blank: no light, no click.
+        QTest::mouseMove(&f.view, lowest.center().toPoint());
+        QTRY_VERIFY(layer->opacity() > 0);
+        const QPoint blank(int(shape.center().x()), int(shape.bottom() + 6));
+        QTest::mouseMove(&f.view, blank);
+        QTRY_COMPARE(layer->opacity(), 0.0);
+        QSignalSpy opened(f.view.rootObject(), SIGNAL(detailRequested(QString)));
+        QTest::mouseClick(&f.view, Qt::LeftButton, {}, blank);
+        QTest::mouseClick(&f.view, Qt::LeftButton, {}, lowest.center().toPoint());
+        QTRY_COMPARE(opened.size(), 1);
+    }
+
+    // A screen reader finds exactly the cards in sight, each once, also after a new order moved
+    // them about, and after scrolling.
+    void accessibleCardsAreThoseOnScreen()
+    {
+        PageFixture f({1040, 1200});
+        QCOMPARE(f.fillWall(37).size(), 37);
+        auto *grid = f.find("wall");
+        const auto check = [&](const char *when) {
+            QSet<QString> heard;
+            int expected = 0;
+            for (QQuickItem *card : grid->property("contentItem").value<QQuickItem *>()->childItems()) {
+                if (!card->property("identity").isValid())
+                    continue;
+                const bool exposed =
+                    !QQmlProperty::read(card, u"Accessible.ignored"_s, qmlContext(card)).toBool() && card->isVisible();
+                const QRectF at = f.box(card);
+                const bool inSight =
+                    f.cards().contains(card) && at.bottom() > f.viewport().top() && at.top() < f.viewport().bottom();
+                if (inSight)
+                    ++expected;
+                QVERIFY2(exposed == inSight,
+                    qPrintable(u"%1: %2 at %3"_s.arg(QLatin1String(when), accessibleName(card)).arg(at.top())));
+                if (exposed) {
+                    QVERIFY2(!heard.contains(accessibleName(card)), when);
+                    heard << accessibleName(card);
+                }
+            }
+            QVERIFY(expected > 0);
+        };
+        QTRY_VERIFY(f.cardAt(0));
+        check("at first");
+        f.model()->setSort(1);
+        QTRY_COMPARE(f.cardAt(0)->property("title").toString(), u"Title Ck"_s);
+        check("after a new order");
+        grid->setProperty("contentY", 700);
+        QTRY_VERIFY(f.cardAt(10));
+        check("scrolled");
+    }
+
+    // Pending cards in sight wait without an animation each: the window draws once per step of
+    // the one beat their spinners share, not frame after frame.
+    void pendingCardsDrawOnTheBeat()
+    {
+        PageFixture f;
+        f.files.folder(u"Media"_s);
+        f.files.file(u"Media/Heat.1995.mkv"_s);
+        f.files.file(u"Media/Alien (1979).mkv"_s);
+        f.files.provider->delayMs = 5000;
+        auto scan = f.library->scan();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = f.cardAt(1)) && PageFixture::findIn(card, "pendingSpinner"_L1)->isVisible());
+        auto *grid = f.find("wall");
+        auto *spinner = PageFixture::findIn(card, "pendingSpinner"_L1);
+        const int first = grid->property("waitStep").toInt();
+        QTRY_VERIFY(grid->property("waitStep").toInt() != first);
+        QSignalSpy frames(&f.view, &QQuickWindow::frameSwapped);
+        const int from = grid->property("waitStep").toInt();
+        const qreal angle = spinner->property("angle").toReal();
+        QTRY_COMPARE(grid->property("waitStep").toInt(), (from + 2) % 8);
+        QVERIFY2(frames.size() <= 4, qPrintable(u"%1 frames in two steps"_s.arg(frames.size())));
+        QCOMPARE(spinner->property("angle").toReal(), std::fmod(angle + 90, 360));
+        QCOMPARE(PageFixture::findIn(f.cardAt(0), "pendingSpinner"_L1)->property("angle"), spinner->property("angle"));
+        blockingWait(std::move(scan));
     }
 
     void wallCountAndViewStateThroughAScan()

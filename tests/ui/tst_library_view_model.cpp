@@ -41,9 +41,9 @@ void fillMedia(LibraryFixture &f)
 QStringList expected(Library &library, const LibraryViewModel &model)
 {
     QStringList ids;
-    const auto rows = wall::visibleRows(library.items(), wall::Filter(model.filter()), model.query(),
-        wall::Sort(model.sortIndex()), [&](const QString &id) { return library.myRating(id); });
-    for (const wall::Row &row : rows)
+    const auto rows = library_page::visibleRows(library.items(), library_page::Filter(model.filter()), model.query(),
+        library_page::Sort(model.sortIndex()), [&](const QString &id) { return library.myRating(id); });
+    for (const library_page::Row &row : rows)
         ids << row.item.identity();
     return ids;
 }
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(abyss.data(LibraryViewModel::RatingRole).toDouble(), 7.6);
         QVERIFY(!abyss.data(LibraryViewModel::MyRatingRole).isValid());
         QCOMPARE(abyss.data(LibraryViewModel::StatusRole).toString(), u"matched"_s);
-        QCOMPARE(abyss.data(LibraryViewModel::AccessibleNameRole).toString(), u"The Abyss, 1989 · Movie"_s);
+        QCOMPARE(abyss.data(LibraryViewModel::AccessibleNameRole).toString(), u"The Abyss, 1989 · Movie, IMDb 7.6"_s);
         QVERIFY(!abyss.data(LibraryViewModel::PendingRole).toBool());
         const QModelIndex show = w.model.index(int(w.model.identities().indexOf(u"tt4"_s)));
         QCOMPARE(show.data(LibraryViewModel::FileCountRole).toInt(), 2);

@@ -203,6 +203,7 @@ private slots:
         QVERIFY(!f.library->hasTmdbKey());
     }
 
+    // Enter in the field tests the key without saving; Save tests it before it saves.
     void rejectedKeyShowsTheMessage_data()
     {
         QTest::addColumn<bool>("byEnter");
@@ -221,7 +222,9 @@ private slots:
             QTest::keyClick(&f.view, Qt::Key_Return);
         else
             f.click(f.find(u"saveButton"_s));
-        QVERIFY(!f.find(u"saveButton"_s)->isEnabled()); // while the key is tested
+        // Saving waits for the test; a test alone leaves Save alone.
+        QCOMPARE(f.find(u"saveButton"_s)->isEnabled(), byEnter);
+        QVERIFY(!f.find(u"testButton"_s)->isEnabled());
         QTRY_COMPARE(f.keyStatus(), rejected);
         QVERIFY(f.find(u"saveButton"_s)->isEnabled());
         QVERIFY(f.dialogOpen());
@@ -257,6 +260,7 @@ private slots:
             u"Using IMDb search + Cinemeta + TVmaze (no key needed)."_s);
     }
 
+    // Enter in the field tests a working key and saves nothing; Save then stores it.
     void acceptedKeyClosesWithTheMessage()
     {
         DialogFixture f;
@@ -264,6 +268,13 @@ private slots:
         f.open();
         f.type(apiKey);
         QTest::keyClick(&f.view, Qt::Key_Return);
+        QTRY_COMPARE(f.keyStatus(), u"Key works!"_s);
+        QCOMPARE(f.view.activeFocusItem(), f.find(u"keyField"_s));
+        QVERIFY(f.dialogOpen());
+        QVERIFY(f.library->store().settings().tmdbKey.isEmpty());
+        QCOMPARE(f.server.requestsTo(u"/3/configuration"_s).size(), 1);
+
+        f.click(f.find(u"saveButton"_s));
         QTRY_VERIFY(!f.dialogOpen());
         QCOMPARE(f.snackbar(), u"TMDB key saved. Use \"Re-identify all\" to match existing titles again."_s);
         QCOMPARE(f.library->store().settings().tmdbKey, apiKey);
@@ -284,15 +295,80 @@ private slots:
             QVERIFY2(f.dialogItem()->isAncestorOf(focus), focus->metaObject()->className());
             visited.insert(focus);
         }
+        // The field's own buttons are stops of their own.
+        for (const QString &name :
+            {u"keyField"_s, u"pasteButton"_s, u"testButton"_s, u"dataFolderLink"_s, u"saveButton"_s, u"cancelButton"_s})
+            QVERIFY2(visited.contains(f.find(name)), qPrintable(name));
         QVERIFY(visited.contains(field));
-        QVERIFY(visited.contains(f.find(u"saveButton"_s)));
-        QVERIFY(visited.contains(f.find(u"cancelButton"_s)));
 
         QTest::keyClick(&f.view, Qt::Key_Escape);
         QTRY_VERIFY(!f.dialogOpen());
         QVERIFY(f.library->store().settings().tmdbKey.isEmpty());
         QVERIFY(f.server.requests().isEmpty());
         QVERIFY(f.snackbar().isEmpty());
+    }
+
+    // In a window too low for the whole dialog, the control the keyboard moves to is scrolled
+    // into view, the data folder link at the end too, and the key field again on the way round.
+    void theFocusedControlIsInView()
+    {
+        DialogFixture f;
+        f.view.resize(1040, 420);
+        f.open();
+        auto *scroller = f.dialog()->property("contentItem").value<QQuickItem *>();
+        QVERIFY(scroller);
+        const auto inView = [&](QQuickItem *item) {
+            const QRectF view = scroller->mapRectToScene(QRectF(QPointF(), scroller->size()));
+            const QRectF box = item->mapRectToScene(QRectF(QPointF(), item->size()));
+            return view.contains(box);
+        };
+        QQuickItem *link = f.find(u"dataFolderLink"_s);
+        QVERIFY(!inView(link)); // the window is low enough to hide it at first
+        for (int i = 0; i < 30 && f.view.activeFocusItem() != link; ++i)
+            QTest::keyClick(&f.view, Qt::Key_Tab);
+        QCOMPARE(f.view.activeFocusItem(), link);
+        QTRY_VERIFY(inView(link));
+        QQuickItem *field = f.find(u"keyField"_s);
+        for (int i = 0; i < 30 && f.view.activeFocusItem() != field; ++i)
+            QTest::keyClick(&f.view, Qt::Key_Tab);
+        QCOMPARE(f.view.activeFocusItem(), field);
+        QTRY_VERIFY(inView(field));
+    }
+
+    // What the key test answers and the message after a save reach assistive technology as
+    // alerts named by the message, which screen readers say as they show, though the focus
+    // stays where it is. (That the alert is told as it shows is seen end to end.)
+    void answersAreAlerts_data()
+    {
+        QTest::addColumn<int>("status"); // TMDB's answer to the test
+        QTest::addColumn<bool>("save"); // else Enter in the field
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a key that works") << 200 << false << u"keyStatus"_s << u"Key works!"_s;
+        QTest::newRow("a rejected key") << 401 << false << u"keyStatus"_s << rejected;
+        QTest::newRow("saved") << 200 << true << u"snackbar"_s
+                               << u"TMDB key saved. Use \"Re-identify all\" to match existing titles again."_s;
+    }
+    void answersAreAlerts()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, save);
+        QFETCH(QString, where);
+        QFETCH(QString, said);
+        DialogFixture f;
+        f.answer(status);
+        f.open();
+        f.type(apiKey);
+        if (save)
+            f.click(f.find(u"saveButton"_s));
+        else
+            QTest::keyClick(&f.view, Qt::Key_Return);
+        QTRY_VERIFY(f.find(where)->isVisible());
+        QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(f.find(where));
+        QVERIFY(alert);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QCOMPARE(alert->text(QAccessible::Name), said);
+        QCOMPARE(f.view.activeFocusItem() == f.find(u"keyField"_s), !save); // the focus stayed
     }
 
     void linksAndDataFolder()

@@ -7,6 +7,7 @@
 #include "support/local_http_server.h"
 #include "support/temp_home.h"
 #include "support/tmdb_key_answers.h"
+#include "ui/brand/theme.h"
 #include "ui/setup_page/setup_page_model.h"
 
 #include <QAccessible>
@@ -91,6 +92,29 @@ struct ShellFixture {
         QQuickItem *item = find(name);
         return item && item->isVisible() ? item->property("text").toString() : QString();
     }
+
+    // The item is whole inside the page's scrolling view.
+    bool inView(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        QQuickItem *scroller = item ? find(u"setupScroller"_s) : nullptr;
+        if (!scroller || !item->isVisible() || item->width() <= 0)
+            return false;
+        return scroller->mapRectToScene(QRectF(QPointF(), scroller->size()))
+            .contains(item->mapRectToScene(QRectF(QPointF(), item->size())));
+    }
+
+    // The item stands where it stood the last time this was asked (the page has stopped
+    // scrolling).
+    bool still(const QString &name)
+    {
+        QQuickItem *item = find(name);
+        const QPointF at = item ? item->mapToScene(QPointF()) : QPointF();
+        const bool same = at == m_lastAt;
+        m_lastAt = at;
+        return same;
+    }
+    QPointF m_lastAt{-1, -1};
 
     void click(const QString &name)
     {
@@ -235,12 +259,86 @@ private slots:
                 .contains(paste->mapRectToScene(paste->boundingRect()));
         };
         QTRY_VERIFY(pasteOnScreen());
+        QTRY_VERIFY(f.inView(u"keyField"_s)); // laid out and scrolled to
+        QTRY_VERIFY(f.still(u"pasteButton"_s));
         QGuiApplication::clipboard()->setText(u"  %1 \n"_s.arg(typedKey));
         qputenv("VIDARIUM_TMDB_API_URL", "http://127.0.0.1:9"); // nobody there: the test fails, not hangs
         f.click(u"pasteButton"_s);
         QCOMPARE(f.find(u"keyField"_s)->property("text").toString(), typedKey);
         QTRY_VERIFY_WITH_TIMEOUT(!f.setup()->keyForm()->error().isEmpty(), 20000);
         QVERIFY(f.find(u"keyStatus"_s)->isVisible());
+    }
+
+    // The one button is the filled button every screen has: 48 high here, a stadium like the
+    // others, in the primary colour.
+    void theButtonIsTheFilledButton()
+    {
+        ShellFixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        QQuickItem *button = f.find(u"continueButton"_s);
+        QStringList types;
+        for (const QMetaObject *type = button->metaObject(); type; type = type->superClass())
+            types << QString::fromUtf8(type->className());
+        QVERIFY2(types.join(u' ').contains(u"FilledButton"_s), qPrintable(types.join(u' ')));
+        QTRY_COMPARE(button->height(), 48.0);
+        auto *background = button->property("background").value<QQuickItem *>();
+        QVERIFY(background);
+        QCOMPARE(background->property("radius").toReal(), button->height() / 2);
+        QCOMPARE(background->property("color").value<QColor>(), Theme().primary());
+    }
+
+    // Switched on in a low window, the form comes into view, and the button after it when both
+    // fit.
+    void theFormScrollsIntoView_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("buttonToo");
+        QTest::newRow("room for the form and the button") << 760 << true;
+        QTest::newRow("room for the form") << 560 << false;
+    }
+    void theFormScrollsIntoView()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, buttonToo);
+        ShellFixture f;
+        f.view.resize(1000, height);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.click(u"useTmdbSwitch"_s);
+        QTRY_VERIFY(f.find(u"keyField"_s));
+        QTRY_VERIFY(f.inView(u"keyField"_s));
+        QTRY_VERIFY(f.still(u"keyField"_s) && f.still(u"keyField"_s));
+        QVERIFY(f.inView(u"keyField"_s));
+        if (buttonToo)
+            QVERIFY(f.inView(u"continueButton"_s));
+    }
+
+    // Each button of the page reaches a screen reader once, by its label: nothing inside it says
+    // the label again.
+    void buttonsSayTheirLabelOnce()
+    {
+        QAccessible::setActive(true);
+        ShellFixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        f.setup()->setUseTmdb(true);
+        QTRY_VERIFY(f.find(u"testButton"_s));
+        QStringList buttons;
+        QStringList repeated;
+        walk(QAccessible::queryAccessibleInterface(&f.view), [&](QAccessibleInterface *node) {
+            if (node->role() != QAccessible::Button || node->state().invisible)
+                return;
+            const QString name = node->text(QAccessible::Name);
+            buttons << name;
+            for (int i = 0; i < node->childCount(); ++i) {
+                walk(node->child(i), [&](QAccessibleInterface *inside) {
+                    if (inside->text(QAccessible::Name) == name)
+                        repeated << name;
+                });
+            }
+        });
+        QAccessible::setActive(false);
+        for (const QString &label : {u"Save and continue"_s, u"Test"_s, u"Paste"_s, u"Sign up"_s, u"API settings"_s})
+            QVERIFY2(buttons.contains(label), qPrintable(buttons.join(u", "_s)));
+        QVERIFY2(repeated.isEmpty(), qPrintable(repeated.join(u", "_s)));
     }
 
     // The masked field's key reaches no accessible node or event; a password node stands for it.

@@ -5,6 +5,7 @@
 #include "failing_saves.h"
 #include "support/test_main.h"
 #include "ui/detail_dialog/detail_dialog_model.h"
+#include "ui/fix_match_dialog/fix_match_model.h"
 #include "ui/library_page/library_view_model.h"
 #include "ui/settings_dialog/settings_dialog_model.h"
 #include "ui/setup_page/setup_page_model.h"
@@ -19,14 +20,16 @@ namespace {
 
 const QString storedKey = u"0123456789abcdef0123456789abcdef"_s;
 
-// The library page, a title's detail dialog, the setup page and the settings dialog, all on one
-// library with a folder holding one identified film, rated 5, and a stored TMDB key.
+// The library page, a title's detail and fix-match dialogs, the setup page and the settings
+// dialog, all on one library with a folder holding one identified film, rated 5, and a stored
+// TMDB key.
 struct Screens {
     LibraryFixture files;
     BrokenSaves saves{files.data.path()};
     QString media = files.folder(u"Media"_s);
     LibraryViewModel page;
     DetailDialogModel detail;
+    FixMatchModel fixMatch;
     SetupPageModel setup;
     SettingsDialogModel settings;
 
@@ -42,6 +45,7 @@ struct Screens {
         detail.setLibrary(files.library.get());
         detail.setIdentity(u"tt0113277"_s);
         detail.setOpen(true);
+        fixMatch.setLibrary(files.library.get());
         setup.setLibrary(files.library.get());
         settings.setLibrary(files.library.get());
         settings.opened();
@@ -53,8 +57,9 @@ struct Screens {
     {
         page.flush();
         detail.flush();
-        return {page.folderChips(), page.countText(), detail.myRating(), settings.sourceText(), settings.storedKey(),
-            files.library->setupDone(), files.library->store().settings().folders};
+        return {page.folderChips(), page.countText(), detail.myRating(), detail.title(), settings.sourceText(),
+            settings.storedKey(), files.library->setupDone(), files.library->store().settings().folders,
+            files.library->store().library().pinned.values()};
     }
 
     std::shared_ptr<Store> reopened() const
@@ -91,6 +96,17 @@ Edit edit(Screens &s, const QString &name)
         return {[&s] { s.setup.proceed(); }, &s.setup, [&s] { return s.setup.problem(); }};
     if (name == u"re-identify")
         return {[&s] { s.settings.reidentifyAll(); }, &s.settings, [&s] { return s.settings.problem(); }};
+    if (name == u"fix match") {
+        // Heat corrected to Ran, picked from the hits of a search for it.
+        return {[&s] {
+                    QVERIFY(s.fixMatch.openFor(u"tt0113277"_s));
+                    s.fixMatch.setText(u"Ran"_s);
+                    s.fixMatch.search();
+                    QTRY_VERIFY(!s.fixMatch.loading() && s.fixMatch.hits().size() == 1);
+                    s.fixMatch.pick(0);
+                },
+            nullptr, [&s] { return s.fixMatch.error(); }};
+    }
     if (name == u"key removed") {
         // An emptied field removes the key without asking TMDB.
         return {[&s] {
@@ -179,6 +195,7 @@ private slots:
         QTest::newRow("rating cleared") << u"rating cleared"_s << library;
         QTest::newRow("setup") << u"setup"_s << settings;
         QTest::newRow("re-identify") << u"re-identify"_s << library;
+        QTest::newRow("fix match") << u"fix match"_s << library;
         QTest::newRow("key removed") << u"key removed"_s << settings;
     }
 

@@ -11,7 +11,7 @@
 #include <cmath>
 
 using namespace vidarium;
-using namespace vidarium::wall;
+using namespace vidarium::library_page;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -225,8 +225,39 @@ private slots:
         QFETCH(LibraryItem, item);
         QFETCH(QString, subtitle);
         QFETCH(QString, symbol);
-        QCOMPARE(wall::subtitle(item), subtitle);
+        QCOMPARE(library_page::subtitle(item), subtitle);
         QCOMPARE(placeholderSymbol(item.status), symbol);
+    }
+
+    // What a screen reader hears: everything the card shows, the badge with its source's name.
+    void cardAccessibleName_data()
+    {
+        QTest::addColumn<LibraryItem>("item");
+        QTest::addColumn<std::optional<int>>("myRating");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("badge and personal rating") << matched(u"Heat"_s, 1995, 8.25, 0) << std::optional<int>(8)
+                                                   << u"Heat, 1995 · Movie, IMDb 8.3, My rating 8"_s;
+        QTest::newRow("badge only") << matched(u"Breaking Bad"_s, 2008, 9.5, 0, MediaKind::series, 12)
+                                    << std::optional<int>() << u"Breaking Bad, 2008 · TV · 12 ep., IMDb 9.5"_s;
+        QTest::newRow("personal rating without badge") << matched(u"Zodiac"_s, 2007, std::nullopt,
+            0) << std::optional<int>(10) << u"Zodiac, 2007 · Movie, My rating 10"_s;
+        LibraryItem tvmaze = matched(u"Show"_s, std::nullopt, std::nullopt, 0, MediaKind::series, 2);
+        auto info = std::make_shared<MediaInfo>(*tvmaze.info);
+        info->ratings = {{u"TVmaze"_s, 7}};
+        tvmaze.info = info;
+        QTest::newRow("another source") << tvmaze << std::optional<int>() << u"Show, TV · 2 ep., TVmaze 7.0"_s;
+        // Without info the card shows neither, whatever is asked.
+        QTest::newRow("pending") << unidentified(u"Heat"_s, 1995, ItemStatus::pending) << std::optional<int>(6)
+                                 << u"Heat, 1995 · Identifying…"_s;
+        QTest::newRow("unmatched") << unidentified(u"Quiz"_s, std::nullopt, ItemStatus::unmatched)
+                                   << std::optional<int>() << u"Quiz, Not recognised"_s;
+    }
+    void cardAccessibleName()
+    {
+        QFETCH(LibraryItem, item);
+        QFETCH(std::optional<int>, myRating);
+        QFETCH(QString, name);
+        QCOMPARE(accessibleName(item, myRating), name);
     }
 
     void columnMaths_data()
@@ -325,7 +356,7 @@ private slots:
         QFETCH(bool, labelled);
         QFETCH(double, column);
         QFETCH(double, search);
-        const ToolbarPlaces places = wall::toolbarPlaces({window, 92, 280, 150, 300, 40, 40, 40, 40});
+        const ToolbarPlaces places = library_page::toolbarPlaces({window, 92, 280, 150, 300, 40, 40, 40, 40});
         QCOMPARE(places.banner, banner);
         QCOMPARE(places.wordmark, wordmark);
         QCOMPARE(places.labelledCommands, labelled);

@@ -744,8 +744,8 @@ private slots:
     {
         Scene scene("Item { id: root; property var heard: []\n"
                     "Snackbar { objectName: 'bar' }\n"
-                    "Connections { target: AccessibleAlert\n"
-                    "function onRaised(item) { root.heard = root.heard.concat([item.objectName + ': ' + "
+                    "Connections { target: Announcer\n"
+                    "function onAnnounced(item) { root.heard = root.heard.concat([item.objectName + ': ' + "
                     "item.Accessible.name]) } } }",
             {400, 120});
         QVERIFY(scene.ready());

@@ -5,6 +5,8 @@
 #include <boost/json/parse.hpp>
 
 #include <limits>
+#include <string>
+#include <unordered_set>
 
 namespace vidarium::json {
 
@@ -36,6 +38,61 @@ struct SyntaxOnly {
     bool on_null(ec &) { return true; }
     bool on_comment_part(sv, ec &) { return true; }
     bool on_comment(sv, ec &) { return true; }
+};
+
+// Notes the keys of each open object and tells each one given again.
+class KeyTracker : public SyntaxOnly {
+public:
+    explicit KeyTracker(std::size_t maxDepth) : m_maxDepth(maxDepth) {}
+
+    bool on_array_begin(ec &) { return open(false); }
+    bool on_array_end(std::size_t, ec &) { return close(); }
+    bool on_object_begin(ec &) { return open(true); }
+    bool on_object_end(std::size_t, ec &) { return close(); }
+    bool on_key_part(sv s, std::size_t, ec &)
+    {
+        m_key.append(s.data(), s.size());
+        return true;
+    }
+    bool on_key(sv s, std::size_t, ec &)
+    {
+        m_key.append(s.data(), s.size());
+        Frame &frame = m_frames.back();
+        if (frame.tracked && !frame.keys.insert(m_key).second)
+            found.push_back({text(frame.name), text(m_key), m_frames.size()});
+        m_last = std::move(m_key);
+        m_key.clear();
+        return true;
+    }
+
+    std::vector<DuplicateKey> found;
+
+private:
+    struct Frame {
+        std::string name; // the key it is the value of; empty in an array or at the top
+        bool isObject;
+        bool tracked;
+        std::unordered_set<std::string> keys;
+    };
+
+    static QString text(const std::string &utf8) { return toQString(sv(utf8.data(), utf8.size())); }
+
+    bool open(bool isObject)
+    {
+        const bool member = !m_frames.empty() && m_frames.back().isObject;
+        m_frames.push_back({member ? m_last : std::string(), isObject, isObject && m_frames.size() < m_maxDepth, {}});
+        return true;
+    }
+    bool close()
+    {
+        m_frames.pop_back();
+        return true;
+    }
+
+    std::size_t m_maxDepth;
+    std::vector<Frame> m_frames;
+    std::string m_key;
+    std::string m_last;
 };
 
 // Whether the first `size` bytes already hold an error (more may follow them).
@@ -82,6 +139,16 @@ std::optional<SyntaxError> syntaxError(QByteArrayView bytes)
             good = middle;
     }
     return SyntaxError{bad - 1, QString::fromStdString(error.message())};
+}
+
+std::vector<DuplicateKey> duplicateKeys(QByteArrayView bytes, std::size_t maxDepth)
+{
+    boost::json::basic_parser<KeyTracker> parser(strictOptions(), maxDepth);
+    boost::json::error_code error;
+    parser.write_some(false, bytes.data(), static_cast<std::size_t>(bytes.size()), error);
+    if (error)
+        return {};
+    return std::move(parser.handler().found);
 }
 
 QString describe(const SyntaxError &error)

@@ -8,6 +8,7 @@
 #include <boost/json/value.hpp>
 
 #include <optional>
+#include <vector>
 
 // Reading JSON documents: strict UTF-8, integers told from reals.
 namespace vidarium::json {
@@ -27,6 +28,16 @@ struct SyntaxError {
 std::optional<SyntaxError> syntaxError(QByteArrayView bytes);
 // "not valid JSON at byte 17: syntax error"
 QString describe(const SyntaxError &error);
+
+// A key given more than once in one object of a document: a document tree keeps only its last value.
+struct DuplicateKey {
+    QString parent; // the key of the object it is in; empty for the document's own object
+    QString key;
+    std::size_t depth; // of that object: 1 for the document's own
+};
+// Every repeat, in document order, in objects down to `maxDepth`. Nothing for bytes that are not
+// one JSON document.
+std::vector<DuplicateKey> duplicateKeys(QByteArrayView bytes, std::size_t maxDepth);
 
 inline QString toQString(boost::json::string_view text)
 {

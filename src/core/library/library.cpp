@@ -1,7 +1,7 @@
 #include "library/library.h"
 
 #include "async/parallel.h"
-#include "async/settle.h"
+#include "async/task_failure.h"
 #include "library/folder_listing.h"
 #include "library/group_rules.h"
 #include "media_filter/media_filter.h"
@@ -244,7 +244,7 @@ std::shared_ptr<MetadataProvider> Library::provider(net::Session session) const
 void Library::startScan(bool refresh)
 {
     const QPointer<Library> self(this);
-    startDetached(scan(refresh), [self](const QString &failure) {
+    runUnawaited(scan(refresh), [self](const QString &failure) {
         if (self)
             emit self->scanFailed(failure);
     });
@@ -257,7 +257,7 @@ void Library::cancelScan()
 
 void Library::startSave()
 {
-    startDetached(m_store->saveLibrary()); // a failure is written again by the next save
+    runUnawaited(m_store->saveLibrary()); // a failure is written again by the next save
 }
 
 QCoro::Task<> Library::scan(bool refresh)

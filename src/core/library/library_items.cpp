@@ -43,6 +43,22 @@ QCoro::Task<> Library::fixMatch(LibraryItem item, Candidate candidate)
     const MediaInfoPtr info = std::make_shared<const MediaInfo>(co_await std::move(fetching));
     if (!self)
         co_return;
+    // What each key had, to put back when the save fails.
+    struct Before {
+        QString key;
+        std::optional<MediaInfoPtr> match;
+        std::optional<double> score;
+        bool pinned = false;
+        GroupPtr group;
+    };
+    QList<Before> before;
+    for (const QString &key : item.keys) {
+        const StoredLibrary &stored = m_store->library();
+        const MediaInfoPtr *match = stored.matches.find(key);
+        const double *score = stored.scores.find(key);
+        before.append({key, match ? std::optional(*match) : std::nullopt, score ? std::optional(*score) : std::nullopt,
+            stored.pinned.contains(key), m_groups.value(key)});
+    }
     for (const QString &key : item.keys) {
         m_store->setMatch(key, info);
         m_store->setScore(key, 100);
@@ -56,10 +72,40 @@ QCoro::Task<> Library::fixMatch(LibraryItem item, Candidate candidate)
             replaceGroup(std::move(fixed));
         }
     }
-    auto saving = m_store->saveLibrary();
-    co_await std::move(saving);
-    if (self)
+    std::exception_ptr failure;
+    try {
+        auto saving = m_store->saveLibrary();
+        co_await std::move(saving);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return;
+    }
+    if (!failure) {
         notifyChanged();
+        co_return;
+    }
+    // A correction that was not written is not kept (unless the key was matched anew meanwhile):
+    // the screens show the stored match again.
+    for (const Before &was : before) {
+        if (m_store->library().matches.value(was.key) != info)
+            continue;
+        m_store->restoreMatch(was.key, was.match, was.score, was.pinned);
+        const GroupPtr now = m_groups.value(was.key);
+        if (now && was.group && now->info == info) {
+            auto undone = std::make_shared<Group>(*now);
+            undone->info = was.group->info;
+            undone->score = was.group->score;
+            undone->status = was.group->status;
+            undone->error = was.group->error;
+            replaceGroup(std::move(undone));
+        }
+    }
+    notifyChanged();
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<QList<Candidate>> Library::search(QString query) const

@@ -57,21 +57,8 @@ struct Response {
     int status = 0;
     QByteArray body;
     QUrl location; // of a redirect
-    std::optional<int> retryAfter; // seconds, when a busy service said how long to wait
+    std::optional<qint64> retryAfter; // seconds, when a busy service said how long to wait
 };
-
-// Retry-After in seconds, or as a date.
-std::optional<int> retryAfterOf(const QByteArray &value)
-{
-    bool ok = false;
-    const int seconds = value.trimmed().toInt(&ok);
-    if (ok)
-        return seconds >= 0 ? std::optional(seconds) : std::nullopt;
-    const QDateTime when = QDateTime::fromString(QString::fromLatin1(value.trimmed()), Qt::RFC2822Date);
-    if (!when.isValid())
-        return std::nullopt;
-    return static_cast<int>(std::max<qint64>(0, QDateTime::currentDateTimeUtc().secsTo(when)));
-}
 
 // A failed attempt; `unreachable` when the service could not be reached at all.
 class AttemptFailure : public NetworkError {
@@ -247,8 +234,16 @@ QCoro::Task<Response> exchange(QUrl url, Headers headers, Session session, QDead
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportFailure(raw->error()))
         throw AttemptFailure(maskApiKeys(raw->errorString()), isUnreachable(raw->error()));
+    // A success whose body Qt could not give whole: one that unpacks past Qt's safety limit, or a
+    // broken compressed body. What it gave is no answer, whatever it parses as.
+    if (status.toInt() / 100 == 2 && raw->error() != QNetworkReply::NoError) {
+        QString why = raw->errorString().trimmed();
+        if (why.endsWith(u':'))
+            why.chop(1);
+        throw AttemptFailure(u"The answer from %1 could not be read: %2"_s.arg(masked(url), maskApiKeys(why)), false);
+    }
     co_return Response{status.toInt(), body, raw->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl(),
-        retryAfterOf(raw->rawHeader("Retry-After"))};
+        retryAfterSeconds(raw->rawHeader("Retry-After"), QDateTime::currentDateTimeUtc())};
 }
 
 // The answer at the end of the redirects, all of them within the one request's time.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QDateTime;
 class QNetworkAccessManager;
 
 // JSON documents over HTTP: the one road to the metadata services.
@@ -82,6 +83,10 @@ private:
 // HttpError, NetworkError when retrying does not help, or Cancelled. Redirects are followed; one to
 // another origin loses the credentials (the "Authorization" header and any "api_key" value).
 QCoro::Task<std::optional<boost::json::value>> getJson(QUrl url, Headers headers = {}, Session session = {});
+
+// The wait a Retry-After value asks for, in seconds from `now`: a number of seconds or an HTTP
+// date. Nothing when it is neither.
+std::optional<qint64> retryAfterSeconds(const QByteArray &value, const QDateTime &now);
 
 // "User-Agent" for every request.
 QByteArray userAgent();

@@ -2,7 +2,8 @@
 // and notes where each text lies, without building a document tree; the records are then made from
 // those notes on all cores, and put into the ordered maps last, in file order. The rules are those
 // of every stored file: keys are taken in a fixed order ("matches", "pinned", "scores",
-// "myRatings"), entries one by one, and the first value of a wrong type ends the reading there.
+// "myRatings"), entries one by one, and the first value of a wrong type ends the reading there. A key
+// given twice in one object keeps its last value, and is told.
 #include "store/store_format.h"
 
 #include "async/parallel.h"
@@ -10,6 +11,7 @@
 
 #include <boost/json/basic_parser_impl.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <limits>
@@ -128,7 +130,18 @@ struct RawLibrary {
     bool rootIsObject = false;
     bool bad[static_cast<int>(Section::count)] = {};
     std::string reason[static_cast<int>(Section::count)]; // why each bad section stopped
+    std::string duplicate; // the first key given twice in one object, told in words
 };
+
+std::string givenTwice(const std::string &what)
+{
+    return what + " appears more than once; the last one is kept";
+}
+
+std::string quoted(std::string_view text)
+{
+    return '"' + std::string(text) + '"';
+}
 
 const char *sectionName(Section section)
 {
@@ -232,9 +245,18 @@ private:
         return m_copies.back();
     }
 
+    void noteDuplicate(const std::string &what)
+    {
+        if (m_raw.duplicate.empty())
+            m_raw.duplicate = givenTwice(what);
+    }
+
     // A later copy of a section replaces an earlier one, as a document tree would.
     void restart(Section section)
     {
+        if (m_seen[static_cast<int>(section)])
+            noteDuplicate("the key " + quoted(sectionName(section)));
+        m_seen[static_cast<int>(section)] = true;
         bad(section) = false;
         m_raw.reason[static_cast<int>(section)].clear();
         switch (section) {
@@ -282,6 +304,7 @@ private:
                 m_match = RawMatch();
                 m_match.key = m_key;
                 m_infoBad = m_hasId = m_hasTitle = false;
+                m_fieldsSeen = 0;
                 return Context::info;
             case Context::info: {
                 if (m_infoBad)
@@ -289,6 +312,7 @@ private:
                 const Field field = fieldNamed(m_key);
                 if (field == Field::unknown)
                     return Context::skip;
+                seeField(field);
                 if (field == Field::ratings && isObject) {
                     m_match.ratingsBegin = static_cast<std::uint32_t>(m_raw.ratings.size());
                     m_match.ratingsCount = 0;
@@ -359,6 +383,10 @@ private:
                 if (m_infoBad)
                     break;
                 if (value.isNumber()) {
+                    const auto first = m_raw.ratings.begin() + m_match.ratingsBegin;
+                    if (std::any_of(first, m_raw.ratings.end(), [&](const RawRating &r) { return r.source == m_key; }))
+                        noteDuplicate(
+                            "the rating " + quoted(m_key) + " of the entry " + quoted(m_match.key) + " of \"matches\"");
                     m_raw.ratings.push_back({m_key, value.number()});
                     ++m_match.ratingsCount;
                 } else {
@@ -419,11 +447,23 @@ private:
         return true;
     }
 
+    // A field of a match given twice: the later value is the one read.
+    void seeField(Field field)
+    {
+        const auto bit = 1u << static_cast<unsigned>(field);
+        if (m_fieldsSeen & bit)
+            noteDuplicate("the field " + quoted(m_key) + " of the entry " + quoted(m_match.key) + " of \"matches\"");
+        m_fieldsSeen |= bit;
+    }
+
     bool infoField(const Scalar &value)
     {
         const bool isNull = value.kind == Scalar::Kind::null;
         const bool isString = value.kind == Scalar::Kind::string;
-        switch (fieldNamed(m_key)) {
+        const Field field = fieldNamed(m_key);
+        if (field != Field::unknown)
+            seeField(field);
+        switch (field) {
             case Field::id:
                 m_match.id = value.text;
                 m_hasId = isString;
@@ -466,6 +506,8 @@ private:
     RawLibrary m_raw;
 
     RawMatch m_match;
+    unsigned m_fieldsSeen = 0; // of the match being read, one bit per Field
+    bool m_seen[static_cast<int>(Section::count)] = {};
     bool m_infoBad = false;
     bool m_hasId = false;
     bool m_hasTitle = false;
@@ -549,6 +591,12 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
         parsed.problem = QString::fromStdString(raw.reason[index]);
         return true;
     };
+    // The first entry given twice, in the order of the sections; the map keeps its last value.
+    std::string duplicate = raw.duplicate;
+    const auto checkGrew = [&](qsizetype before, qsizetype after, Section section, std::string_view key) {
+        if (after == before && duplicate.empty())
+            duplicate = givenTwice("the entry " + quoted(key) + " of " + quoted(sectionName(section)));
+    };
 
     // The records, made on all cores.
     const auto count = static_cast<qsizetype>(raw.matches.size());
@@ -589,8 +637,11 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
     // earlier one leaves every later one empty.
     StoredLibrary &library = parsed.data;
     library.matches.reserve(count);
-    for (std::size_t i = 0; i < keys.size(); ++i)
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const qsizetype before = library.matches.size();
         library.matches.insert(keys[i], std::move(infos[i]));
+        checkGrew(before, library.matches.size(), Section::matches, raw.matches[i].key);
+    }
     if (stopAt(Section::matches))
         return parsed;
     for (const std::string_view key : raw.pinned)
@@ -598,14 +649,26 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
     if (stopAt(Section::pinned))
         return parsed;
     library.scores.reserve(static_cast<qsizetype>(raw.scores.size()));
-    for (std::size_t i = 0; i < raw.scores.size(); ++i)
+    for (std::size_t i = 0; i < raw.scores.size(); ++i) {
+        const qsizetype before = library.scores.size();
         library.scores.insert(scoreKeys[i], raw.scores[i].second);
+        checkGrew(before, library.scores.size(), Section::scores, raw.scores[i].first);
+    }
     if (stopAt(Section::scores))
         return parsed;
-    for (const auto &[key, rating] : raw.myRatings)
+    for (const auto &[key, rating] : raw.myRatings) {
+        const qsizetype before = library.myRatings.size();
         library.myRatings.insert(toQString(key), rating);
+        checkGrew(before, library.myRatings.size(), Section::myRatings, key);
+    }
     if (stopAt(Section::myRatings))
         return parsed;
+    // Read to the end, but the earlier value of a key given twice was not taken: the next save
+    // keeps the original.
+    if (!duplicate.empty()) {
+        parsed.problem = QString::fromStdString(duplicate);
+        return parsed;
+    }
     parsed.state = ReadState::whole;
     return parsed;
 }

@@ -342,6 +342,23 @@ void Store::pin(const QString &key)
     pinned.insert(key);
 }
 
+void Store::restoreMatch(
+    const QString &key, std::optional<MediaInfoPtr> match, std::optional<double> score, bool wasPinned)
+{
+    if (match)
+        matches.insert(key, std::move(*match));
+    else
+        matches.remove(key);
+    if (score)
+        scores.insert(key, *score);
+    else
+        scores.remove(key);
+    if (wasPinned)
+        pinned.insert(key);
+    else
+        pinned.remove(key);
+}
+
 void Store::setMyRating(const QString &id, std::optional<int> rating)
 {
     if (rating)

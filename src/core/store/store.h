@@ -74,6 +74,8 @@ public:
     void setMatch(const QString &key, MediaInfoPtr info);
     void setScore(const QString &key, double score);
     void pin(const QString &key);
+    // Puts one key's match, score and pin back as an edit found them; none: no entry.
+    void restoreMatch(const QString &key, std::optional<MediaInfoPtr> match, std::optional<double> score, bool pinned);
     void setMyRating(const QString &id, std::optional<int> rating); // none removes it
 
     // The files that could not be read whole, in the order they were read.

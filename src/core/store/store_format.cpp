@@ -15,6 +15,8 @@
 namespace vidarium {
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
+
 using boost::json::value;
 
 // Each reader returns false at a value of the wrong type; whatever it stored before stays.
@@ -86,7 +88,6 @@ QByteArray toBytes(const std::string &text)
     return {text.data(), static_cast<qsizetype>(text.size())};
 }
 
-
 // The "tmdbKey" text of a document that is not valid JSON as a whole, when the key and its string
 // are whole: the first such member, as JSON would read it.
 QString plainKeyIn(const QByteArray &bytes)
@@ -97,6 +98,19 @@ QString plainKeyIn(const QByteArray &bytes)
         return {};
     const std::optional<value> text = json::parse(found.captured(1).toUtf8());
     return text && text->is_string() ? json::toQString(text->get_string()).trimmed() : QString();
+}
+
+// The first setting the document gives twice, in words; keys nothing reads are left alone.
+std::optional<QString> firstDuplicateSetting(const QByteArray &bytes)
+{
+    static const QStringList read{u"folders"_s, u"strictFolders"_s, u"bookmarks"_s, u"tmdbKey"_s, u"setupDone"_s};
+    for (const json::DuplicateKey &twice : json::duplicateKeys(bytes, 2)) {
+        if (twice.depth == 1 && read.contains(twice.key))
+            return u"the key \"%1\" appears more than once"_s.arg(twice.key);
+        if (twice.depth == 2 && twice.parent == u"bookmarks")
+            return u"the entry \"%1\" of \"bookmarks\" appears more than once"_s.arg(twice.key);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -151,6 +165,12 @@ Parsed<StoredSettings> parseSettings(const QByteArray &bytes)
         if (!done->is_bool())
             return stopAt("setupDone");
         settings.setupDone = done->get_bool();
+    }
+    // Read to the end, but the earlier value of a key given twice was not taken: the next save
+    // keeps the original.
+    if (const std::optional<QString> twice = firstDuplicateSetting(bytes)) {
+        parsed.problem = *twice + u"; the last one is kept"_s;
+        return parsed;
     }
     parsed.state = ReadState::whole;
     return parsed;

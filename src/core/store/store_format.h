@@ -32,7 +32,9 @@ struct StoredLibrary {
 enum class ReadState {
     missing, // there was no file
     whole, // every key was read
-    partial, // the file exists but could not be read, or reading stopped at a value of the wrong type
+    // The file exists but could not be read, reading stopped at a value of the wrong type, or a key
+    // was given twice in one object (its last value is taken, the earlier ones are not).
+    partial,
 };
 
 template <typename Data>
@@ -44,7 +46,8 @@ struct Parsed {
 };
 
 // Reading takes keys in a fixed order and stops at the first value of the wrong type; what was
-// read before it stays. Bytes that are not a JSON object give the defaults.
+// read before it stays. A key given twice keeps its last value. Bytes that are not a JSON object
+// give the defaults.
 Parsed<StoredSettings> parseSettings(const QByteArray &bytes);
 Parsed<StoredLibrary> parseLibrary(const QByteArray &bytes);
 

@@ -8,7 +8,7 @@ import Vidarium
 // The question before files go to the trash. It answers through `answered`: true for the move,
 // false for Cancel; closed any other way (Escape, a click beside it) it answers nothing. Cancel is
 // the default: it has the focus when the dialog opens, and Enter takes the button in focus.
-M3Dialog {
+TrashDialog {
     id: confirm
 
     required property string content
@@ -20,7 +20,8 @@ M3Dialog {
 
     objectName: "confirmTrashDialog"
 
-    onOpened: cancel.forceActiveFocus()
+    // With its ring: the keyboard is where an Enter would go.
+    onOpened: cancel.forceActiveFocus(Qt.TabFocusReason)
 
     header: Column {
         topPadding: 24
@@ -46,8 +47,7 @@ M3Dialog {
     }
 
     ColumnLayout {
-        // 480 wide, narrower only when the window leaves less.
-        width: Math.min(480, (confirm.parent ? confirm.parent.width : 480) - 2 * 48)
+        width: confirm.bodyWidth
         spacing: 0
 
         PlainLabel {

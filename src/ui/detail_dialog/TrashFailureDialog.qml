@@ -6,17 +6,17 @@ import QtQuick.Layouts
 import Vidarium
 
 // Which files stayed where they were after a move to the trash, and why.
-M3Dialog {
+TrashDialog {
     id: failure
 
     required property var lines
 
     objectName: "trashFailureDialog"
 
-    onOpened: ok.forceActiveFocus()
+    onOpened: ok.forceActiveFocus(Qt.TabFocusReason)
 
     Flickable {
-        implicitWidth: Math.min(480, (failure.parent ? failure.parent.width : 480) - 2 * 48)
+        implicitWidth: failure.bodyWidth
         implicitHeight: Math.min(list.implicitHeight, failure.parent ? failure.parent.height * 0.5 : 320)
         contentHeight: list.implicitHeight
         boundsBehavior: Flickable.StopAtBounds

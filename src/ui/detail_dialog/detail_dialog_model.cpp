@@ -2,7 +2,7 @@
 
 #include "detail_texts.h"
 
-#include "async/settle.h"
+#include "async/task_failure.h"
 #include "platform/platform_access.h"
 #include "ui/view_models/start_edit.h"
 
@@ -69,7 +69,7 @@ void DetailDialogModel::rebuild()
 
 QString DetailDialogModel::metaLine() const
 {
-    return found() ? detail_view::metaLine(m_current) : QString();
+    return found() ? detail_dialog::metaLine(m_current) : QString();
 }
 
 QString DetailDialogModel::posterUrl() const
@@ -84,7 +84,7 @@ QStringList DetailDialogModel::genres() const
 
 QString DetailDialogModel::withoutInfoText() const
 {
-    return m_current.info || !found() ? QString() : detail_view::withoutInfoText(m_current);
+    return m_current.info || !found() ? QString() : detail_dialog::withoutInfoText(m_current);
 }
 
 QVariantList DetailDialogModel::ratings() const
@@ -111,7 +111,7 @@ QString DetailDialogModel::summary() const
 
 QString DetailDialogModel::filesHeading() const
 {
-    return detail_view::filesHeading(m_current.files.size());
+    return detail_dialog::filesHeading(m_current.files.size());
 }
 
 QVariantList DetailDialogModel::fileGroups() const
@@ -119,35 +119,36 @@ QVariantList DetailDialogModel::fileGroups() const
     const auto filesOf = [](const QList<MediaFile> &files) {
         QVariantList rows;
         for (const MediaFile &file : files) {
-            rows << QVariantMap{{u"path"_s, file.path}, {u"name"_s, detail_view::fileName(file.path)},
-                {u"subtitle"_s, detail_view::fileSubtitle(file)}};
+            rows << QVariantMap{{u"path"_s, file.path}, {u"name"_s, detail_dialog::fileName(file.path)},
+                {u"subtitle"_s, detail_dialog::fileSubtitle(file)}, {u"facts"_s, detail_dialog::fileFacts(file)},
+                {u"folder"_s, detail_dialog::folderOf(file.path)}};
         }
         return rows;
     };
-    const QList<detail_view::FileGroup> seasons = detail_view::seasonGroups(m_current);
+    const QList<detail_dialog::FileGroup> seasons = detail_dialog::seasonGroups(m_current);
     if (seasons.isEmpty())
         return {QVariantMap{{u"heading"_s, QString()}, {u"season"_s, 0}, {u"files"_s, filesOf(m_current.files)}}};
     QVariantList groups;
-    for (const detail_view::FileGroup &group : seasons) {
-        groups << QVariantMap{{u"heading"_s, detail_view::groupHeading(group)}, {u"season"_s, group.season.value_or(0)},
-            {u"files"_s, filesOf(group.files)}};
+    for (const detail_dialog::FileGroup &group : seasons) {
+        groups << QVariantMap{{u"heading"_s, detail_dialog::groupHeading(group)},
+            {u"season"_s, group.season.value_or(0)}, {u"files"_s, filesOf(group.files)}};
     }
     return groups;
 }
 
 QString DetailDialogModel::webPageText() const
 {
-    return detail_view::webPageText(m_current);
+    return detail_dialog::webPageText(m_current);
 }
 
 QString DetailDialogModel::fixMatchText() const
 {
-    return detail_view::fixMatchText(m_current);
+    return detail_dialog::fixMatchText(m_current);
 }
 
 QString DetailDialogModel::deleteAllText() const
 {
-    return detail_view::deleteAllText(m_current);
+    return detail_dialog::deleteAllText(m_current);
 }
 
 QString DetailDialogModel::moveToTrashText()
@@ -157,27 +158,27 @@ QString DetailDialogModel::moveToTrashText()
 
 QString DetailDialogModel::confirmTitle() const
 {
-    return m_asked.isEmpty() ? QString() : detail_view::confirmTitle(m_askedLabel, platform_access::trashName());
+    return m_asked.isEmpty() ? QString() : detail_dialog::confirmTitle(m_askedLabel, platform_access::trashName());
 }
 
 QString DetailDialogModel::confirmContent() const
 {
-    return m_asked.isEmpty() ? QString() : detail_view::confirmContent(m_asked, platform_access::trashName());
+    return m_asked.isEmpty() ? QString() : detail_dialog::confirmContent(m_asked, platform_access::trashName());
 }
 
 QStringList DetailDialogModel::confirmNames() const
 {
-    return detail_view::confirmNames(m_asked);
+    return detail_dialog::confirmNames(m_asked);
 }
 
 QString DetailDialogModel::confirmMore() const
 {
-    return detail_view::confirmMore(m_asked.size());
+    return detail_dialog::confirmMore(m_asked.size());
 }
 
 QString DetailDialogModel::failureTitle() const
 {
-    return m_failureCount > 0 ? detail_view::failureTitle(m_failureCount, platform_access::trashName()) : QString();
+    return m_failureCount > 0 ? detail_dialog::failureTitle(m_failureCount, platform_access::trashName()) : QString();
 }
 
 double DetailDialogModel::dialogWidth(double windowWidth)
@@ -208,23 +209,23 @@ void DetailDialogModel::setProblem(const QString &problem)
 
 void DetailDialogModel::play(const QString &path) const
 {
-    startDetached(platform_access::play(path));
+    runUnawaited(platform_access::play(path));
 }
 
 void DetailDialogModel::showInFolder(const QString &path) const
 {
-    startDetached(platform_access::showInFolder(path));
+    runUnawaited(platform_access::showInFolder(path));
 }
 
 void DetailDialogModel::openWebPage() const
 {
     if (const auto address = m_current.info ? m_current.info->webUrl() : std::nullopt)
-        startDetached(platform_access::openWebPage(QUrl(*address)));
+        runUnawaited(platform_access::openWebPage(QUrl(*address)));
 }
 
 void DetailDialogModel::trashAll()
 {
-    ask(m_current.files, detail_view::deleteAllLabel(m_current));
+    ask(m_current.files, detail_dialog::deleteAllLabel(m_current));
 }
 
 void DetailDialogModel::trashSeason(int season)
@@ -234,14 +235,14 @@ void DetailDialogModel::trashSeason(int season)
         if (file.parsed.season == season)
             files << file;
     }
-    ask(files, detail_view::seasonLabel(season, m_current.title()));
+    ask(files, detail_dialog::seasonLabel(season, m_current.title()));
 }
 
 void DetailDialogModel::trashFile(const QString &path)
 {
     for (const MediaFile &file : m_current.files) {
         if (file.path == path)
-            return ask({file}, detail_view::fileName(path));
+            return ask({file}, detail_dialog::fileName(path));
     }
 }
 
@@ -276,7 +277,7 @@ QCoro::Task<> DetailDialogModel::trash(QList<MediaFile> files)
         closeIfGone();
         co_return;
     }
-    m_failureLines = detail_view::failureLines(failures);
+    m_failureLines = detail_dialog::failureLines(failures);
     m_failureCount = failures.size();
     emit failureChanged();
     emit failureRequested();

@@ -40,7 +40,8 @@ class DetailDialogModel : public QObject {
     Q_PROPERTY(QString summary READ summary NOTIFY itemChanged)
     Q_PROPERTY(QString filesHeading READ filesHeading NOTIFY itemChanged)
     // Each { heading, season, files }: heading empty for an ungrouped list, season 0 where the
-    // heading has no "Delete season"; files each { path, name, subtitle }.
+    // heading has no "Delete season"; files each { path, name, subtitle, facts, folder }
+    // (the subtitle is the facts and the folder).
     Q_PROPERTY(QVariantList fileGroups READ fileGroups NOTIFY itemChanged)
     Q_PROPERTY(QString webPageText READ webPageText NOTIFY itemChanged)
     Q_PROPERTY(QString fixMatchText READ fixMatchText NOTIFY itemChanged)

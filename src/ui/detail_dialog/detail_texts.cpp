@@ -10,7 +10,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace vidarium::detail_view {
+namespace vidarium::detail_dialog {
 namespace {
 
 constexpr qsizetype namesListed = 8;
@@ -96,9 +96,14 @@ QString folderOf(const QString &path)
     return folder;
 }
 
+QString fileFacts(const MediaFile &file)
+{
+    return episodeTag(file.parsed) + formatSize(file.size) + u" · "_s;
+}
+
 QString fileSubtitle(const MediaFile &file)
 {
-    return episodeTag(file.parsed) + formatSize(file.size) + u" · "_s + folderOf(file.path);
+    return fileFacts(file) + folderOf(file.path);
 }
 
 QString fixMatchText(const LibraryItem &item)
@@ -197,4 +202,4 @@ QString trashReason(const QString &path, const QString &failure)
     return reason.isEmpty() ? u"no reason given"_s : reason;
 }
 
-} // namespace vidarium::detail_view
+} // namespace vidarium::detail_dialog

@@ -11,7 +11,7 @@
 
 // The texts and groupings the detail dialog builds from an item, and the texts of its trash
 // questions. `trashName` is the system trash as the platform names it.
-namespace vidarium::detail_view {
+namespace vidarium::detail_dialog {
 
 // Year, kind and running time, those that apply, joined with " · ".
 QString metaLine(const LibraryItem &item);
@@ -35,6 +35,8 @@ QString episodeTag(const ParsedName &parsed);
 QString fileName(const QString &path);
 // The path without its last component; a root stays as written.
 QString folderOf(const QString &path);
+// The subtitle's start, before the folder: "S01E02 · 1 MB · ".
+QString fileFacts(const MediaFile &file);
 QString fileSubtitle(const MediaFile &file);
 
 // The action buttons' texts, and the labels naming what a trash question moves.
@@ -60,4 +62,4 @@ QStringList failureLines(const OrderedMap<QString> &failures);
 // the system's own mention of the path ("Error trashing file PATH: MESSAGE"); any other text stays.
 QString trashReason(const QString &path, const QString &failure);
 
-} // namespace vidarium::detail_view
+} // namespace vidarium::detail_dialog

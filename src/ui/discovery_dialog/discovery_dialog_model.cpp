@@ -27,8 +27,8 @@ QVariant DiscoveryDialogModel::data(const QModelIndex &index, int role) const
     switch (role) {
         case Qt::DisplayRole:
         case PathRole: return folder.path;
-        case TitlesRole: return discovery_text::titlesLine(folder.titles);
-        case StatusRole: return discovery_text::statusLine(folder);
+        case TitlesRole: return discovery_dialog::titlesLine(folder.titles);
+        case StatusRole: return discovery_dialog::statusLine(folder);
         case StrictRole: return folder.strict;
         case InLibraryRole: return folder.inLibrary;
         case CheckedRole: return m_selected.contains(folder.path);
@@ -69,37 +69,37 @@ QStringList DiscoveryDialogModel::rootsFromEnvironment()
 
 double DiscoveryDialogModel::progress() const
 {
-    return discovery_text::progressFraction(m_progress);
+    return discovery_dialog::progressFraction(m_progress);
 }
 
 QString DiscoveryDialogModel::progressText() const
 {
-    return discovery_text::progressLine(m_progress);
+    return discovery_dialog::progressLine(m_progress);
 }
 
 QString DiscoveryDialogModel::note()
 {
-    return discovery_text::note();
+    return discovery_dialog::note();
 }
 
 QString DiscoveryDialogModel::errorText() const
 {
-    return m_state == Failed ? discovery_text::failure(m_error) : QString();
+    return m_state == Failed ? discovery_dialog::failure(m_error) : QString();
 }
 
 QString DiscoveryDialogModel::emptyText()
 {
-    return discovery_text::nothingFound();
+    return discovery_dialog::nothingFound();
 }
 
 QString DiscoveryDialogModel::headerText() const
 {
-    return discovery_text::header(static_cast<int>(m_proposals.size()));
+    return discovery_dialog::header(static_cast<int>(m_proposals.size()));
 }
 
 QString DiscoveryDialogModel::addText() const
 {
-    return discovery_text::addButton(static_cast<int>(m_selected.size()));
+    return discovery_dialog::addButton(static_cast<int>(m_selected.size()));
 }
 
 void DiscoveryDialogModel::start()

@@ -2,7 +2,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace vidarium::discovery_text {
+namespace vidarium::discovery_dialog {
 namespace {
 
 constexpr qsizetype titlesShown = 4;
@@ -77,4 +77,4 @@ QString addButton(int selected)
     return u"Add "_s + folders(selected);
 }
 
-} // namespace vidarium::discovery_text
+} // namespace vidarium::discovery_dialog

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // The texts the discovery dialog builds from the engine's records.
-namespace vidarium::discovery_text {
+namespace vidarium::discovery_dialog {
 
 // Under the progress bar: titles checked of the total once there are titles to check, the folders
 // searched and videos found before that.
@@ -25,4 +25,4 @@ QString titlesLine(const QStringList &titles);
 QString statusLine(const DiscoveredFolder &folder);
 QString addButton(int selected);
 
-} // namespace vidarium::discovery_text
+} // namespace vidarium::discovery_dialog

@@ -49,7 +49,8 @@ M3Dialog {
         implicitHeight: 60 + 2 * 8
         leftPadding: 8
         rightPadding: 8
-        enabled: !fixMatch.loading
+        // Not while anything loads, nor while the hits are another text's than the field's.
+        enabled: !fixMatch.loading && !fixMatch.hitsStale
         focusPolicy: Qt.NoFocus
         hoverEnabled: true
         onClicked: fixMatch.pick(index)
@@ -167,14 +168,12 @@ M3Dialog {
                 Accessible.ignored: !visible
             }
 
-            PlainLabel {
+            AlertText {
                 objectName: "fixMatchError"
                 Layout.fillWidth: true
                 Layout.margins: 8
-                visible: fixMatch.error.length > 0
                 text: fixMatch.error
                 color: Theme.error
-                wrapMode: Text.Wrap
             }
 
             Item {

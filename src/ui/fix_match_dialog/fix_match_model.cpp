@@ -1,6 +1,6 @@
 #include "fix_match_model.h"
 
-#include "async/settle.h"
+#include "async/task_failure.h"
 #include "hit_text.h"
 #include "search_failure.h"
 #include "ui/view_models/start_edit.h"
@@ -26,6 +26,12 @@ void FixMatchModel::setText(const QString &text)
         return;
     m_text = text;
     emit textChanged();
+    emit stateChanged(); // the hits may no longer be the text's
+}
+
+bool FixMatchModel::hitsStale() const
+{
+    return m_results && (m_resultsQuery != m_text || m_shownSerial != m_searchSerial);
 }
 
 QVariantList FixMatchModel::hits() const
@@ -37,7 +43,7 @@ QVariantList FixMatchModel::hits() const
     for (const Candidate &candidate : *m_results) {
         list.append(QVariantMap{
             {u"title"_s, candidate.title},
-            {u"subLine"_s, fix_match::subLine(candidate)},
+            {u"subLine"_s, fix_match_dialog::subLine(candidate)},
             {u"posterUrl"_s, candidate.posterUrl.value_or(QString())},
         });
     }
@@ -95,14 +101,15 @@ void FixMatchModel::search()
     if (!m_open || !library())
         return;
     ++m_searches;
+    ++m_searchSerial;
     m_error.reset();
     emit stateChanged();
-    startDetached(runSearch(library(), m_text, m_opening));
+    runUnawaited(runSearch(library(), m_text, m_opening, m_searchSerial));
 }
 
 void FixMatchModel::pick(int index)
 {
-    if (!m_open || !library() || loading() || !m_results || index < 0 || index >= m_results->size())
+    if (!m_open || !library() || loading() || hitsStale() || !m_results || index < 0 || index >= m_results->size())
         return;
     m_picking = true;
     emit stateChanged();
@@ -111,18 +118,18 @@ void FixMatchModel::pick(int index)
     startEdit(
         this, library()->fixMatch(m_item, m_results->at(index)),
         [this, opening](std::optional<QString> failure) { picked(std::move(failure), opening); },
-        &fix_match::failureText);
+        &fix_match_dialog::failureText);
 }
 
 // Parameters by value: the frame owns them across the suspension, and the model may be gone
 // when it resumes.
-QCoro::Task<> FixMatchModel::runSearch(QPointer<Library> library, QString query, quint64 opening)
+QCoro::Task<> FixMatchModel::runSearch(QPointer<Library> library, QString query, quint64 opening, quint64 serial)
 {
     const QPointer<FixMatchModel> self(this);
     std::optional<QList<Candidate>> answer;
     std::exception_ptr failure;
     try {
-        auto searching = library->search(std::move(query));
+        auto searching = library->search(query);
         answer = co_await std::move(searching);
     } catch (...) {
         failure = std::current_exception();
@@ -130,12 +137,14 @@ QCoro::Task<> FixMatchModel::runSearch(QPointer<Library> library, QString query,
     if (!self || self->m_opening != opening)
         co_return;
     --self->m_searches;
-    if (answer) {
+    if (answer && serial > self->m_shownSerial) {
         self->m_results = std::move(*answer);
+        self->m_resultsQuery = query;
+        self->m_shownSerial = serial;
         emit self->hitsChanged();
-    } else {
+    } else if (!answer && serial == self->m_searchSerial) {
         // The hits of the last search that answered stay.
-        self->m_error = fix_match::failureText(failure);
+        self->m_error = fix_match_dialog::failureText(failure);
     }
     emit self->stateChanged();
 }
@@ -160,6 +169,9 @@ void FixMatchModel::reset()
     m_open = false;
     m_item = {};
     m_results.reset();
+    m_resultsQuery.clear();
+    m_searchSerial = 0;
+    m_shownSerial = 0;
     m_error.reset();
     m_searches = 0;
     m_picking = false;

@@ -27,6 +27,9 @@ class FixMatchModel : public QObject {
     Q_PROPERTY(QVariantList hits READ hits NOTIFY hitsChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    // The hits are not those of the field's text: it was edited since, or a newer search runs.
+    // They show dimmed and cannot be picked.
+    Q_PROPERTY(bool hitsStale READ hitsStale NOTIFY stateChanged)
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString noResultsText READ noResultsText CONSTANT)
 
@@ -46,6 +49,7 @@ public:
     // A search or a pick is under way; the rows are disabled meanwhile.
     bool loading() const { return m_searches > 0 || m_picking; }
     QString error() const { return m_error.value_or(QString()); }
+    bool hitsStale() const;
     State state() const;
     static QString noResultsText();
 
@@ -53,11 +57,11 @@ public:
     // gave; false, and nothing opens, when the Library has no such item.
     Q_INVOKABLE bool openFor(const QString &identity);
     Q_INVOKABLE void close();
-    // Searches the current text; a search already running goes on, and whichever answers last
-    // leaves its hits.
+    // Searches the current text; a search already running goes on, but only the newest search's
+    // answer is shown: an older one that answers later is dropped.
     Q_INVOKABLE void search();
     // Pins the hit at `index` to the item and closes once that is saved; ignored while anything
-    // is loading.
+    // is loading and while the hits are stale.
     Q_INVOKABLE void pick(int index);
 
 signals:
@@ -68,7 +72,7 @@ signals:
     void stateChanged();
 
 private:
-    QCoro::Task<> runSearch(QPointer<Library> library, QString query, quint64 opening);
+    QCoro::Task<> runSearch(QPointer<Library> library, QString query, quint64 opening, quint64 serial);
     void picked(std::optional<QString> failure, quint64 opening);
     void reset();
 
@@ -78,6 +82,9 @@ private:
     LibraryItem m_item;
     QString m_text;
     std::optional<QList<Candidate>> m_results;
+    QString m_resultsQuery; // the text the shown hits answer
+    quint64 m_searchSerial = 0; // the newest search started
+    quint64 m_shownSerial = 0; // the search whose hits show
     std::optional<QString> m_error;
     int m_searches = 0; // running
     bool m_picking = false;

@@ -4,7 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace vidarium::fix_match {
+namespace vidarium::fix_match_dialog {
 
 QString subLine(const Candidate &candidate)
 {
@@ -17,4 +17,4 @@ QString subLine(const Candidate &candidate)
     return parts.join(u" · "_s);
 }
 
-} // namespace vidarium::fix_match
+} // namespace vidarium::fix_match_dialog

@@ -5,9 +5,9 @@
 #include <QString>
 
 // The texts of the fix-match dialog's hit rows.
-namespace vidarium::fix_match {
+namespace vidarium::fix_match_dialog {
 
 // The year (if any), "TV series" or "Movie", and the hint (if not empty), joined with " · ".
 QString subLine(const Candidate &candidate);
 
-} // namespace vidarium::fix_match
+} // namespace vidarium::fix_match_dialog

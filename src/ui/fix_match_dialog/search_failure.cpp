@@ -5,7 +5,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace vidarium::fix_match {
+namespace vidarium::fix_match_dialog {
 namespace {
 
 QString statusText(int status)
@@ -45,4 +45,4 @@ QString failureText(const std::exception_ptr &failure)
     }
 }
 
-} // namespace vidarium::fix_match
+} // namespace vidarium::fix_match_dialog

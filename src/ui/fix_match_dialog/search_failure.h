@@ -4,7 +4,7 @@
 
 #include <exception>
 
-namespace vidarium::fix_match {
+namespace vidarium::fix_match_dialog {
 
 // What the dialog says when a search, or the details of the picked title, could not be had: what
 // failed, in words, with the HTTP status where the service answered with one ("Could not reach
@@ -12,4 +12,4 @@ namespace vidarium::fix_match {
 // 500)"). Any other failure, such as a save, keeps its own text.
 QString failureText(const std::exception_ptr &failure);
 
-} // namespace vidarium::fix_match
+} // namespace vidarium::fix_match_dialog

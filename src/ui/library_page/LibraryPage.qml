@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 
+import QtCore
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Dialogs
@@ -40,6 +41,7 @@ Item {
 
     function addFolder() {
         folderPicker.open();
+        FolderPickerTheme.follow(folderPicker); // Qt's own picker, where no portal picks folders
     }
 
     // The one place where a failed edit is told; failures stay up longer than notes.
@@ -67,33 +69,30 @@ Item {
 
     FolderDialog {
         id: folderPicker
+
+        objectName: "folderPicker"
+        // From the home folder, not from wherever the program was started.
+        currentFolder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
         // Qt's own picker (where no desktop portal picks folders) shows inside this window, which
         // the dialog does not find by itself: it is made before the page is in the window.
         parentWindow: page.Window.window
         onAccepted: wall.addFolder(wall.folderPath(selectedFolder))
     }
 
-    // The detail dialog: one made for each card opened, gone when it closes; the focus goes back
-    // to where it was (the card), as the popup leaves it on the window otherwise.
+    // The detail dialog: one made for each card opened, gone when it closes (the focus goes back
+    // to the card, as after every dialog).
     Component {
         id: detailDialog
 
         DetailDialog {
-            property Item returnFocus
-
-            onClosed: {
-                if (returnFocus)
-                    returnFocus.forceActiveFocus();
-                destroy();
-            }
+            onClosed: destroy()
             // The fix-match dialog opens above the detail dialog.
             onFixMatchRequested: identity => fixMatchDialog.openFor(identity)
         }
     }
     onDetailRequested: identity => detailDialog.createObject(page, {
                                                                   library: page.library,
-                                                                  identity: identity,
-                                                                  returnFocus: page.Window.activeFocusItem
+                                                                  identity: identity
                                                               }).open()
     // Settings: the dialog, and the brief message at the bottom of the window after a save.
     onSettingsRequested: settingsDialog.open()
@@ -280,46 +279,205 @@ Item {
 
             GridView {
                 id: grid
+
                 objectName: "wall"
                 visible: wall.bodyState === LibraryViewModel.Wall
-                // The width inside the margins; the cells carry the column gap on their right,
-                // so the grid reaches one gap past it (and half a pixel more against rounding).
+                // The width inside the margins; the cells carry the column gap on their right and
+                // the row gap below. The margins lie inside the view, so what a card draws around
+                // itself (its focus ring) is not cut off at the first row and column.
                 readonly property real innerWidth: body.width - 40
                 readonly property real columnWidth: wall.columnWidth(innerWidth)
                 readonly property int columns: wall.columnsFor(innerWidth)
-                x: 20
-                y: 20
-                width: innerWidth + cellWidth - columnWidth + 0.5
-                height: body.height - 40
+                // The beat the spinners of the pending cards in sight share.
+                property int waitStep: 0
+                // Set while the wall scrolls to the current card itself.
+                property bool revealing: false
+
+                anchors.fill: parent
+                leftMargin: 20
+                topMargin: 20
+                bottomMargin: 20 - 18
                 cellWidth: wall.cellStepX(innerWidth)
                 cellHeight: wall.cellStepY(innerWidth)
                 clip: true
                 reuseItems: true
                 boundsBehavior: Flickable.StopAtBounds
-                // Last in the Tab order; the arrow keys move through the cards, Enter or Space
-                // opens the one in focus.
+                // Last in the Tab order; the keys move through the cards (below), Enter or Space
+                // opens the current one. The view's own key moves do not scroll without a
+                // highlight that follows.
                 activeFocusOnTab: true
-                keyNavigationEnabled: true
+                keyNavigationEnabled: false
                 highlightFollowsCurrentItem: false
-                onActiveFocusChanged: {
-                    if (activeFocus && currentIndex < 0 && count > 0)
-                        currentIndex = 0;
+                model: wall
+                ScrollBar.vertical: ScrollBar {}
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Titles")
+                Accessible.ignored: !visible
+
+                // Whether some of the card at this index lies in the viewport.
+                function inView(index) {
+                    const item = itemAtIndex(index);
+                    return item !== null && item.y + item.height > contentY && item.y < contentY + height;
                 }
-                Keys.onReturnPressed: openCurrent()
-                Keys.onEnterPressed: openCurrent()
-                Keys.onSpacePressed: openCurrent()
+                // The first card whose top lies in the viewport, else the one at its top.
+                function firstShown() {
+                    if (count === 0)
+                        return -1;
+                    const top = indexAt(columnWidth / 2, contentY + 1);
+                    if (top < 0)
+                        return 0;
+                    const item = itemAtIndex(top);
+                    const next = top + columns;
+                    return item && item.y < contentY - 0.5 && next < count && inView(next) ? next : top;
+                }
+                // Scrolls as little as brings the card with its margin of 20 into the viewport.
+                function reveal(index) {
+                    revealing = true;
+                    positionViewAtIndex(index, GridView.Contain);
+                    const item = itemAtIndex(index);
+                    if (item) {
+                        const lowest = originY - topMargin;
+                        const highest = Math.max(lowest, originY + contentHeight + bottomMargin - height);
+                        let y = contentY;
+                        if (item.y - 20 < y)
+                            y = item.y - 20;
+                        else if (item.y + item.height + 20 > y + height)
+                            y = item.y + item.height + 20 - height;
+                        contentY = Math.min(highest, Math.max(lowest, y));
+                    }
+                    revealing = false;
+                }
+                function moveTo(index) {
+                    revealing = true;
+                    currentIndex = Math.max(0, Math.min(count - 1, index));
+                    revealing = false;
+                    reveal(currentIndex);
+                }
+                // The card a key moves to from the current one; null for keys the wall leaves alone.
+                function keyTarget(key) {
+                    const here = Math.max(0, currentIndex), last = count - 1, across = columns;
+                    const lastRow = Math.floor(last / across), row = Math.floor(here / across);
+                    // Down into a shorter last row ends at its last card.
+                    const down = rows => Math.min(last, row + rows <= lastRow ? here + rows * across
+                                                                               : (row < lastRow ? last : here));
+                    const pageRows = Math.max(1, Math.floor((height - topMargin - bottomMargin) / cellHeight));
+                    switch (key) {
+                    case Qt.Key_Left:
+                        return Math.max(0, here - 1);
+                    case Qt.Key_Right:
+                        return Math.min(last, here + 1);
+                    case Qt.Key_Up:
+                        return row > 0 ? here - across : here;
+                    case Qt.Key_Down:
+                        return down(1);
+                    case Qt.Key_PageUp:
+                        return here - Math.min(row, pageRows) * across;
+                    case Qt.Key_PageDown:
+                        return down(Math.min(pageRows, Math.max(1, lastRow - row)));
+                    case Qt.Key_Home:
+                        return 0;
+                    case Qt.Key_End:
+                        return last;
+                    }
+                    return null;
+                }
                 function openCurrent() {
                     if (currentItem)
                         page.detailRequested(currentItem.identity);
                 }
-                model: wall
-                ScrollBar.vertical: ScrollBar {}
+                // The current card stays where the user can see it: when the wall takes the focus,
+                // scrolls on its own or a scan moves the current title away, one out of sight gives
+                // way to the first one in sight.
+                function keepCurrentInView() {
+                    if (count === 0 || (!activeFocus && currentIndex >= 0))
+                        return;
+                    forceLayout();
+                    if (currentIndex < 0 || !inView(currentIndex))
+                        currentIndex = firstShown();
+                    // Rows that moved can leave the current row with another card than the one
+                    // that was given the focus.
+                    if (currentItem)
+                        currentItem.focus = true;
+                }
+
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        keepCurrentInView();
+                }
+                // The keys go to the current card, also when it became current while the focus
+                // was elsewhere (the view leaves the focus on the card that had it).
+                onCurrentItemChanged: {
+                    if (currentItem)
+                        currentItem.focus = true;
+                }
+                onContentYChanged: {
+                    if (activeFocus && !revealing)
+                        Qt.callLater(keepCurrentInView);
+                }
+                onCurrentIndexChanged: {
+                    if (activeFocus && !revealing)
+                        Qt.callLater(keepCurrentInView);
+                }
+                Keys.onPressed: event => {
+                    if (count === 0)
+                        return;
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                        event.accepted = true;
+                        openCurrent();
+                        return;
+                    }
+                    if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+                        return;
+                    const target = keyTarget(event.key);
+                    if (target === null)
+                        return;
+                    event.accepted = true;
+                    moveTo(target);
+                }
+
+                // A new order or a new choice of titles starts at its top, with the first card
+                // current, not the old title wherever it went.
+                Connections {
+                    target: wall
+                    function onSortChanged() { grid.restartCurrent(); }
+                    function onFilterChanged() { grid.restartCurrent(); }
+                    function onQueryChanged() { grid.restartCurrent(); }
+                }
+                function restartCurrent() {
+                    forceLayout();
+                    revealing = true;
+                    positionViewAtBeginning();
+                    revealing = false;
+                    currentIndex = firstShown();
+                }
+
+                // One slow beat for every pending card in sight, while titles are being identified.
+                Timer {
+                    interval: 500
+                    repeat: true
+                    running: grid.visible && wall.scanning
+                    onTriggered: grid.waitStep = (grid.waitStep + 1) % 8
+                }
+
                 delegate: PosterCard {
                     id: posterCard
+
                     width: grid.columnWidth
-                    height: 2 * grid.columnWidth
                     keyboardFocus: posterCard.GridView.isCurrentItem && grid.activeFocus
-                    onActivated: identity => page.detailRequested(identity)
+                    // The view keeps some cards it no longer places (rows that moved away): a card
+                    // stands for its row only in that row's cell.
+                    readonly property bool placed: index >= 0
+                                                   && Math.abs(x - grid.originX - index % grid.columns * grid.cellWidth) < 0.5
+                                                   && Math.abs(y - grid.originY - Math.floor(index / grid.columns) * grid.cellHeight) < 0.5
+                    inSight: placed && y + height > grid.contentY && y < grid.contentY + grid.height
+                    waitStep: grid.waitStep
+                    onPressed: grid.currentIndex = index
+                    // The card opened takes the focus: it has it back when the dialog closes.
+                    onActivated: identity => {
+                        grid.currentIndex = index;
+                        posterCard.forceActiveFocus(Qt.MouseFocusReason);
+                        page.detailRequested(identity);
+                    }
                     // A card waiting in the view's pool of reusable delegates stays visible (only
                     // culled): out of the accessibility tree until it stands for a title again.
                     GridView.onPooled: pooled = true

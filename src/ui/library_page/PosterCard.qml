@@ -1,11 +1,12 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Templates as T
 import Vidarium
 
 // One title on the poster wall: its poster, badges, title, subtitle and personal rating; the
 // whole card is one click target.
-Item {
+T.ItemDelegate {
     id: card
 
     required property string title
@@ -25,143 +26,170 @@ Item {
     property bool keyboardFocus: false
     // Set while the card waits in the view's pool for reuse.
     property bool pooled: false
+    // Some of the card lies inside the wall's viewport; the view also keeps cards beyond it.
+    property bool inSight: true
+    // The pending spinner's step of the beat its owner shares between all cards (eighths of a turn).
+    property int waitStep: 0
 
     signal activated(string identity)
 
-    Accessible.role: Accessible.Button
+    // As high as what it shows, poster and texts, and a margin: its click target, press feedback and
+    // ring cover that, not the blank the wall's cell keeps below it.
+    padding: 0
+    bottomPadding: 8
+    implicitWidth: 190
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    hoverEnabled: true
+    // Its click takes the focus, so that it comes back here when the dialog it opened closes; Tab
+    // goes to the wall, not through each card.
+    focusPolicy: Qt.ClickFocus
+    onClicked: card.activated(card.identity)
+
     Accessible.name: accessibleName
-    Accessible.ignored: index < 0 || pooled || !visible // Qt 6.4 lists hidden items too
+    // Qt 6.4 lists hidden items too, and all those the view keeps, on screen or not.
+    Accessible.ignored: index < 0 || pooled || !visible || !inSight
     Accessible.onPressAction: card.activated(card.identity)
 
-    Item {
-        id: posterBox
+    background: null
 
-        objectName: "posterBox"
-        width: card.width
-        height: card.width * 3 / 2
+    contentItem: Item {
+        implicitHeight: myRatingRow.visible ? myRatingRow.y + myRatingRow.height : subtitleText.y + subtitleText.height
 
-        Poster {
-            anchors.fill: parent
-            url: card.posterUrl ?? ""
-            title: card.title
-            icon: card.placeholder
-        }
+        Item {
+            id: posterBox
 
-        // A ring in the backdrop's colour whose inner edge is the box rounded by 10: it hides the
-        // image's corners without a layer or a mask per card, so a scrolling wall stays cheap.
-        // Its width reaches the corners (10 × (√2 − 1) ≈ 4.2); the rest lies outside the box.
-        Rectangle {
-            objectName: "posterCorners"
-            readonly property real ring: 5
-            x: -ring
-            y: -ring
-            width: parent.width + 2 * ring
-            height: parent.height + 2 * ring
-            radius: 10 + ring
-            color: "transparent"
-            border.width: ring
-            border.color: card.backdrop
-        }
+            objectName: "posterBox"
+            width: card.width
+            height: card.width * 3 / 2
 
-        RatingBadge {
-            objectName: "ratingBadge"
-            visible: card.rating !== undefined
-            value: card.rating ?? 0
-            anchors.top: parent.top
-            anchors.right: parent.right
-            anchors.topMargin: 6
-            anchors.rightMargin: 6
-        }
+            Poster {
+                anchors.fill: parent
+                url: card.posterUrl ?? ""
+                title: card.title
+                icon: card.placeholder
+            }
 
-        Spinner {
-            objectName: "pendingSpinner"
-            visible: card.pending
-            x: 8
-            y: 8
-            width: 16
-            height: 16
-            stroke: 2
-        }
-    }
+            // A ring in the backdrop's colour whose inner edge is the box rounded by 10: it hides the
+            // image's corners without a layer or a mask per card, so a scrolling wall stays cheap.
+            // Its width reaches the corners (10 × (√2 − 1) ≈ 4.2); the rest lies outside the box.
+            Rectangle {
+                objectName: "posterCorners"
+                readonly property real ring: 5
+                x: -ring
+                y: -ring
+                width: parent.width + 2 * ring
+                height: parent.height + 2 * ring
+                radius: 10 + ring
+                color: "transparent"
+                border.width: ring
+                border.color: card.backdrop
+            }
 
-    PlainText {
-        id: titleText
+            RatingBadge {
+                objectName: "ratingBadge"
+                visible: card.rating !== undefined
+                value: card.rating ?? 0
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.topMargin: 6
+                anchors.rightMargin: 6
+            }
 
-        anchors.top: posterBox.bottom
-        anchors.topMargin: 8
-        width: card.width
-        text: card.title
-        wrapMode: Text.Wrap
-        maximumLineCount: 2
-        elide: Text.ElideRight
-        font: Type.titleSmall.font
-        lineHeight: Type.titleSmall.lineHeight
-        lineHeightMode: Text.FixedHeight
-        color: Theme.onSurface
-    }
-
-    PlainText {
-        id: subtitleText
-
-        objectName: "subtitle"
-        anchors.top: titleText.bottom
-        width: card.width
-        text: card.subtitle
-        elide: Text.ElideRight
-        maximumLineCount: 1
-        font: Type.bodySmall.font
-        lineHeight: Type.bodySmall.lineHeight
-        lineHeightMode: Text.FixedHeight
-        color: Theme.onSurfaceVariant
-    }
-
-    Row {
-        objectName: "myRatingRow"
-        anchors.top: subtitleText.bottom
-        anchors.topMargin: 2
-        spacing: 3
-        visible: card.myRating !== undefined
-
-        Symbol {
-            anchors.verticalCenter: parent.verticalCenter
-            name: "star"
-            size: 15
-            color: "#fd6f10"
+            Spinner {
+                objectName: "pendingSpinner"
+                visible: card.pending
+                x: 8
+                y: 8
+                width: 16
+                height: 16
+                stroke: 2
+                running: false
+                // Only a spinner in sight follows the beat: one out of it draws nothing anew.
+                angle: visible && card.inSight ? card.waitStep * 45 : 0
+            }
         }
 
         PlainText {
-            anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("My rating %1").arg(card.myRating ?? "")
-            font: Type.bodySmall.font
+            id: titleText
+
+            anchors.top: posterBox.bottom
+            anchors.topMargin: 8
+            width: card.width
+            text: card.title
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            font: Type.titleSmall.font
+            lineHeight: Type.titleSmall.lineHeight
+            lineHeightMode: Text.FixedHeight
             color: Theme.onSurface
+        }
+
+        PlainText {
+            id: subtitleText
+
+            objectName: "subtitle"
+            anchors.top: titleText.bottom
+            width: card.width
+            text: card.subtitle
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: Type.bodySmall.font
+            lineHeight: Type.bodySmall.lineHeight
+            lineHeightMode: Text.FixedHeight
+            color: Theme.onSurfaceVariant
+        }
+
+        Row {
+            id: myRatingRow
+
+            objectName: "myRatingRow"
+            anchors.top: subtitleText.bottom
+            anchors.topMargin: 2
+            spacing: 3
+            visible: card.myRating !== undefined
+
+            Symbol {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "star"
+                size: 15
+                color: "#fd6f10"
+            }
+
+            PlainText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("My rating %1").arg(card.myRating ?? "")
+                font: Type.bodySmall.font
+                color: Theme.onSurface
+            }
+        }
+
+        // Press and hover feedback over the poster and texts, within its rounded corners.
+        Rectangle {
+            objectName: "stateLayer"
+            width: card.width
+            height: card.height
+            radius: 10
+            color: Theme.onSurface
+            opacity: card.pressed ? 0.12 : (card.hovered ? 0.06 : 0)
+        }
+
+        Rectangle {
+            objectName: "focusRing"
+            x: -4
+            y: -4
+            width: card.width + 8
+            height: card.height + 8
+            radius: 14
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.primary
+            visible: card.keyboardFocus
         }
     }
 
-    // Press and hover feedback over the whole card, within its rounded corners.
-    Rectangle {
-        anchors.fill: parent
-        radius: 10
-        color: Theme.onSurface
-        opacity: clickArea.pressed ? 0.12 : (clickArea.containsMouse ? 0.06 : 0)
-    }
-
-    MouseArea {
-        id: clickArea
-
-        anchors.fill: parent
-        hoverEnabled: true
+    // The hand shows over the whole card; the control itself takes the clicks.
+    HoverHandler {
         cursorShape: Qt.PointingHandCursor
-        onClicked: card.activated(card.identity)
-    }
-
-    Rectangle {
-        objectName: "focusRing"
-        anchors.fill: parent
-        anchors.margins: -4
-        radius: 14
-        color: "transparent"
-        border.width: 2
-        border.color: Theme.primary
-        visible: card.keyboardFocus
     }
 }

@@ -1,8 +1,10 @@
 #include "card_text.h"
 
+#include "ui/widgets/rating_text.h"
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace vidarium::wall {
+namespace vidarium::library_page {
 
 QString subtitle(const LibraryItem &item)
 {
@@ -18,6 +20,16 @@ QString subtitle(const LibraryItem &item)
         case ItemStatus::pending: parts << u"Identifying…"_s; break;
     }
     return parts.join(u" · "_s);
+}
+
+QString accessibleName(const LibraryItem &item, std::optional<int> myRating)
+{
+    QStringList parts{item.title(), subtitle(item)};
+    if (const auto rating = item.info ? item.info->primaryRating() : std::nullopt)
+        parts << ratingText(rating->second, rating->first);
+    if (item.info && myRating)
+        parts << u"My rating %1"_s.arg(*myRating);
+    return parts.join(u", "_s);
 }
 
 QString placeholderSymbol(ItemStatus status)
@@ -62,4 +74,4 @@ QString progressText(const QString &message, int done, int total)
     return u"%1 %2/%3"_s.arg(message).arg(done).arg(total);
 }
 
-} // namespace vidarium::wall
+} // namespace vidarium::library_page

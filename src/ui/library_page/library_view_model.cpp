@@ -18,7 +18,7 @@ namespace vidarium {
 namespace {
 
 // Whether a card built from `a` would look as one built from `b`.
-bool sameShown(const wall::Row &a, const wall::Row &b)
+bool sameShown(const library_page::Row &a, const library_page::Row &b)
 {
     const LibraryItem &x = a.item;
     const LibraryItem &y = b.item;
@@ -57,12 +57,12 @@ QVariant LibraryViewModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const wall::Row &row = m_rows[index.row()];
+    const library_page::Row &row = m_rows[index.row()];
     const LibraryItem &item = row.item;
     switch (role) {
         case Qt::DisplayRole:
         case TitleRole: return item.title();
-        case SubtitleRole: return wall::subtitle(item);
+        case SubtitleRole: return library_page::subtitle(item);
         case YearRole: return item.facts->year ? QVariant(*item.facts->year) : QVariant();
         case KindRole: return kindName(item.kind());
         case StatusRole: return statusName(item.status);
@@ -73,10 +73,10 @@ QVariant LibraryViewModel::data(const QModelIndex &index, int role) const
         }
         case MyRatingRole: return row.myRating ? QVariant(*row.myRating) : QVariant();
         case PendingRole: return item.status == ItemStatus::pending;
-        case PlaceholderRole: return wall::placeholderSymbol(item.status);
+        case PlaceholderRole: return library_page::placeholderSymbol(item.status);
         case IdentityRole: return item.identity();
         case FileCountRole: return int(item.files.size());
-        case AccessibleNameRole: return QString(item.title() + u", "_s + wall::subtitle(item));
+        case AccessibleNameRole: return library_page::accessibleName(item, row.myRating);
         default: return {};
     }
 }
@@ -121,7 +121,7 @@ void LibraryViewModel::setQuery(const QString &query)
 
 void LibraryViewModel::setFilter(int filter)
 {
-    const auto value = wall::Filter(std::clamp(filter, 0, int(wall::Filter::unmatched)));
+    const auto value = library_page::Filter(std::clamp(filter, 0, int(library_page::Filter::unmatched)));
     if (value == m_filter)
         return;
     m_filter = value;
@@ -131,7 +131,7 @@ void LibraryViewModel::setFilter(int filter)
 
 void LibraryViewModel::setSort(int sort)
 {
-    const auto value = wall::Sort(std::clamp(sort, 0, int(wall::Sort::myRating)));
+    const auto value = library_page::Sort(std::clamp(sort, 0, int(library_page::Sort::myRating)));
     if (value == m_sort)
         return;
     m_sort = value;
@@ -158,7 +158,7 @@ QString LibraryViewModel::sortChipText() const
 
 QString LibraryViewModel::countText() const
 {
-    return wall::countText(m_count);
+    return library_page::countText(m_count);
 }
 
 LibraryViewModel::BodyState LibraryViewModel::bodyState() const
@@ -197,8 +197,8 @@ QVariantList LibraryViewModel::folderChips() const
     const QStringList strict = library()->strictFolders();
     for (const QString &path : library()->folders()) {
         const bool isStrict = strict.contains(path);
-        chips << QVariantMap{{u"path"_s, path}, {u"label"_s, wall::folderLabel(path)}, {u"strict"_s, isStrict},
-            {u"tooltip"_s, wall::folderTooltip(path, isStrict)}};
+        chips << QVariantMap{{u"path"_s, path}, {u"label"_s, library_page::folderLabel(path)}, {u"strict"_s, isStrict},
+            {u"tooltip"_s, library_page::folderTooltip(path, isStrict)}};
     }
     return chips;
 }
@@ -219,7 +219,7 @@ double LibraryViewModel::progress() const
 QString LibraryViewModel::progressText() const
 {
     const Library *lib = library();
-    return lib ? wall::progressText(lib->messageText(), lib->done(), lib->total()) : QString();
+    return lib ? library_page::progressText(lib->messageText(), lib->done(), lib->total()) : QString();
 }
 
 QString LibraryViewModel::loadProblemText() const
@@ -271,29 +271,29 @@ void LibraryViewModel::tell(const QString &problem)
 
 int LibraryViewModel::columnsFor(double width) const
 {
-    return wall::columns(width).count;
+    return library_page::columns(width).count;
 }
 
 double LibraryViewModel::columnWidth(double width) const
 {
-    return wall::columns(width).width;
+    return library_page::columns(width).width;
 }
 
 double LibraryViewModel::cellStepX(double width) const
 {
-    return wall::columns(width).cellStepX;
+    return library_page::columns(width).cellStepX;
 }
 
 double LibraryViewModel::cellStepY(double width) const
 {
-    return wall::columns(width).cellStepY;
+    return library_page::columns(width).cellStepY;
 }
 
 QStringList LibraryViewModel::identities() const
 {
     QStringList ids;
     ids.reserve(m_rows.size());
-    for (const wall::Row &row : m_rows)
+    for (const library_page::Row &row : m_rows)
         ids << row.item.identity();
     return ids;
 }
@@ -321,14 +321,14 @@ void LibraryViewModel::onChanged(const LibraryChange &change)
 void LibraryViewModel::applyNamed(const QSet<QString> &identities, const QHash<QString, QString> &renamed)
 {
     const QString normalized = normalizeTitle(m_query);
-    const wall::MyRatingLookup myRating = myRatingLookup();
-    QList<wall::Row> wanted;
+    const library_page::MyRatingLookup myRating = myRatingLookup();
+    QList<library_page::Row> wanted;
     QHash<QString, qsizetype> wantedAt; // identity -> index into wanted
     for (const QString &identity : identities) {
         std::optional<LibraryItem> item = library()->item(identity);
-        if (item && wall::passes(*item, m_filter) && wall::matches(*item, normalized)) {
+        if (item && library_page::passes(*item, m_filter) && library_page::matches(*item, normalized)) {
             wantedAt.insert(identity, wanted.size());
-            wanted.append(wall::rowOf(std::move(*item), myRating));
+            wanted.append(library_page::rowOf(std::move(*item), myRating));
         }
     }
     // Each named row stands for its own item, else for the title it became; a title that two rows
@@ -366,9 +366,11 @@ void LibraryViewModel::applyNamed(const QSet<QString> &identities, const QHash<Q
         endRemoveRows();
         adjust(row);
     }
-    const auto before = [sort = m_sort](const wall::Row &a, const wall::Row &b) { return wall::before(a, b, sort); };
+    const auto before = [sort = m_sort](const library_page::Row &a, const library_page::Row &b) {
+        return library_page::before(a, b, sort);
+    };
     for (qsizetype w = 0; w < wanted.size(); ++w) {
-        wall::Row &row = wanted[w];
+        library_page::Row &row = wanted[w];
         const qsizetype from = rowOfWanted[size_t(w)];
         if (from < 0) {
             const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row, before);
@@ -417,13 +419,13 @@ void LibraryViewModel::recompute(const QHash<QString, QString> &renamed)
         given.unite(waiting);
         waiting = std::move(given);
     }
-    applyTarget(library() ? wall::visibleRows(library()->items(), m_filter, m_query, m_sort, myRatingLookup())
-                          : QList<wall::Row>(),
+    applyTarget(library() ? library_page::visibleRows(library()->items(), m_filter, m_query, m_sort, myRatingLookup())
+                          : QList<library_page::Row>(),
         waiting.renamed);
     updateCount();
 }
 
-void LibraryViewModel::applyTarget(QList<wall::Row> target, const QHash<QString, QString> &renamed)
+void LibraryViewModel::applyTarget(QList<library_page::Row> target, const QHash<QString, QString> &renamed)
 {
     if (m_rows.isEmpty()) {
         if (!target.isEmpty()) {
@@ -435,7 +437,7 @@ void LibraryViewModel::applyTarget(QList<wall::Row> target, const QHash<QString,
     }
     QStringList after;
     after.reserve(target.size());
-    for (const wall::Row &row : std::as_const(target))
+    for (const library_page::Row &row : std::as_const(target))
         after << row.item.identity();
     for (const row_diff::Step &step : row_diff::plan(identities(), after, renamed)) {
         switch (step.kind) {
@@ -461,7 +463,7 @@ void LibraryViewModel::applyTarget(QList<wall::Row> target, const QHash<QString,
 }
 
 // The rows stand for the target's items in order: refresh what shows differently.
-void LibraryViewModel::refreshShown(const QList<wall::Row> &target)
+void LibraryViewModel::refreshShown(const QList<library_page::Row> &target)
 {
     for (qsizetype first = 0; first < m_rows.size();) {
         if (sameShown(m_rows[first], target[first])) {
@@ -493,7 +495,7 @@ void LibraryViewModel::updateCount()
     }
 }
 
-wall::MyRatingLookup LibraryViewModel::myRatingLookup() const
+library_page::MyRatingLookup LibraryViewModel::myRatingLookup() const
 {
     return [library = QPointer<Library>(library())](
                const QString &id) { return library ? library->myRating(id) : std::nullopt; };

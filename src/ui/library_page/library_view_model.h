@@ -55,7 +55,7 @@ public:
         PlaceholderRole, // the placeholder's symbol name
         IdentityRole,
         FileCountRole,
-        AccessibleNameRole, // title and subtitle
+        AccessibleNameRole, // title, subtitle, rating badge and personal rating
     };
     Q_ENUM(Role)
 
@@ -135,17 +135,17 @@ private:
     // The rows made equal to `target` (in the current sort's order) by removes, moves, inserts and
     // dataChanged. A row whose identity went keeps its place when its title was renamed to one the
     // target holds (a title identified or merged).
-    void applyTarget(QList<wall::Row> target, const QHash<QString, QString> &renamed);
+    void applyTarget(QList<library_page::Row> target, const QHash<QString, QString> &renamed);
     void applyNamed(const QSet<QString> &identities, const QHash<QString, QString> &renamed);
-    void refreshShown(const QList<wall::Row> &target);
+    void refreshShown(const QList<library_page::Row> &target);
     void updateCount();
-    wall::MyRatingLookup myRatingLookup() const;
+    library_page::MyRatingLookup myRatingLookup() const;
 
     LibraryFollower m_follower;
     QString m_query;
-    wall::Filter m_filter = wall::Filter::all;
-    wall::Sort m_sort = wall::Sort::title;
-    QList<wall::Row> m_rows;
+    library_page::Filter m_filter = library_page::Filter::all;
+    library_page::Sort m_sort = library_page::Sort::title;
+    QList<library_page::Row> m_rows;
     int m_count = 0;
     BodyState m_bodyState = Welcome;
     QString m_problem;

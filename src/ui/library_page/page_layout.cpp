@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vidarium::wall {
+namespace vidarium::library_page {
 
 Columns columns(double width)
 {
@@ -85,4 +85,4 @@ Wrapped wrap(const QList<QSizeF> &sizes, double width, double gap, double lineGa
     return result;
 }
 
-} // namespace vidarium::wall
+} // namespace vidarium::library_page

@@ -7,7 +7,7 @@
 
 // The library page's measures: the poster wall's columns, the toolbar's width rules and places,
 // the smallest window they work in, and the wrapping of rows.
-namespace vidarium::wall {
+namespace vidarium::library_page {
 
 struct Columns {
     int count = 1;
@@ -90,4 +90,4 @@ struct Wrapped {
 };
 Wrapped wrap(const QList<QSizeF> &sizes, double width, double gap, double lineGap);
 
-} // namespace vidarium::wall
+} // namespace vidarium::library_page

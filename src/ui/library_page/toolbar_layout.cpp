@@ -6,10 +6,10 @@ ToolbarLayout::ToolbarLayout(QObject *parent) : QObject(parent)
 {
 }
 
-wall::ToolbarPlaces ToolbarLayout::places() const
+library_page::ToolbarPlaces ToolbarLayout::places() const
 {
-    return wall::toolbarPlaces({m_windowWidth, m_iconWidth, m_bannerWidth, m_wordmarkWidth, m_labelledCommandsWidth,
-        m_findCompactWidth, m_addFolderCompactWidth, m_rescanWidth, m_settingsWidth});
+    return library_page::toolbarPlaces({m_windowWidth, m_iconWidth, m_bannerWidth, m_wordmarkWidth,
+        m_labelledCommandsWidth, m_findCompactWidth, m_addFolderCompactWidth, m_rescanWidth, m_settingsWidth});
 }
 
 } // namespace vidarium

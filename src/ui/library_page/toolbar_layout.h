@@ -53,28 +53,28 @@ public:
     qreal columnWidth() const { return places().columnWidth; }
     qreal searchWidth() const { return places().searchWidth; }
 
-    static qreal leftMargin() { return wall::toolbar::leftMargin; }
-    static qreal rightMargin() { return wall::toolbar::rightMargin; }
-    static qreal verticalMargin() { return wall::toolbar::verticalMargin; }
-    static qreal iconHeight() { return wall::toolbar::iconHeight; }
-    static qreal iconGap() { return wall::toolbar::iconGap; }
-    static qreal bannerGap() { return wall::toolbar::bannerGap; }
-    static qreal bannerHeight() { return wall::toolbar::bannerHeight; }
-    static qreal wordmarkHeight() { return wall::toolbar::wordmarkHeight; }
-    static qreal wordmarkGap() { return wall::toolbar::wordmarkGap; }
-    static qreal compactCommandGap() { return wall::toolbar::compactCommandGap; }
-    static qreal labelledCommandGap() { return wall::toolbar::labelledCommandGap; }
-    static qreal commandsGap() { return wall::toolbar::commandsGap; }
-    static qreal rowGap() { return wall::toolbar::rowGap; }
-    static qreal viewColumnGap() { return wall::toolbar::viewColumnGap; }
-    static qreal viewLineGap() { return wall::toolbar::viewLineGap; }
+    static qreal leftMargin() { return library_page::toolbar::leftMargin; }
+    static qreal rightMargin() { return library_page::toolbar::rightMargin; }
+    static qreal verticalMargin() { return library_page::toolbar::verticalMargin; }
+    static qreal iconHeight() { return library_page::toolbar::iconHeight; }
+    static qreal iconGap() { return library_page::toolbar::iconGap; }
+    static qreal bannerGap() { return library_page::toolbar::bannerGap; }
+    static qreal bannerHeight() { return library_page::toolbar::bannerHeight; }
+    static qreal wordmarkHeight() { return library_page::toolbar::wordmarkHeight; }
+    static qreal wordmarkGap() { return library_page::toolbar::wordmarkGap; }
+    static qreal compactCommandGap() { return library_page::toolbar::compactCommandGap; }
+    static qreal labelledCommandGap() { return library_page::toolbar::labelledCommandGap; }
+    static qreal commandsGap() { return library_page::toolbar::commandsGap; }
+    static qreal rowGap() { return library_page::toolbar::rowGap; }
+    static qreal viewColumnGap() { return library_page::toolbar::viewColumnGap; }
+    static qreal viewLineGap() { return library_page::toolbar::viewLineGap; }
 
 signals:
     void measuresChanged();
 
 private:
     // Worked out at each read: QML hears a change before any connection made here could.
-    wall::ToolbarPlaces places() const;
+    library_page::ToolbarPlaces places() const;
 
     qreal m_windowWidth = 0;
     qreal m_iconWidth = 0;

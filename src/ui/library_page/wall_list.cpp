@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace vidarium::wall {
+namespace vidarium::library_page {
 namespace {
 
 // The sort's own key, highest first; absent values count as -1.
@@ -114,4 +114,4 @@ QList<Row> visibleRows(
     return rows;
 }
 
-} // namespace vidarium::wall
+} // namespace vidarium::library_page

@@ -11,7 +11,7 @@
 
 // Which of the Library's items the poster wall shows, and in which order. Pure functions of the
 // items and the page's view state.
-namespace vidarium::wall {
+namespace vidarium::library_page {
 
 enum class Filter { all, movies, series, unmatched };
 enum class Sort { title, year, modified, rating, myRating };
@@ -38,4 +38,4 @@ bool before(const Row &a, const Row &b, Sort sort);
 QList<Row> visibleRows(
     const QList<LibraryItem> &items, Filter filter, const QString &query, Sort sort, const MyRatingLookup &myRating);
 
-} // namespace vidarium::wall
+} // namespace vidarium::library_page

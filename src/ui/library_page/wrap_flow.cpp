@@ -70,7 +70,7 @@ void WrapFlow::updatePolish()
             sizes << child->size();
         }
     }
-    const wall::Wrapped wrapped = wall::wrap(sizes, width(), m_columnSpacing, m_rowSpacing);
+    const library_page::Wrapped wrapped = library_page::wrap(sizes, width(), m_columnSpacing, m_rowSpacing);
     for (qsizetype i = 0; i < placed.size(); ++i)
         placed[i]->setPosition(wrapped.places[i]);
     // What it would take on one line: asked for a width, it must not ask for one by its own.

@@ -1,6 +1,6 @@
 #include "promo_link.h"
 
-#include "async/settle.h"
+#include "async/task_failure.h"
 #include "platform/platform_access.h"
 #include "settings/settings.h"
 
@@ -13,7 +13,7 @@ QUrl PromoLink::url() const
 
 void PromoLink::open() const
 {
-    startDetached(platform_access::openWebPage(url()));
+    runUnawaited(platform_access::openWebPage(url()));
 }
 
 } // namespace vidarium

@@ -54,6 +54,32 @@ M3Dialog {
     onAboutToHide: settings.closed()
     onClosed: dialog.shown = false
 
+    // The control the keyboard moved to is scrolled into view.
+    function reveal(item) {
+        const flick = scroller.contentItem;
+        if (!item || !flick || !dialog.opened)
+            return;
+        let inside = false;
+        for (let at = item; at; at = at.parent) {
+            if (at === content) {
+                inside = true;
+                break;
+            }
+        }
+        if (!inside)
+            return;
+        const top = item.mapToItem(content, 0, 0).y;
+        flick.contentY = ScrollIntoView.contentY(top, top + item.height, flick.contentY, flick.height,
+                                                 flick.contentHeight, 8);
+    }
+    Connections {
+        target: dialog.contentItem ? dialog.contentItem.Window.window : null
+
+        function onActiveFocusItemChanged() {
+            dialog.reveal(dialog.contentItem.Window.activeFocusItem);
+        }
+    }
+
     component Heading: PlainLabel {
         Layout.fillWidth: true
         font: Type.titleSmall.font
@@ -112,8 +138,6 @@ M3Dialog {
                     Layout.topMargin: 4
                     handle: settings.keyForm
                     initialKey: settings.storedKey()
-                    testsOnEnter: false
-                    onAccepted: dialog.confirm()
                 }
             }
 

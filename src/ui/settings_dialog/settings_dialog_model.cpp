@@ -1,6 +1,6 @@
 #include "ui/settings_dialog/settings_dialog_model.h"
 
-#include "async/settle.h"
+#include "async/task_failure.h"
 #include "platform/platform_access.h"
 #include "settings/settings.h"
 #include "ui/view_models/start_edit.h"
@@ -112,7 +112,7 @@ QCoro::Task<> SettingsDialogModel::saveKey()
         co_return; // the form shows why
     const QString key = self->m_keyForm->text();
     const bool changed = key != self->storedKey();
-    auto storing = settle(self->library()->setTmdbKey(key));
+    auto storing = taskFailure(self->library()->setTmdbKey(key));
     const std::optional<QString> failure = co_await std::move(storing);
     if (!self)
         co_return;
@@ -151,12 +151,12 @@ void SettingsDialogModel::reidentifyAll()
 void SettingsDialogModel::openDataFolder() const
 {
     if (library())
-        startDetached(platform_access::openFolder(library()->store().directory()));
+        runUnawaited(platform_access::openFolder(library()->store().directory()));
 }
 
 void SettingsDialogModel::openLink(const QUrl &url)
 {
-    startDetached(platform_access::openWebPage(url));
+    runUnawaited(platform_access::openWebPage(url));
 }
 
 void SettingsDialogModel::setSaving(bool saving)

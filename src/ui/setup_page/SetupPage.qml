@@ -31,14 +31,28 @@ Item {
         }
     }
 
+    // Scrolls the item into view, and the button below it when both fit.
+    function reveal(item) {
+        const flick = scroller.contentItem;
+        if (!item || !flick || item.height <= 0)
+            return;
+        const top = item.mapToItem(column, 0, 0).y;
+        const button = continueButton.mapToItem(column, 0, 0).y + continueButton.height;
+        const bottom = button - top <= flick.height ? button : top + item.height;
+        flick.contentY = ScrollIntoView.contentY(top, bottom, flick.contentY, flick.height, flick.contentHeight, 8);
+    }
+
     ScrollView {
         id: scroller
 
+        objectName: "setupScroller"
         anchors.fill: parent
         anchors.margins: 32
         contentWidth: availableWidth
 
         ColumnLayout {
+            id: column
+
             width: Math.min(scroller.availableWidth, 620)
             x: (scroller.availableWidth - width) / 2
             spacing: 0
@@ -169,33 +183,33 @@ Item {
                         model: setup.useTmdb ? 1 : 0
 
                         TmdbKeyForm {
+                            id: keyForm
+
                             Layout.fillWidth: true
                             Layout.leftMargin: 16
                             Layout.rightMargin: 16
                             Layout.bottomMargin: 16
                             handle: setup.keyForm
+                            // Shown as it opens below the switch, with the button after it when
+                            // there is room; again as it grows (a message under its field).
+                            onHeightChanged: Qt.callLater(page.reveal, keyForm)
+                            onYChanged: Qt.callLater(page.reveal, keyForm)
                         }
                     }
                 }
             }
 
-            Button {
+            // The filled button of every screen, 48 high here, its arrow after the label.
+            FilledButton {
                 id: continueButton
 
                 objectName: "continueButton"
-                Accessible.onPressAction: if (enabled) clicked()
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.preferredHeight: 48
-                highlighted: true
+                implicitHeight: 48
                 text: setup.continueText
                 enabled: !setup.busy
-                // Drawn flat: the style's raised look needs a layer effect the software renderer lacks.
-                background: Rectangle {
-                    radius: 4
-                    color: Theme.primary
-                    opacity: continueButton.enabled ? 1 : 0.38
-                }
                 contentItem: Item {
                     implicitWidth: continueRow.implicitWidth
                     implicitHeight: continueRow.implicitHeight
@@ -206,11 +220,12 @@ Item {
                         anchors.centerIn: parent
                         spacing: 8
 
-                        PlainLabel {
+                        // Drawn only: the button's name says it (a label would be read twice).
+                        PlainText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: continueButton.text
                             font: continueButton.font
-                            color: Theme.onPrimary
+                            color: continueButton.shownContent
                         }
 
                         Item {
@@ -223,14 +238,14 @@ Item {
                                 visible: !setup.busy
                                 name: "arrow_forward"
                                 size: 18
-                                color: Theme.onPrimary
+                                color: continueButton.shownContent
                             }
 
                             Spinner {
                                 objectName: "continueSpinner"
                                 anchors.fill: parent
                                 stroke: 2
-                                color: Theme.onPrimary
+                                color: continueButton.shownContent
                                 visible: setup.busy
                             }
                         }
@@ -239,17 +254,14 @@ Item {
                 onClicked: setup.proceed()
             }
 
-            PlainLabel {
+            AlertText {
                 objectName: "setupProblem"
-                visible: setup.problem.length > 0
-                Accessible.role: Accessible.AlertMessage
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 text: setup.problem
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.error
                 font.pixelSize: 14
-                wrapMode: Text.Wrap
             }
         }
     }

@@ -12,13 +12,7 @@ ColumnLayout {
 
     required property TmdbKeyFormModel handle
     property string initialKey: ""
-    // Enter in the field tests the key, unless the host confirms its own default button on Enter
-    // (which tests it as well).
-    property bool testsOnEnter: true
     readonly property string fieldLabel: qsTr("TMDB API key or Read Access Token")
-
-    // Enter in the field.
-    signal accepted
 
     function focusField() {
         field.forceActiveFocus(Qt.TabFocusReason);
@@ -123,11 +117,10 @@ ColumnLayout {
         }
 
         onTextEdited: form.handle.edit(text)
-        onAccepted: {
-            if (form.testsOnEnter)
-                form.handle.test();
-            form.accepted();
-        }
+        // Enter tests the key, here and in the settings: taken by the field, it reaches no
+        // default button of the host.
+        Keys.onReturnPressed: form.handle.test()
+        Keys.onEnterPressed: form.handle.test()
 
         // What assistive technology sees of the field: its label and that it is a password, no text.
         Item {
@@ -155,7 +148,6 @@ ColumnLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "content_paste"
                 text: qsTr("Paste")
-                focusPolicy: Qt.NoFocus
                 onClicked: form.handle.paste()
             }
 
@@ -166,12 +158,12 @@ ColumnLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Test")
                 enabled: !form.handle.testing
-                focusPolicy: Qt.NoFocus
                 contentItem: Item {
                     implicitWidth: testLabel.implicitWidth
                     implicitHeight: testLabel.implicitHeight
 
-                    PlainLabel {
+                    // Drawn only: the button's name says it (a label would be read a second time).
+                    PlainText {
                         id: testLabel
 
                         anchors.centerIn: parent
@@ -195,13 +187,12 @@ ColumnLayout {
         }
     }
 
-    PlainLabel {
+    // The test's answer, said by screen readers as it comes.
+    AlertText {
         objectName: "keyStatus"
         Layout.fillWidth: true
         Layout.topMargin: 4
-        visible: text.length > 0
         text: form.handle.status
         color: form.handle.ok ? Theme.primary : Theme.error
-        wrapMode: Text.Wrap
     }
 }

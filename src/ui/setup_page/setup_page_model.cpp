@@ -1,6 +1,6 @@
 #include "ui/setup_page/setup_page_model.h"
 
-#include "async/settle.h"
+#include "async/task_failure.h"
 #include "ui/view_models/start_edit.h"
 
 #include <QPointer>
@@ -62,7 +62,7 @@ QCoro::Task<> SetupPageModel::proceedWithKey()
         co_return; // the form shows why
     // The key on its own first: a keyring that refuses it leaves setup as it was.
     const quint64 attachment = self->m_keyForm->attachment();
-    auto storing = settle(library->setTmdbKey(self->m_keyForm->text()));
+    auto storing = taskFailure(library->setTmdbKey(self->m_keyForm->text()));
     const std::optional<QString> refused = co_await std::move(storing);
     if (!self || !library)
         co_return;

@@ -9,6 +9,47 @@ T.Dialog {
     id: dialog
 
     property alias actions: actionRow.children
+    // What had the keyboard focus when the dialog opened: it has it back once the dialog closes
+    // (the popup would leave it on the window), with the reason it had it for, so a ring shows
+    // again where the keyboard had put it. Followed while the dialog is hidden: by the time the
+    // popup tells it opens, the focus has moved into it.
+    property Item opener: null
+    property int openerReason: Qt.OtherFocusReason
+
+    Connections {
+        target: dialog.parent ? dialog.parent.Window.window : null
+
+        function onActiveFocusItemChanged() {
+            dialog.followFocus();
+        }
+    }
+
+    function followFocus() {
+        const focused = parent ? parent.Window.activeFocusItem : null;
+        // (The opener given the focus back as a dialog closes keeps the reason it had before.)
+        if (visible || !focused || holds(focused) || focused === opener)
+            return;
+        opener = focused;
+        openerReason = focused.focusReason !== undefined ? focused.focusReason : Qt.OtherFocusReason;
+    }
+
+    function holds(item) {
+        const own = contentItem ? contentItem.parent : null;
+        for (let at = item; at; at = at.parent) {
+            if (at === own)
+                return true;
+        }
+        return false;
+    }
+    onClosed: {
+        if (!opener || !opener.visible || !opener.enabled)
+            return;
+        // A dialog below this one may have given it back already, for a reason of its own.
+        if (opener.activeFocus && opener.focusReason !== undefined)
+            opener.focusReason = openerReason;
+        else
+            opener.forceActiveFocus(openerReason);
+    }
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
@@ -23,7 +64,10 @@ T.Dialog {
 
     // A dialog is named by its title. Its accessibility node is the popup's own item, which Qt 6.4
     // leaves unnamed.
-    Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => dialog.title)
+    Component.onCompleted: {
+        contentItem.parent.Accessible.name = Qt.binding(() => dialog.title);
+        followFocus(); // a dialog made as it is asked for opens on the focus of that moment
+    }
 
     header: PlainText {
         visible: dialog.title.length > 0

@@ -20,7 +20,7 @@ Rectangle {
         // Hidden and shown again within this turn: nothing flickers, but the bar starts showing.
         visible = false;
         visible = true;
-        AccessibleAlert.raise(bar);
+        Announcer.announce(bar); // also when a message replaces the one shown
         timer.interval = shownFor;
         timer.restart();
     }

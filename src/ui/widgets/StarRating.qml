@@ -21,9 +21,16 @@ Item {
     // The rating the user clicked, 0 when they clicked the current one (which clears it).
     signal changed(int rating)
 
+    // To assistive technology the row is a slider from 0 (no rating) to 10 whose value is the
+    // rating; its description says it in words.
+    readonly property int minimumValue: 0
+    readonly property int maximumValue: 10
+    readonly property int stepSize: 1
+
     activeFocusOnTab: true
-    Accessible.role: Accessible.Grouping
+    Accessible.role: Accessible.Slider
     Accessible.name: qsTr("My rating")
+    Accessible.description: value > 0 ? qsTr("%1 of 10 stars").arg(value) : qsTr("No rating")
     Keys.onPressed: event => {
         const current = Math.max(stars.value, 0);
         let rating = -1;
@@ -85,6 +92,8 @@ Item {
                 // To screen readers each star is a button named by its number.
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Rate %1").arg(number)
+                Accessible.checkable: true
+                Accessible.checked: number <= stars.value
                 Accessible.onPressAction: stars.changed(star.number === stars.value ? 0 : star.number)
 
                 PlainText {

@@ -5,13 +5,16 @@
 #include "support/refused_address.h"
 #include "support/test_main.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <array>
+#include <limits>
 
 using namespace vidarium;
 using namespace vidarium::test;
@@ -121,6 +124,43 @@ private slots:
         auto waitASecond = ScriptedResponse::status(429);
         waitASecond.headers = {{"Retry-After", "1"}};
         QTest::newRow("asked to wait a second") << QList{waitASecond, ok} << 2 << 0 << QString();
+        auto waitACentury = ScriptedResponse::status(503);
+        waitACentury.headers = {{"Retry-After", "Fri, 01 Jan 2123 00:00:00 GMT"}};
+        QTest::newRow("asked to wait until a date a century away")
+            << QList{waitACentury} << 1 << 0 << u"The service asks to wait "_s;
+        // As many seconds as wrap round to a negative int.
+        waitACentury.headers = {{"Retry-After", "Fri, 01 Jan 2123 00:00:00 +0000"}};
+        QTest::newRow("asked to wait until a date a century away, in mail form")
+            << QList{waitACentury} << 1 << 0 << u"The service asks to wait "_s;
+    }
+
+    void retryAfterSeconds_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<qint64>("seconds"); // -1: no wait asked for
+        QTest::newRow("seconds") << QByteArray("120") << qint64(120);
+        QTest::newRow("padded") << QByteArray(" 7 ") << qint64(7);
+        QTest::newRow("none at all") << QByteArray("0") << qint64(0);
+        QTest::newRow("more than an int") << QByteArray("4294967296") << qint64(4294967296);
+        QTest::newRow("more digits than any number")
+            << QByteArray("99999999999999999999999") << std::numeric_limits<qint64>::max();
+        QTest::newRow("negative") << QByteArray("-5") << qint64(-1);
+        QTest::newRow("signed") << QByteArray("+5") << qint64(-1);
+        QTest::newRow("fraction") << QByteArray("1.5") << qint64(-1);
+        QTest::newRow("empty") << QByteArray() << qint64(-1);
+        QTest::newRow("words") << QByteArray("soon") << qint64(-1);
+        QTest::newRow("a date a minute ahead") << QByteArray("Fri, 01 Jan 2027 00:01:00 GMT") << qint64(60);
+        QTest::newRow("a date gone") << QByteArray("Thu, 31 Dec 2026 23:00:00 GMT") << qint64(0);
+        QTest::newRow("a date a century ahead") << QByteArray("Wed, 01 Jan 2127 00:00:00 GMT") << qint64(3155673600);
+    }
+
+    // What a busy service asks for, however large: a wait wrapped round to a negative one never ended.
+    void retryAfterSeconds()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(qint64, seconds);
+        const QDateTime now(QDate(2027, 1, 1), QTime(0, 0), QTimeZone::utc());
+        QCOMPARE(net::retryAfterSeconds(value, now).value_or(-1), seconds);
     }
 
     // The wait a busy service asks for is sat out, not the usual short one.
@@ -188,7 +228,8 @@ private slots:
         took.start();
         const Outcome outcome = fetch(server.url(u"/doc.json"_s));
         QVERIFY(!outcome.value);
-        QVERIFY(!outcome.failure.isEmpty());
+        // Said as what it is, not as an answer that is no JSON.
+        QVERIFY2(outcome.failure.contains(u" could not be read: Decompress"_s), qPrintable(outcome.failure));
         // Two attempts of at most the limit and the moment an aborted reply gets, and one pause.
         QVERIFY2(took.elapsed() < 2 * (400 + 1000) + 1000, qPrintable(QString::number(took.elapsed())));
     }

@@ -50,6 +50,32 @@ QStringList ratingList(const Store &store)
     return out;
 }
 
+// Every field the store holds that is not at its default, one line each.
+QStringList contents(const Store &store)
+{
+    QStringList out;
+    for (const QString &folder : store.settings().folders)
+        out << u"folder "_s + folder;
+    for (const QString &line : bookmarkList(store))
+        out << u"bookmark "_s + line;
+    if (store.settings().setupDone)
+        out << u"setup done"_s;
+    for (const auto &entry : store.library().matches) {
+        QString line = u"match "_s + entry.key;
+        if (entry.value) {
+            line += u' ' + entry.value->title;
+            for (const auto &[source, value] : entry.value->ratings)
+                line += u' ' + source + u'=' + QString::number(value);
+        }
+        out << line;
+    }
+    for (const QString &line : scoreList(store))
+        out << u"score "_s + line;
+    for (const QString &line : ratingList(store))
+        out << u"rating "_s + line;
+    return out;
+}
+
 const QByteArray matrixJson = R"({"id":"tt0133093","imdbId":"tt0133093","title":"The Matrix","year":1999,"kind":"movie",
 "posterUrl":null,"ratings":{"IMDb":8.7},"summary":null,"genres":["Action"],"runtime":"136 min"})";
 const QByteArray breakingJson = R"({"id":"tt0903747","title":"Breaking Bad","kind":"series"})";
@@ -278,6 +304,101 @@ private slots:
             QCOMPARE(fixture.read(name + u".bad"_s), QByteArray("earlier"));
     }
 
+    // A key a hand edit gave twice: its last value is taken in the first one's place, and the file
+    // is told about and kept aside, as the earlier value is not taken.
+    void keysGivenTwiceKeepTheLast_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QString>("reason"); // empty: read whole, nothing told
+
+        const QString last = u"; the last one is kept"_s;
+        QTest::newRow("a personal rating")
+            << u"library.json"_s << QByteArray(R"({"myRatings":{"tt1":3,"tt2":5,"tt1":9}})")
+            << QStringList{u"rating tt1=9"_s, u"rating tt2=5"_s}
+            << u"the entry \"tt1\" of \"myRatings\" appears more than once"_s + last;
+        QTest::newRow("a personal rating spelt with escapes")
+            << u"library.json"_s << QByteArray(R"({"myRatings":{"tt1":3,"t\u00741":7}})")
+            << QStringList{u"rating tt1=7"_s} << u"the entry \"tt1\" of \"myRatings\" appears more than once"_s + last;
+        QTest::newRow("a score") << u"library.json"_s << QByteArray(R"({"scores":{"a":40,"b":50,"a":60.5}})")
+                                 << QStringList{u"score a=60.5"_s, u"score b=50"_s}
+                                 << u"the entry \"a\" of \"scores\" appears more than once"_s + last;
+        QTest::newRow("a match") << u"library.json"_s
+                                 << QByteArray(R"({"matches":{"k":)" + breakingJson + R"(,"k":null}})")
+                                 << QStringList{u"match k"_s}
+                                 << u"the entry \"k\" of \"matches\" appears more than once"_s + last;
+        QTest::newRow("a rating source of a match")
+            << u"library.json"_s
+            << QByteArray(R"({"matches":{"k":{"id":"tt1","title":"X","ratings":{"IMDb":7,"TMDB":6,"IMDb":8}}}})")
+            << QStringList{u"match k X IMDb=8 TMDB=6"_s}
+            << u"the rating \"IMDb\" of the entry \"k\" of \"matches\" appears more than once"_s + last;
+        QTest::newRow("a field of a match")
+            << u"library.json"_s << QByteArray(R"({"matches":{"k":{"id":"tt1","title":"Old","title":"New"}}})")
+            << QStringList{u"match k New"_s}
+            << u"the field \"title\" of the entry \"k\" of \"matches\" appears more than once"_s + last;
+        QTest::newRow("a section of library.json")
+            << u"library.json"_s << QByteArray(R"({"myRatings":{"tt1":2},"scores":{"a":1},"myRatings":{"tt2":4}})")
+            << QStringList{u"score a=1"_s, u"rating tt2=4"_s}
+            << u"the key \"myRatings\" appears more than once"_s + last;
+        QTest::newRow("a bookmark") << u"settings.json"_s
+                                    << QByteArray(
+                                           R"({"folders":["/m/a"],"bookmarks":{"/m/a":"old","/m/b":"b","/m/a":"new"}})")
+                                    << QStringList{u"folder /m/a"_s, u"bookmark /m/a=new"_s, u"bookmark /m/b=b"_s}
+                                    << u"the entry \"/m/a\" of \"bookmarks\" appears more than once"_s + last;
+        QTest::newRow("a setting") << u"settings.json"_s
+                                   << QByteArray(R"({"folders":["/m/a"],"setupDone":false,"folders":["/m/b"]})")
+                                   << QStringList{u"folder /m/b"_s}
+                                   << u"the key \"folders\" appears more than once"_s + last;
+        // A value of the wrong type still ends the reading, and is what is told.
+        QTest::newRow("a rating given twice, then one out of range")
+            << u"library.json"_s << QByteArray(R"({"myRatings":{"tt1":3,"tt1":4,"tt2":11}})")
+            << QStringList{u"rating tt1=4"_s} << u"the rating \"tt2\" is not from 1 to 10"_s;
+        QTest::newRow("one key in two maps")
+            << u"library.json"_s << QByteArray(R"({"scores":{"tt1":70},"myRatings":{"tt1":7}})")
+            << QStringList{u"score tt1=70"_s, u"rating tt1=7"_s} << QString();
+        QTest::newRow("one source in two matches")
+            << u"library.json"_s
+            << QByteArray(R"({"matches":{"a":{"id":"1","title":"A","ratings":{"IMDb":7}},)"
+                          R"("b":{"id":"2","title":"B","ratings":{"IMDb":6}}}})")
+            << QStringList{u"match a A IMDb=7"_s, u"match b B IMDb=6"_s} << QString();
+        QTest::newRow("keys nobody reads") << u"library.json"_s
+                                           << QByteArray(R"({"note":1,"note":2,"matches":{"k":{"id":"1","title":"A",)"
+                                                         R"("extra":1,"extra":2}}})")
+                                           << QStringList{u"match k A"_s} << QString();
+        QTest::newRow("settings nobody reads")
+            << u"settings.json"_s << QByteArray(R"({"other":{"a":1,"a":2},"folders":["/m/a","/m/a"]})")
+            << QStringList{u"folder /m/a"_s, u"folder /m/a"_s} << QString();
+    }
+
+    void keysGivenTwiceKeepTheLast()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, kept);
+        QFETCH(QString, reason);
+
+        StoreFixture fixture;
+        fixture.write(name, bytes);
+        const auto store = fixture.open();
+        QCOMPARE(contents(*store), kept);
+        if (reason.isEmpty()) {
+            QVERIFY(store->loadReports().isEmpty());
+            return;
+        }
+        QCOMPARE(store->loadReports().size(), 1);
+        QCOMPARE(store->loadReports().first().file, fixture.path(name));
+        QCOMPARE(store->loadReports().first().reason, reason);
+
+        // The save writes what was taken and keeps the hand-edited original beside it.
+        auto saving = name == u"library.json" ? store->saveLibrary() : store->saveSettings();
+        blockingWait(std::move(saving));
+        QCOMPARE(fixture.read(name + u".bad"_s), bytes);
+        const auto again = fixture.open();
+        QVERIFY(again->loadReports().isEmpty());
+        QCOMPARE(contents(*again), kept);
+    }
+
     void wholeFilesLeaveNoReport()
     {
         StoreFixture fixture;
@@ -332,8 +453,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("settings linked to a device") << u"settings.json"_s << u"device"_s
-                                                     << u"it could not be read: it is not a regular file"_s;
+        QTest::newRow("settings linked to a device")
+            << u"settings.json"_s << u"device"_s << u"it could not be read: it is not a regular file"_s;
         QTest::newRow("library as a named pipe")
             << u"library.json"_s << u"pipe"_s << u"it could not be read: it is not a regular file"_s;
         QTest::newRow("library of 300 MiB")

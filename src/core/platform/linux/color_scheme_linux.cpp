@@ -1,6 +1,6 @@
 #include "platform/color_scheme.h"
 
-#include "async/settle.h"
+#include "async/task_failure.h"
 
 #include <QCoro/QCoroDBusPendingCall>
 #include <QCoro/QCoroTask>
@@ -69,7 +69,7 @@ public:
     {
         QDBusConnection::sessionBus().connect(portalService, portalPath, settingsInterface, u"SettingChanged"_s, this,
             SLOT(settingChanged(QString, QString, QDBusVariant)));
-        startDetached(read());
+        runUnawaited(read());
     }
 
 private slots:

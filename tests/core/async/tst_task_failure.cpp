@@ -1,6 +1,6 @@
-// The failure boundary: what settle answers, and detached work whose failures reach their handler.
+// The failure boundary: what taskFailure answers, and detached work whose failures reach their handler.
 #include "async/blocking_wait.h"
-#include "async/settle.h"
+#include "async/task_failure.h"
 #include "models/errors.h"
 #include "support/test_main.h"
 
@@ -35,7 +35,7 @@ QCoro::Task<> work(Outcome outcome, int pauseMs, std::shared_ptr<int> token)
 // Returns before the work has ended: nobody is left to await it.
 void startAndReturn(Outcome outcome, std::shared_ptr<int> token, std::function<void(const QString &)> onFailure)
 {
-    startDetached(work(outcome, 20, std::move(token)), std::move(onFailure));
+    runUnawaited(work(outcome, 20, std::move(token)), std::move(onFailure));
 }
 
 } // namespace
@@ -46,7 +46,7 @@ class TestSettle : public QObject {
     Q_OBJECT
 
 private slots:
-    void settleAnswersTheFailureText_data()
+    void taskFailureAnswersTheFailureText_data()
     {
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<int>("pauseMs");
@@ -62,13 +62,13 @@ private slots:
             << Outcome::failsWithOther << 20 << std::optional(u"Unknown error"_s);
     }
 
-    void settleAnswersTheFailureText()
+    void taskFailureAnswersTheFailureText()
     {
         QFETCH(Outcome, outcome);
         QFETCH(int, pauseMs);
         QFETCH(std::optional<QString>, expected);
         const auto token = std::make_shared<int>(0);
-        const std::optional<QString> failure = blockingWait(settle(work(outcome, pauseMs, token)));
+        const std::optional<QString> failure = blockingWait(taskFailure(work(outcome, pauseMs, token)));
         QCOMPARE(failure, expected);
         QCOMPARE(*token, expected ? 0 : 1); // a success ran to its end
     }
@@ -105,4 +105,4 @@ private slots:
 };
 
 VIDARIUM_TEST_MAIN(TestSettle)
-#include "tst_settle.moc"
+#include "tst_task_failure.moc"

@@ -10,11 +10,11 @@ namespace vidarium {
 
 // The one failure boundary for tasks that nobody may let throw: the failure's text ("Unknown error"
 // for one that is no std::exception) when the task failed, nothing when it succeeded.
-QCoro::Task<std::optional<QString>> settle(QCoro::Task<> task);
+QCoro::Task<std::optional<QString>> taskFailure(QCoro::Task<> task);
 
 // Work that nobody awaits (a started scan, a slot's edit). Every failure is caught and handed to
 // onFailure on the event loop; without one it is dropped, for work that a later run repeats.
 // An exception left in an un-awaited task would be lost without a trace.
-void startDetached(QCoro::Task<> task, std::function<void(const QString &failure)> onFailure = {});
+void runUnawaited(QCoro::Task<> task, std::function<void(const QString &failure)> onFailure = {});
 
 } // namespace vidarium

@@ -1,4 +1,4 @@
-#include "async/settle.h"
+#include "async/task_failure.h"
 
 #include "models/errors.h"
 
@@ -10,7 +10,7 @@ namespace {
 // Parameters by value: the frame owns them across the suspension.
 QCoro::Task<> runDetached(QCoro::Task<> task, std::function<void(const QString &)> onFailure)
 {
-    auto settling = settle(std::move(task));
+    auto settling = taskFailure(std::move(task));
     const std::optional<QString> failure = co_await std::move(settling);
     if (failure && onFailure)
         onFailure(*failure);
@@ -18,7 +18,7 @@ QCoro::Task<> runDetached(QCoro::Task<> task, std::function<void(const QString &
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> settle(QCoro::Task<> task)
+QCoro::Task<std::optional<QString>> taskFailure(QCoro::Task<> task)
 {
     std::exception_ptr failure;
     try {
@@ -31,7 +31,7 @@ QCoro::Task<std::optional<QString>> settle(QCoro::Task<> task)
     co_return std::nullopt;
 }
 
-void startDetached(QCoro::Task<> task, std::function<void(const QString &failure)> onFailure)
+void runUnawaited(QCoro::Task<> task, std::function<void(const QString &failure)> onFailure)
 {
     // The returned task is dropped: its frame lives on until the work ends, then frees itself.
     runDetached(std::move(task), std::move(onFailure));
