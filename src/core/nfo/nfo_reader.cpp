@@ -58,8 +58,14 @@ QString decoded(QStringView text)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype end = text[i] == u'&' ? text.indexOf(u';', i + 1) : -1;
-        if (end < 0 || end - i > 10) {
+        // A reference is short: only the next few characters are looked at, so a text of many
+        // bare "&" stays linear.
+        qsizetype end = -1;
+        if (text[i] == u'&') {
+            const qsizetype found = text.sliced(i + 1, std::min<qsizetype>(10, text.size() - i - 1)).indexOf(u';');
+            end = found < 0 ? -1 : i + 1 + found;
+        }
+        if (end < 0) {
             out += text[i];
             continue;
         }
