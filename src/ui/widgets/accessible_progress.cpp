@@ -54,7 +54,7 @@ QRect ProgressAccessible::rect() const
     if (shown == nullptr)
         return {};
     const QRectF scene = bar()->mapRectToScene({0, 0, bar()->width(), bar()->height()});
-    return QRect(shown->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
+    return {shown->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize()};
 }
 
 QAccessibleInterface *ProgressAccessible::parent() const
