@@ -30,7 +30,7 @@ RowLayout {
     }
 
     objectName: "fileTile"
-    spacing: 12
+    spacing: Space.compact
 
     Accessible.role: Accessible.ListItem
     Accessible.name: name
@@ -62,8 +62,8 @@ RowLayout {
 
     ColumnLayout {
         Layout.fillWidth: true
-        Layout.topMargin: 6
-        Layout.bottomMargin: 6
+        Layout.topMargin: Space.dense
+        Layout.bottomMargin: Space.dense
         spacing: 0
 
         MiddleCut {

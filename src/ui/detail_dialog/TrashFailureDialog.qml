@@ -35,7 +35,7 @@ TrashDialog {
                     required property string modelData
 
                     width: list.width
-                    bottomPadding: 8
+                    bottomPadding: Space.gap
                     text: modelData
                     wrapMode: Text.Wrap
                     font: Type.bodyMedium.font

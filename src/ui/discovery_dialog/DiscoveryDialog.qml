@@ -63,7 +63,7 @@ M3Dialog {
             visible: discovery.state === DiscoveryDialogModel.Running
             anchors.centerIn: parent
             width: parent.width
-            spacing: 16
+            spacing: Space.inset
 
             Symbol {
                 Layout.alignment: Qt.AlignHCenter
@@ -95,7 +95,7 @@ M3Dialog {
             }
             PlainLabel {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 16
+                Layout.topMargin: Space.inset
                 text: discovery.note
                 horizontalAlignment: Text.AlignHCenter
                 font: Type.bodySmall.font
@@ -131,7 +131,7 @@ M3Dialog {
             objectName: "resultView"
             visible: discovery.state === DiscoveryDialogModel.Results
             anchors.fill: parent
-            spacing: 8
+            spacing: Space.gap
 
             PlainLabel {
                 objectName: "header"
@@ -182,8 +182,8 @@ M3Dialog {
 
                     RowLayout {
                         anchors.fill: parent
-                        anchors.rightMargin: 12
-                        spacing: 8
+                        anchors.rightMargin: Space.compact
+                        spacing: Space.gap
 
                         CheckBox {
                             id: box
@@ -203,7 +203,7 @@ M3Dialog {
 
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Space.lineGap
 
                             PlainLabel {
                                 Layout.fillWidth: true

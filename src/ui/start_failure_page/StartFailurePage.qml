@@ -14,7 +14,7 @@ Item {
     Column {
         anchors.centerIn: parent
         width: Math.min(parent.width - 96, 720)
-        spacing: 16
+        spacing: Space.inset
 
         PlainLabel {
             width: parent.width

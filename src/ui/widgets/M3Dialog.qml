@@ -58,8 +58,8 @@ T.Dialog {
                             implicitHeaderWidth, implicitFooterWidth)
     implicitHeight: implicitContentHeight + topPadding + bottomPadding + implicitHeaderHeight
                     + implicitFooterHeight
-    padding: 24
-    topPadding: title.length > 0 ? 16 : 24
+    padding: Space.section
+    topPadding: title.length > 0 ? Space.inset : Space.section
     font: Type.bodyMedium.font
 
     // A dialog is named by its title. Its accessibility node is the popup's own item, which Qt 6.4
@@ -71,9 +71,9 @@ T.Dialog {
 
     header: PlainText {
         visible: dialog.title.length > 0
-        leftPadding: 24
-        rightPadding: 24
-        topPadding: 24
+        leftPadding: Space.section
+        rightPadding: Space.section
+        topPadding: Space.section
         text: dialog.title
         font: Type.headlineSmall.font
         color: Theme.onSurface
@@ -81,15 +81,15 @@ T.Dialog {
     }
 
     footer: Item {
-        implicitWidth: actionRow.implicitWidth + 48
-        implicitHeight: actionRow.children.length > 0 ? actionRow.implicitHeight + 24 : 0
+        implicitWidth: actionRow.implicitWidth + 2 * Space.section
+        implicitHeight: actionRow.children.length > 0 ? actionRow.implicitHeight + Space.section : 0
 
         Row {
             id: actionRow
 
             anchors.right: parent.right
-            anchors.rightMargin: 24
-            spacing: 8
+            anchors.rightMargin: Space.section
+            spacing: Space.gap
         }
     }
 
