@@ -62,7 +62,8 @@ M3Dialog {
         }
         // The rows are made anew after a change: the focus waits for them.
         function onItemChanged() {
-            Qt.callLater(dialog.refocusAfterMove);
+            // Qt 6.4's qmllint takes Qt.callLater, a method, for a property.
+            Qt.callLater(dialog.refocusAfterMove); // qmllint disable type
         }
     }
 
@@ -106,7 +107,8 @@ M3Dialog {
             closeButton.forceActiveFocus(Qt.TabFocusReason);
     }
 
-    contentItem: Item {
+    // No style's content item is replaced here, so naming parts inside costs no deferral.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitHeight: body.implicitHeight + 2 * Space.section
 
         Flickable {

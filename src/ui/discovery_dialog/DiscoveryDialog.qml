@@ -45,11 +45,13 @@ M3Dialog {
         // The results take the focus from Cancel, to the first folder that can be ticked.
         onStateChanged: {
             if (state === DiscoveryDialogModel.Results && dialog.opened)
-                Qt.callLater(proposals.focusFirst);
+                // Qt 6.4's qmllint takes Qt.callLater, a method, for a property.
+                Qt.callLater(proposals.focusFirst); // qmllint disable type
         }
     }
 
-    contentItem: Item {
+    // No style's content item is replaced here, so naming parts inside costs no deferral.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: 640
         implicitHeight: 460
 

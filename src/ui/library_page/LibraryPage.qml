@@ -21,8 +21,9 @@ Item {
     signal detailRequested(string identity)
 
     // Keys that work wherever the focus is on the page.
+    // Find is Ctrl+F on every platform; Qt 6.4's qmllint cannot resolve StandardKey.
     Shortcut {
-        sequence: StandardKey.Find
+        sequence: "Ctrl+F"
         onActivated: toolbar.focusSearch()
     }
     Shortcut {
@@ -292,6 +293,7 @@ Item {
                 property int waitStep: 0
                 // Set while the wall scrolls to the current card itself.
                 property bool revealing: false
+                readonly property PosterCard currentCard: currentItem as PosterCard
 
                 anchors.fill: parent
                 leftMargin: Space.page
@@ -382,8 +384,8 @@ Item {
                     return null;
                 }
                 function openCurrent() {
-                    if (currentItem)
-                        page.detailRequested(currentItem.identity);
+                    if (currentCard)
+                        page.detailRequested(currentCard.identity);
                 }
                 // The current card stays where the user can see it: when the wall takes the focus,
                 // scrolls on its own or a scan moves the current title away, one out of sight gives
@@ -412,11 +414,13 @@ Item {
                 }
                 onContentYChanged: {
                     if (activeFocus && !revealing)
-                        Qt.callLater(keepCurrentInView);
+                        // Qt 6.4's qmllint takes Qt.callLater, a method, for a property.
+                        Qt.callLater(keepCurrentInView); // qmllint disable type
                 }
                 onCurrentIndexChanged: {
                     if (activeFocus && !revealing)
-                        Qt.callLater(keepCurrentInView);
+                        // Qt 6.4's qmllint takes Qt.callLater, a method, for a property.
+                        Qt.callLater(keepCurrentInView); // qmllint disable type
                 }
                 Keys.onPressed: event => {
                     if (count === 0)

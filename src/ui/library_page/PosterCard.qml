@@ -52,7 +52,8 @@ T.ItemDelegate {
 
     background: null
 
-    contentItem: Item {
+    // No style's content item is replaced here, so naming parts inside costs no deferral.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitHeight: myRatingRow.visible ? myRatingRow.y + myRatingRow.height : subtitleText.y + subtitleText.height
 
         Item {

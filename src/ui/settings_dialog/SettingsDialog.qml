@@ -93,7 +93,8 @@ M3Dialog {
         wrapMode: Text.Wrap
     }
 
-    contentItem: ScrollView {
+    // No style's content item is replaced here, so naming parts inside costs no deferral.
+    contentItem: ScrollView { // qmllint disable deferred-property-id
         id: scroller
 
         contentWidth: availableWidth

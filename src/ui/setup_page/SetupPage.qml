@@ -192,8 +192,9 @@ Item {
                             handle: setup.keyForm
                             // Shown as it opens below the switch, with the button after it when
                             // there is room; again as it grows (a message under its field).
-                            onHeightChanged: Qt.callLater(page.reveal, keyForm)
-                            onYChanged: Qt.callLater(page.reveal, keyForm)
+                            // Qt 6.4's qmllint takes Qt.callLater, a method, for a property.
+                            onHeightChanged: Qt.callLater(page.reveal, keyForm) // qmllint disable type
+                            onYChanged: Qt.callLater(page.reveal, keyForm) // qmllint disable type
                         }
                     }
                 }
@@ -210,7 +211,8 @@ Item {
                 implicitHeight: 48
                 text: setup.continueText
                 enabled: !setup.busy
-                contentItem: Item {
+                // No style's content item is replaced here, so naming parts inside costs no deferral.
+                contentItem: Item { // qmllint disable deferred-property-id
                     implicitWidth: continueRow.implicitWidth
                     implicitHeight: continueRow.implicitHeight
 

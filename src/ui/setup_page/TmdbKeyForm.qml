@@ -158,7 +158,8 @@ ColumnLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Test")
                 enabled: !form.handle.testing
-                contentItem: Item {
+                // No style's content item is replaced here, so naming parts inside costs no deferral.
+                contentItem: Item { // qmllint disable deferred-property-id
                     implicitWidth: testLabel.implicitWidth
                     implicitHeight: testLabel.implicitHeight
 

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Material
 import Vidarium
 
 // Shown in place of everything when start-up could not open the data folder.

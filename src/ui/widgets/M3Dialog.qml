@@ -30,7 +30,17 @@ T.Dialog {
         if (visible || !focused || holds(focused) || focused === opener)
             return;
         opener = focused;
-        openerReason = focused.focusReason !== undefined ? focused.focusReason : Qt.OtherFocusReason;
+        const reason = focusReasonOf(focused);
+        openerReason = reason !== undefined ? reason : Qt.OtherFocusReason;
+    }
+
+    // What keeps the reason it has the focus for (controls and text fields); undefined for the rest.
+    function focusKeeper(item) {
+        return (item as T.Control) ?? (item as T.TextField) ?? (item as T.TextArea) ?? undefined;
+    }
+    function focusReasonOf(item) {
+        const keeper = focusKeeper(item);
+        return keeper !== undefined ? keeper.focusReason : undefined;
     }
 
     function holds(item) {
@@ -45,8 +55,9 @@ T.Dialog {
         if (!opener || !opener.visible || !opener.enabled)
             return;
         // A dialog below this one may have given it back already, for a reason of its own.
-        if (opener.activeFocus && opener.focusReason !== undefined)
-            opener.focusReason = openerReason;
+        const keeper = focusKeeper(opener);
+        if (opener.activeFocus && keeper !== undefined)
+            keeper.focusReason = openerReason;
         else
             opener.forceActiveFocus(openerReason);
     }
