@@ -38,7 +38,7 @@ ColumnLayout {
         visible: facts.details.genres.length > 0
         Layout.fillWidth: true
         Layout.preferredHeight: implicitHeight
-        Layout.topMargin: 10
+        Layout.topMargin: Space.stack
         columnSpacing: Space.dense
         rowSpacing: Space.dense
 

@@ -170,7 +170,7 @@ Item {
             Layout.preferredHeight: implicitHeight
             Layout.leftMargin: Space.page
             Layout.rightMargin: Space.page
-            Layout.topMargin: 10
+            Layout.topMargin: Space.stack
             columnSpacing: Space.gap
             rowSpacing: Space.dense
 
@@ -203,7 +203,7 @@ Item {
             Layout.fillWidth: true
             Layout.leftMargin: Space.page
             Layout.rightMargin: Space.page
-            Layout.topMargin: 10
+            Layout.topMargin: Space.stack
             spacing: Space.compact
 
             ProgressBar {

@@ -2,8 +2,8 @@ pragma Singleton
 
 import QtQml
 
-// The interface's spacing steps, on Material's 4-pixel grid but for the half step between lines,
-// named by what they separate: `anchors.margins: Space.inset`, `spacing: Space.gap`.
+// The interface's spacing steps, on Material's 4-pixel grid but for the half steps the denser places
+// take, named by what they separate: `anchors.margins: Space.inset`, `spacing: Space.gap`.
 QtObject {
     // Between lines that read as one: a title and the line under it.
     readonly property int lineGap: 2
@@ -14,6 +14,9 @@ QtObject {
     readonly property int dense: 6
     // Between neighbours: a symbol and its text, the buttons of a row, a menu's edge and its rows.
     readonly property int gap: 8
+    // Between rows stacked on a page or in a block: the toolbar, the folders and the progress
+    // line; a title's facts and its genres.
+    readonly property int stack: 10
     // The inner margin of compact things: list and menu rows, segments, a field's edge and its
     // symbol, a poster's placeholder.
     readonly property int compact: 12
