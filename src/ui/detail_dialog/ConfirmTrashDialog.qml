@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vidarium
 
@@ -24,10 +23,10 @@ TrashDialog {
     onOpened: cancel.forceActiveFocus(Qt.TabFocusReason)
 
     header: Column {
-        topPadding: 24
-        leftPadding: 24
-        rightPadding: 24
-        spacing: 16
+        topPadding: Space.section
+        leftPadding: Space.section
+        rightPadding: Space.section
+        spacing: Space.inset
 
         Symbol {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -66,7 +65,7 @@ TrashDialog {
                 required property int index
 
                 Layout.fillWidth: true
-                Layout.topMargin: index === 0 ? 8 : 0
+                Layout.topMargin: index === 0 ? Space.gap : 0
                 text: modelData
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -14,8 +14,8 @@ WrapFlow {
     objectName: "actions"
     Layout.fillWidth: true
     Layout.preferredHeight: implicitHeight
-    columnSpacing: 8
-    rowSpacing: 8
+    columnSpacing: Space.gap
+    rowSpacing: Space.gap
 
     OutlinedButton {
         objectName: "webPage"

@@ -62,7 +62,8 @@ M3Dialog {
         }
         // The rows are made anew after a change: the focus waits for them.
         function onItemChanged() {
-            Qt.callLater(dialog.refocusAfterMove);
+            // Qt 6.4's qmllint takes Qt.callLater, a method, for a property.
+            Qt.callLater(dialog.refocusAfterMove); // qmllint disable type
         }
     }
 
@@ -106,15 +107,16 @@ M3Dialog {
             closeButton.forceActiveFocus(Qt.TabFocusReason);
     }
 
-    contentItem: Item {
-        implicitHeight: body.implicitHeight + 2 * 24
+    // No style's content item is replaced here, so naming parts inside costs no deferral.
+    contentItem: Item { // qmllint disable deferred-property-id
+        implicitHeight: body.implicitHeight + 2 * Space.section
 
         Flickable {
             id: flick
 
             objectName: "detailScroll"
             anchors.fill: parent
-            contentHeight: body.implicitHeight + 2 * 24
+            contentHeight: body.implicitHeight + 2 * Space.section
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             ScrollBar.vertical: ScrollBar {}
@@ -122,12 +124,12 @@ M3Dialog {
             GridLayout {
                 id: body
 
-                x: 24
-                y: 24
-                width: flick.width - 2 * 24
+                x: Space.section
+                y: Space.section
+                width: flick.width - 2 * Space.section
                 columns: dialog.narrow ? 1 : 2
-                columnSpacing: 24
-                rowSpacing: 16
+                columnSpacing: Space.section
+                rowSpacing: Space.inset
 
                 DetailPoster {
                     boxWidth: dialog.windowWidth > 0 ? detailModel.posterWidth(dialog.windowWidth) : 0
@@ -149,13 +151,13 @@ M3Dialog {
                         titleRightMargin: dialog.narrow ? 0 : 32
                     }
                     DetailInfo {
-                        Layout.topMargin: 16
+                        Layout.topMargin: Space.inset
                         details: detailModel
                     }
                     DetailFiles {
                         id: fileList
 
-                        Layout.topMargin: 16
+                        Layout.topMargin: Space.inset
                         details: detailModel
                         onTrashStarted: (path, before) => {
                             dialog.askedFrom = path;
@@ -163,7 +165,7 @@ M3Dialog {
                         }
                     }
                     DetailActions {
-                        Layout.topMargin: 16
+                        Layout.topMargin: Space.inset
                         details: detailModel
                         onFixMatchRequested: dialog.fixMatchRequested(detailModel.currentIdentity)
                         onTrashAllRequested: {
@@ -182,8 +184,8 @@ M3Dialog {
             objectName: "closeDetail"
             anchors.top: parent.top
             anchors.right: parent.right
-            anchors.topMargin: 8
-            anchors.rightMargin: 8
+            anchors.topMargin: Space.gap
+            anchors.rightMargin: Space.gap
             symbol: "close"
             text: qsTr("Close")
             onClicked: dialog.close()

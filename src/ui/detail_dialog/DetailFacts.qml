@@ -27,7 +27,7 @@ ColumnLayout {
     PlainLabel {
         objectName: "metaLine"
         Layout.fillWidth: true
-        Layout.topMargin: 4
+        Layout.topMargin: Space.tight
         text: facts.details.metaLine
         wrapMode: Text.Wrap
         font: Type.bodyMedium.font
@@ -38,9 +38,9 @@ ColumnLayout {
         visible: facts.details.genres.length > 0
         Layout.fillWidth: true
         Layout.preferredHeight: implicitHeight
-        Layout.topMargin: 10
-        columnSpacing: 6
-        rowSpacing: 6
+        Layout.topMargin: Space.stack
+        columnSpacing: Space.dense
+        rowSpacing: Space.dense
 
         Repeater {
             model: facts.details.genres
@@ -52,7 +52,7 @@ ColumnLayout {
 
                 required property string modelData
 
-                implicitWidth: genre.implicitWidth + 24
+                implicitWidth: genre.implicitWidth + 2 * Space.compact
                 implicitHeight: 28
                 radius: 8
                 color: "transparent"

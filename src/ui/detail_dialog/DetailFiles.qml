@@ -70,14 +70,13 @@ ColumnLayout {
                 objectName: "seasonHeader"
                 visible: group.modelData.heading.length > 0
                 Layout.fillWidth: true
-                Layout.topMargin: 8
+                Layout.topMargin: Space.gap
 
                 PlainLabel {
                     Layout.fillWidth: true
                     text: group.modelData.heading
                     font: Type.titleSmall.font
                     color: Theme.onSurface
-                    Accessible.ignored: !visible
                 }
                 TextButton {
                     visible: group.modelData.season > 0

@@ -17,7 +17,6 @@ ColumnLayout {
     PlainLabel {
         objectName: "withoutInfo"
         visible: !info.details.hasInfo
-        Accessible.ignored: !visible
         Layout.fillWidth: true
         text: info.details.withoutInfoText
         wrapMode: Text.Wrap
@@ -36,8 +35,8 @@ ColumnLayout {
             visible: info.details.ratings.length > 0
             Layout.fillWidth: true
             Layout.preferredHeight: implicitHeight
-            columnSpacing: 8
-            rowSpacing: 8
+            columnSpacing: Space.gap
+            rowSpacing: Space.gap
 
             Repeater {
                 model: info.details.ratings
@@ -55,20 +54,19 @@ ColumnLayout {
         PlainLabel {
             objectName: "noRating"
             visible: info.details.ratings.length === 0
-            Accessible.ignored: !visible
             text: qsTr("No rating available")
             font: Type.bodySmall.font
             color: Theme.onSurfaceVariant
         }
 
         SectionLabel {
-            Layout.topMargin: 16
+            Layout.topMargin: Space.inset
             text: qsTr("My rating")
             Accessible.ignored: true // the stars carry it as their name
         }
         StarRating {
             objectName: "myRating"
-            Layout.topMargin: 4
+            Layout.topMargin: Space.tight
             size: 26
             value: info.details.myRating
             onChanged: rating => info.details.rate(rating)
@@ -77,7 +75,7 @@ ColumnLayout {
         AlertText {
             objectName: "detailProblem"
             Layout.fillWidth: true
-            Layout.topMargin: 4
+            Layout.topMargin: Space.tight
             text: info.details.problem
             font: Type.bodySmall.font
             color: Theme.error
@@ -85,15 +83,14 @@ ColumnLayout {
 
         SectionLabel {
             visible: info.details.summary.length > 0
-            Layout.topMargin: 16
+            Layout.topMargin: Space.inset
             text: qsTr("Summary")
         }
         PlainLabel {
             objectName: "summary"
             visible: info.details.summary.length > 0
-            Accessible.ignored: !visible
             Layout.fillWidth: true
-            Layout.topMargin: 4
+            Layout.topMargin: Space.tight
             text: info.details.summary
             wrapMode: Text.Wrap
             font: Type.bodyLarge.font

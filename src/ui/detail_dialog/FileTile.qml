@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vidarium
 
@@ -30,7 +29,7 @@ RowLayout {
     }
 
     objectName: "fileTile"
-    spacing: 12
+    spacing: Space.compact
 
     Accessible.role: Accessible.ListItem
     Accessible.name: name
@@ -62,8 +61,8 @@ RowLayout {
 
     ColumnLayout {
         Layout.fillWidth: true
-        Layout.topMargin: 6
-        Layout.bottomMargin: 6
+        Layout.topMargin: Space.dense
+        Layout.bottomMargin: Space.dense
         spacing: 0
 
         MiddleCut {

@@ -7,5 +7,4 @@ PlainLabel {
     Layout.fillWidth: true
     font: Type.labelLarge.font
     color: Theme.onSurface
-    Accessible.ignored: !visible
 }

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Vidarium
 
 // Which files stayed where they were after a move to the trash, and why.
@@ -35,7 +34,7 @@ TrashDialog {
                     required property string modelData
 
                     width: list.width
-                    bottomPadding: 8
+                    bottomPadding: Space.gap
                     text: modelData
                     wrapMode: Text.Wrap
                     font: Type.bodyMedium.font

@@ -45,11 +45,13 @@ M3Dialog {
         // The results take the focus from Cancel, to the first folder that can be ticked.
         onStateChanged: {
             if (state === DiscoveryDialogModel.Results && dialog.opened)
-                Qt.callLater(proposals.focusFirst);
+                // Qt 6.4's qmllint takes Qt.callLater, a method, for a property.
+                Qt.callLater(proposals.focusFirst); // qmllint disable type
         }
     }
 
-    contentItem: Item {
+    // No style's content item is replaced here, so naming parts inside costs no deferral.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: 640
         implicitHeight: 460
 
@@ -63,7 +65,7 @@ M3Dialog {
             visible: discovery.state === DiscoveryDialogModel.Running
             anchors.centerIn: parent
             width: parent.width
-            spacing: 16
+            spacing: Space.inset
 
             Symbol {
                 Layout.alignment: Qt.AlignHCenter
@@ -95,7 +97,7 @@ M3Dialog {
             }
             PlainLabel {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 16
+                Layout.topMargin: Space.inset
                 text: discovery.note
                 horizontalAlignment: Text.AlignHCenter
                 font: Type.bodySmall.font
@@ -131,7 +133,7 @@ M3Dialog {
             objectName: "resultView"
             visible: discovery.state === DiscoveryDialogModel.Results
             anchors.fill: parent
-            spacing: 8
+            spacing: Space.gap
 
             PlainLabel {
                 objectName: "header"
@@ -182,8 +184,8 @@ M3Dialog {
 
                     RowLayout {
                         anchors.fill: parent
-                        anchors.rightMargin: 12
-                        spacing: 8
+                        anchors.rightMargin: Space.compact
+                        spacing: Space.gap
 
                         CheckBox {
                             id: box
@@ -203,7 +205,7 @@ M3Dialog {
 
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Space.lineGap
 
                             PlainLabel {
                                 Layout.fillWidth: true

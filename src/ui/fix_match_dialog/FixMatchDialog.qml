@@ -46,9 +46,9 @@ M3Dialog {
         property bool keyboardFocus: false
 
         objectName: "hitRow"
-        implicitHeight: 60 + 2 * 8
-        leftPadding: 8
-        rightPadding: 8
+        implicitHeight: 60 + 2 * Space.gap
+        leftPadding: Space.gap
+        rightPadding: Space.gap
         // Not while anything loads, nor while the hits are another text's than the field's.
         enabled: !fixMatch.loading && !fixMatch.hitsStale
         focusPolicy: Qt.NoFocus
@@ -62,7 +62,7 @@ M3Dialog {
         Accessible.onPressAction: if (enabled) clicked()
 
         contentItem: RowLayout {
-            spacing: 16
+            spacing: Space.inset
             opacity: row.enabled ? 1 : 0.38
 
             Item {
@@ -83,7 +83,7 @@ M3Dialog {
 
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Space.lineGap
 
                 PlainLabel {
                     objectName: "hitTitle"
@@ -105,12 +105,22 @@ M3Dialog {
             }
         }
 
-        background: Rectangle {
-            radius: 8
-            color: row.hovered || row.down ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b,
-                                                     row.down ? 0.1 : 0.08) : "transparent"
-            border.width: row.keyboardFocus ? 2 : 0
-            border.color: Theme.primary
+        // The keyboard's row shows by its ring alone.
+        background: Item {
+            StateLayer {
+                radius: 8
+                color: Theme.onSurface
+                hovered: row.hovered
+                pressed: row.down
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: "transparent"
+                border.width: row.keyboardFocus ? 2 : 0
+                border.color: Theme.primary
+            }
         }
     }
 
@@ -129,10 +139,10 @@ M3Dialog {
                 Layout.fillWidth: true
                 placeholderText: qsTr("Title")
                 text: fixMatch.text
-                leftPadding: 16
-                rightPadding: 4 + searchButton.width + 4
-                topPadding: 14
-                bottomPadding: 14
+                leftPadding: Space.inset
+                rightPadding: Space.tight + searchButton.width + Space.tight
+                topPadding: Space.field
+                bottomPadding: Space.field
                 color: Theme.onSurface
                 Accessible.name: placeholderText
                 background: Rectangle {
@@ -150,7 +160,7 @@ M3Dialog {
 
                     objectName: "fixMatchSearch"
                     anchors.right: parent.right
-                    anchors.rightMargin: 4
+                    anchors.rightMargin: Space.tight
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "search"
                     text: qsTr("Search")
@@ -161,7 +171,7 @@ M3Dialog {
             ProgressBar {
                 objectName: "fixMatchProgress"
                 Layout.fillWidth: true
-                Layout.topMargin: 8
+                Layout.topMargin: Space.gap
                 visible: fixMatch.loading
                 indeterminate: true
                 Accessible.name: qsTr("Loading")
@@ -171,7 +181,7 @@ M3Dialog {
             AlertText {
                 objectName: "fixMatchError"
                 Layout.fillWidth: true
-                Layout.margins: 8
+                Layout.margins: Space.gap
                 text: fixMatch.error
                 color: Theme.error
             }
@@ -179,7 +189,7 @@ M3Dialog {
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.topMargin: 8
+                Layout.topMargin: Space.gap
 
                 ListView {
                     id: list

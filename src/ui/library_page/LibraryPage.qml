@@ -21,8 +21,9 @@ Item {
     signal detailRequested(string identity)
 
     // Keys that work wherever the focus is on the page.
+    // Find is Ctrl+F on every platform; Qt 6.4's qmllint cannot resolve StandardKey.
     Shortcut {
-        sequence: StandardKey.Find
+        sequence: "Ctrl+F"
         onActivated: toolbar.focusSearch()
     }
     Shortcut {
@@ -107,8 +108,8 @@ Item {
         objectName: "snackbar"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 16
-        maximumWidth: parent.width - 32
+        anchors.bottomMargin: Space.inset
+        maximumWidth: parent.width - 2 * Space.inset
     }
     // Corrects a title; the detail dialog asks for it with the item's identity.
     FixMatchDialog {
@@ -135,15 +136,15 @@ Item {
             objectName: "loadProblems"
             visible: wall.loadProblemText.length > 0 && !page.loadProblemsDismissed
             Layout.fillWidth: true
-            implicitHeight: problemRow.implicitHeight + 12
+            implicitHeight: problemRow.implicitHeight + 2 * Space.dense
             color: Theme.surfaceContainerHigh
 
             RowLayout {
                 id: problemRow
 
                 anchors.fill: parent
-                anchors.leftMargin: 20
-                anchors.rightMargin: 12
+                anchors.leftMargin: Space.page
+                anchors.rightMargin: Space.compact
 
                 PlainLabel {
                     Layout.fillWidth: true
@@ -167,11 +168,11 @@ Item {
             visible: wall.hasFolders
             Layout.fillWidth: true
             Layout.preferredHeight: implicitHeight
-            Layout.leftMargin: 20
-            Layout.rightMargin: 20
-            Layout.topMargin: 10
-            columnSpacing: 8
-            rowSpacing: 6
+            Layout.leftMargin: Space.page
+            Layout.rightMargin: Space.page
+            Layout.topMargin: Space.stack
+            columnSpacing: Space.gap
+            rowSpacing: Space.dense
 
             Repeater {
                 model: wall.folderChips
@@ -200,10 +201,10 @@ Item {
             visible: wall.scanning
             onVisibleChanged: progressText.room = progressText.implicitWidth
             Layout.fillWidth: true
-            Layout.leftMargin: 20
-            Layout.rightMargin: 20
-            Layout.topMargin: 10
-            spacing: 12
+            Layout.leftMargin: Space.page
+            Layout.rightMargin: Space.page
+            Layout.topMargin: Space.stack
+            spacing: Space.compact
 
             ProgressBar {
                 objectName: "progressBar"
@@ -239,7 +240,7 @@ Item {
                 objectName: "welcome"
                 visible: wall.bodyState === LibraryViewModel.Welcome
                 anchors.centerIn: parent
-                spacing: 16
+                spacing: Space.inset
 
                 Symbol {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -255,7 +256,7 @@ Item {
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: 12
+                    spacing: Space.compact
 
                     FilledButton {
                         text: qsTr("Find movies automatically")
@@ -285,18 +286,19 @@ Item {
                 // The width inside the margins; the cells carry the column gap on their right and
                 // the row gap below. The margins lie inside the view, so what a card draws around
                 // itself (its focus ring) is not cut off at the first row and column.
-                readonly property real innerWidth: body.width - 40
+                readonly property real innerWidth: body.width - 2 * Space.page
                 readonly property real columnWidth: wall.columnWidth(innerWidth)
                 readonly property int columns: wall.columnsFor(innerWidth)
                 // The beat the spinners of the pending cards in sight share.
                 property int waitStep: 0
                 // Set while the wall scrolls to the current card itself.
                 property bool revealing: false
+                readonly property PosterCard currentCard: currentItem as PosterCard
 
                 anchors.fill: parent
-                leftMargin: 20
-                topMargin: 20
-                bottomMargin: 20 - 18
+                leftMargin: Space.page
+                topMargin: Space.page
+                bottomMargin: Space.page - 18
                 cellWidth: wall.cellStepX(innerWidth)
                 cellHeight: wall.cellStepY(innerWidth)
                 clip: true
@@ -339,10 +341,10 @@ Item {
                         const lowest = originY - topMargin;
                         const highest = Math.max(lowest, originY + contentHeight + bottomMargin - height);
                         let y = contentY;
-                        if (item.y - 20 < y)
-                            y = item.y - 20;
-                        else if (item.y + item.height + 20 > y + height)
-                            y = item.y + item.height + 20 - height;
+                        if (item.y - Space.page < y)
+                            y = item.y - Space.page;
+                        else if (item.y + item.height + Space.page > y + height)
+                            y = item.y + item.height + Space.page - height;
                         contentY = Math.min(highest, Math.max(lowest, y));
                     }
                     revealing = false;
@@ -382,8 +384,8 @@ Item {
                     return null;
                 }
                 function openCurrent() {
-                    if (currentItem)
-                        page.detailRequested(currentItem.identity);
+                    if (currentCard)
+                        page.detailRequested(currentCard.identity);
                 }
                 // The current card stays where the user can see it: when the wall takes the focus,
                 // scrolls on its own or a scan moves the current title away, one out of sight gives
@@ -412,11 +414,13 @@ Item {
                 }
                 onContentYChanged: {
                     if (activeFocus && !revealing)
-                        Qt.callLater(keepCurrentInView);
+                        // Qt 6.4's qmllint takes Qt.callLater, a method, for a property.
+                        Qt.callLater(keepCurrentInView); // qmllint disable type
                 }
                 onCurrentIndexChanged: {
                     if (activeFocus && !revealing)
-                        Qt.callLater(keepCurrentInView);
+                        // Qt 6.4's qmllint takes Qt.callLater, a method, for a property.
+                        Qt.callLater(keepCurrentInView); // qmllint disable type
                 }
                 Keys.onPressed: event => {
                     if (count === 0)

@@ -36,7 +36,7 @@ T.ItemDelegate {
     // As high as what it shows, poster and texts, and a margin: its click target, press feedback and
     // ring cover that, not the blank the wall's cell keeps below it.
     padding: 0
-    bottomPadding: 8
+    bottomPadding: Space.gap
     implicitWidth: 190
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     hoverEnabled: true
@@ -52,7 +52,8 @@ T.ItemDelegate {
 
     background: null
 
-    contentItem: Item {
+    // No style's content item is replaced here, so naming parts inside costs no deferral.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitHeight: myRatingRow.visible ? myRatingRow.y + myRatingRow.height : subtitleText.y + subtitleText.height
 
         Item {
@@ -67,22 +68,8 @@ T.ItemDelegate {
                 url: card.posterUrl ?? ""
                 title: card.title
                 icon: card.placeholder
-            }
-
-            // A ring in the backdrop's colour whose inner edge is the box rounded by 10: it hides the
-            // image's corners without a layer or a mask per card, so a scrolling wall stays cheap.
-            // Its width reaches the corners (10 × (√2 − 1) ≈ 4.2); the rest lies outside the box.
-            Rectangle {
-                objectName: "posterCorners"
-                readonly property real ring: 5
-                x: -ring
-                y: -ring
-                width: parent.width + 2 * ring
-                height: parent.height + 2 * ring
-                radius: 10 + ring
-                color: "transparent"
-                border.width: ring
-                border.color: card.backdrop
+                radius: 10
+                backdrop: card.backdrop
             }
 
             RatingBadge {
@@ -91,15 +78,15 @@ T.ItemDelegate {
                 value: card.rating ?? 0
                 anchors.top: parent.top
                 anchors.right: parent.right
-                anchors.topMargin: 6
-                anchors.rightMargin: 6
+                anchors.topMargin: Space.dense
+                anchors.rightMargin: Space.dense
             }
 
             Spinner {
                 objectName: "pendingSpinner"
                 visible: card.pending
-                x: 8
-                y: 8
+                x: Space.gap
+                y: Space.gap
                 width: 16
                 height: 16
                 stroke: 2
@@ -113,7 +100,7 @@ T.ItemDelegate {
             id: titleText
 
             anchors.top: posterBox.bottom
-            anchors.topMargin: 8
+            anchors.topMargin: Space.gap
             width: card.width
             text: card.title
             wrapMode: Text.Wrap
@@ -145,7 +132,7 @@ T.ItemDelegate {
 
             objectName: "myRatingRow"
             anchors.top: subtitleText.bottom
-            anchors.topMargin: 2
+            anchors.topMargin: Space.lineGap
             spacing: 3
             visible: card.myRating !== undefined
 
@@ -164,14 +151,17 @@ T.ItemDelegate {
             }
         }
 
-        // Press and hover feedback over the poster and texts, within its rounded corners.
-        Rectangle {
-            objectName: "stateLayer"
+        // Press and hover feedback over the poster and texts, within its rounded corners, and over
+        // the margin below them, which the content item leaves out. Keyboard focus shows by the
+        // ring alone.
+        StateLayer {
+            anchors.fill: undefined
             width: card.width
             height: card.height
             radius: 10
             color: Theme.onSurface
-            opacity: card.pressed ? 0.12 : (card.hovered ? 0.06 : 0)
+            hovered: card.hovered
+            pressed: card.pressed
         }
 
         Rectangle {

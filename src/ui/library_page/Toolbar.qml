@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Material
 import Vidarium
 
 // The library page's toolbar: the icon, a column with the command row (wordmark, search box, main
@@ -37,11 +36,12 @@ Rectangle {
             border.width: tone.filled ? 0 : 1
             border.color: Theme.outline
 
-            Rectangle {
-                anchors.fill: parent
+            StateLayer {
                 radius: parent.radius
                 color: tone.symbolColor
-                opacity: tone.down ? 0.1 : tone.hovered || tone.visualFocus ? 0.08 : 0
+                hovered: tone.hovered
+                pressed: tone.down
+                focused: tone.visualFocus
             }
 
             FocusRing {
@@ -214,7 +214,7 @@ Rectangle {
                 symbol: "sort"
                 text: toolbar.model.sortChipText
                 toolTipText: qsTr("Sort")
-                onClicked: sortMenu.popup(0, sortChip.height + 4)
+                onClicked: sortMenu.popup(0, sortChip.height + Space.tight)
 
                 M3Menu {
                     id: sortMenu
@@ -232,7 +232,7 @@ Rectangle {
                             checked: toolbar.model.sort === index
                             // The current entry carries a check; the others keep its room.
                             symbol: checked ? "check" : ""
-                            leftPadding: checked ? 12 : 12 + 24 + 12
+                            leftPadding: checked ? Space.compact : Space.compact + 24 + Space.compact
                             onTriggered: toolbar.model.sort = index
                         }
                         onObjectAdded: (index, object) => sortMenu.insertItem(index, object)
@@ -242,7 +242,6 @@ Rectangle {
             }
 
             PlainLabel {
-                Accessible.ignored: !visible
                 objectName: "count"
                 text: toolbar.model.countText
                 font: Type.bodyMedium.font

@@ -32,7 +32,7 @@ Item {
     M3ToolTip {
         objectName: "bannerToolTip"
         // Below: the banner sits at the top of the window.
-        y: banner.height + 4
+        y: banner.height + Space.tight
         text: banner.toolTipText
         visible: area.containsMouse || banner.activeFocus
     }

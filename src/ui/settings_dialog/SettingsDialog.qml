@@ -28,8 +28,8 @@ M3Dialog {
 
     objectName: "settingsDialog"
     title: qsTr("Settings")
-    width: parent ? Math.min(600, parent.width - 32) : 600
-    height: parent ? Math.min(implicitHeight, parent.height - 48) : implicitHeight
+    width: parent ? Math.min(600, parent.width - 2 * Space.inset) : 600
+    height: parent ? Math.min(implicitHeight, parent.height - 2 * Space.section) : implicitHeight
     focus: true
 
     SettingsDialogModel {
@@ -93,7 +93,8 @@ M3Dialog {
         wrapMode: Text.Wrap
     }
 
-    contentItem: ScrollView {
+    // No style's content item is replaced here, so naming parts inside costs no deferral.
+    contentItem: ScrollView { // qmllint disable deferred-property-id
         id: scroller
 
         contentWidth: availableWidth
@@ -117,7 +118,7 @@ M3Dialog {
             PlainLabel {
                 objectName: "sourceLine"
                 Layout.fillWidth: true
-                Layout.topMargin: 4
+                Layout.topMargin: Space.tight
                 text: settings.sourceText
                 font: Type.bodyMedium.font
                 color: Theme.onSurface
@@ -125,7 +126,7 @@ M3Dialog {
             }
 
             Heading {
-                Layout.topMargin: 16
+                Layout.topMargin: Space.inset
                 text: qsTr("TMDB key (optional)")
             }
             LayoutRepeater {
@@ -135,7 +136,7 @@ M3Dialog {
 
                 TmdbKeyForm {
                     Layout.fillWidth: true
-                    Layout.topMargin: 4
+                    Layout.topMargin: Space.tight
                     handle: settings.keyForm
                     initialKey: settings.storedKey()
                 }
@@ -147,14 +148,14 @@ M3Dialog {
             }
             OutlinedButton {
                 objectName: "reidentifyButton"
-                Layout.topMargin: 4
+                Layout.topMargin: Space.tight
                 text: qsTr("Re-identify all titles")
                 symbol: "sync"
                 enabled: settings.canReidentify
                 onClicked: settings.reidentifyAll()
             }
             Note {
-                Layout.topMargin: 4
+                Layout.topMargin: Space.tight
                 text: qsTr("Titles you matched by hand are kept.")
             }
 
@@ -163,15 +164,15 @@ M3Dialog {
                 text: qsTr("About & data sources")
             }
             Note {
-                Layout.topMargin: 4
+                Layout.topMargin: Space.tight
                 text: qsTr("Titles are looked up using IMDb search, Cinemeta and TVmaze (TV data licensed CC BY-SA). With a key, data also comes from TMDB. This product uses the TMDB API but is not endorsed or certified by TMDB. Vidarium is not affiliated with IMDb.")
             }
             Note {
-                Layout.topMargin: 6
+                Layout.topMargin: Space.dense
                 text: qsTr("Privacy: Vidarium has no account and collects no data. Only titles read from file names (as search terms) are sent to the services above to identify titles.")
             }
             Row {
-                spacing: 4
+                spacing: Space.tight
 
                 TextButton {
                     text: qsTr("Privacy policy")
@@ -189,7 +190,7 @@ M3Dialog {
 
             RowLayout {
                 Layout.fillWidth: true
-                Layout.topMargin: 12
+                Layout.topMargin: Space.compact
                 spacing: 0
 
                 PlainLabel {

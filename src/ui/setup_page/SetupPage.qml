@@ -24,7 +24,7 @@ Item {
 
     component Card: Pane {
         Layout.fillWidth: true
-        padding: 16
+        padding: Space.inset
         background: Rectangle {
             color: Theme.surfaceContainerLow
             radius: 12
@@ -67,7 +67,7 @@ Item {
 
             PlainLabel {
                 Layout.fillWidth: true
-                Layout.topMargin: 16
+                Layout.topMargin: Space.inset
                 text: qsTr("Welcome to Vidarium")
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.onSurface
@@ -77,7 +77,7 @@ Item {
 
             PlainLabel {
                 Layout.fillWidth: true
-                Layout.topMargin: 8
+                Layout.topMargin: Space.gap
                 text: qsTr("Point Vidarium at your movie and TV folders. It recognises each title from the file name and shows its poster, rating, year and a short summary.")
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.onSurface
@@ -91,7 +91,7 @@ Item {
                 RowLayout {
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    spacing: 16
+                    spacing: Space.inset
 
                     Symbol {
                         Layout.alignment: Qt.AlignVCenter
@@ -102,7 +102,7 @@ Item {
 
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Space.lineGap
 
                         PlainLabel {
                             Layout.fillWidth: true
@@ -124,7 +124,7 @@ Item {
             }
 
             Card {
-                Layout.topMargin: 8
+                Layout.topMargin: Space.gap
                 padding: 0
 
                 ColumnLayout {
@@ -134,8 +134,8 @@ Item {
 
                     RowLayout {
                         Layout.fillWidth: true
-                        Layout.margins: 16
-                        spacing: 16
+                        Layout.margins: Space.inset
+                        spacing: Space.inset
 
                         Symbol {
                             Layout.alignment: Qt.AlignVCenter
@@ -146,7 +146,7 @@ Item {
 
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Space.lineGap
 
                             PlainLabel {
                                 Layout.fillWidth: true
@@ -186,14 +186,15 @@ Item {
                             id: keyForm
 
                             Layout.fillWidth: true
-                            Layout.leftMargin: 16
-                            Layout.rightMargin: 16
-                            Layout.bottomMargin: 16
+                            Layout.leftMargin: Space.inset
+                            Layout.rightMargin: Space.inset
+                            Layout.bottomMargin: Space.inset
                             handle: setup.keyForm
                             // Shown as it opens below the switch, with the button after it when
                             // there is room; again as it grows (a message under its field).
-                            onHeightChanged: Qt.callLater(page.reveal, keyForm)
-                            onYChanged: Qt.callLater(page.reveal, keyForm)
+                            // Qt 6.4's qmllint takes Qt.callLater, a method, for a property.
+                            onHeightChanged: Qt.callLater(page.reveal, keyForm) // qmllint disable type
+                            onYChanged: Qt.callLater(page.reveal, keyForm) // qmllint disable type
                         }
                     }
                 }
@@ -205,12 +206,13 @@ Item {
 
                 objectName: "continueButton"
                 Layout.fillWidth: true
-                Layout.topMargin: 24
+                Layout.topMargin: Space.section
                 Layout.preferredHeight: 48
                 implicitHeight: 48
                 text: setup.continueText
                 enabled: !setup.busy
-                contentItem: Item {
+                // No style's content item is replaced here, so naming parts inside costs no deferral.
+                contentItem: Item { // qmllint disable deferred-property-id
                     implicitWidth: continueRow.implicitWidth
                     implicitHeight: continueRow.implicitHeight
 
@@ -218,7 +220,7 @@ Item {
                         id: continueRow
 
                         anchors.centerIn: parent
-                        spacing: 8
+                        spacing: Space.gap
 
                         // Drawn only: the button's name says it (a label would be read twice).
                         PlainText {
@@ -257,7 +259,7 @@ Item {
             AlertText {
                 objectName: "setupProblem"
                 Layout.fillWidth: true
-                Layout.topMargin: 8
+                Layout.topMargin: Space.gap
                 text: setup.problem
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.error

@@ -32,9 +32,9 @@ ColumnLayout {
         property url link
 
         Layout.fillWidth: true
-        Layout.topMargin: 6
-        Layout.bottomMargin: 6
-        spacing: 12
+        Layout.topMargin: Space.dense
+        Layout.bottomMargin: Space.dense
+        spacing: Space.compact
 
         Rectangle {
             implicitWidth: 24
@@ -87,7 +87,7 @@ ColumnLayout {
     }
 
     PlainLabel {
-        Layout.topMargin: 8
+        Layout.topMargin: Space.gap
         text: form.fieldLabel
         color: field.activeFocus ? Theme.primary : Theme.onSurfaceVariant
         font.pixelSize: 12
@@ -98,14 +98,14 @@ ColumnLayout {
 
         objectName: "keyField"
         Layout.fillWidth: true
-        Layout.topMargin: 4
+        Layout.topMargin: Space.tight
         text: form.handle.fieldText
         echoMode: TextInput.Password
         passwordCharacter: "•"
-        leftPadding: 12
-        rightPadding: tools.width + 12
-        topPadding: 14
-        bottomPadding: 14
+        leftPadding: Space.compact
+        rightPadding: tools.width + Space.compact
+        topPadding: Space.field
+        bottomPadding: Space.field
         color: Theme.onSurface
         // The field's text would reach assistive technology even masked; the node below stands in.
         Accessible.ignored: true
@@ -139,7 +139,7 @@ ColumnLayout {
             id: tools
 
             anchors.right: parent.right
-            anchors.rightMargin: 6
+            anchors.rightMargin: Space.dense
             anchors.verticalCenter: parent.verticalCenter
             spacing: 0
 
@@ -158,7 +158,8 @@ ColumnLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Test")
                 enabled: !form.handle.testing
-                contentItem: Item {
+                // No style's content item is replaced here, so naming parts inside costs no deferral.
+                contentItem: Item { // qmllint disable deferred-property-id
                     implicitWidth: testLabel.implicitWidth
                     implicitHeight: testLabel.implicitHeight
 
@@ -191,7 +192,7 @@ ColumnLayout {
     AlertText {
         objectName: "keyStatus"
         Layout.fillWidth: true
-        Layout.topMargin: 4
+        Layout.topMargin: Space.tight
         text: form.handle.status
         color: form.handle.ok ? Theme.primary : Theme.error
     }

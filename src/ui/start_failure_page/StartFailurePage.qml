@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Material
 import Vidarium
 
 // Shown in place of everything when start-up could not open the data folder.
@@ -14,7 +13,7 @@ Item {
     Column {
         anchors.centerIn: parent
         width: Math.min(parent.width - 96, 720)
-        spacing: 16
+        spacing: Space.inset
 
         PlainLabel {
             width: parent.width

@@ -24,7 +24,8 @@ Item {
     // Once shown: the visibility follows the text.
     onTextChanged: {
         if (line.text.length > 0)
-            Qt.callLater(() => Announcer.announce(line));
+            // Qt 6.4's qmllint takes Qt.callLater, a method, for a property.
+            Qt.callLater(() => Announcer.announce(line)); // qmllint disable type
     }
 
     PlainText {

@@ -39,7 +39,8 @@ T.AbstractButton {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
-    contentItem: Row {
+    // No style's content item is replaced here, so naming parts inside costs no deferral.
+    contentItem: Row { // qmllint disable deferred-property-id
         spacing: Space.gap
 
         Symbol {

@@ -30,7 +30,17 @@ T.Dialog {
         if (visible || !focused || holds(focused) || focused === opener)
             return;
         opener = focused;
-        openerReason = focused.focusReason !== undefined ? focused.focusReason : Qt.OtherFocusReason;
+        const reason = focusReasonOf(focused);
+        openerReason = reason !== undefined ? reason : Qt.OtherFocusReason;
+    }
+
+    // What keeps the reason it has the focus for (controls and text fields); undefined for the rest.
+    function focusKeeper(item) {
+        return (item as T.Control) ?? (item as T.TextField) ?? (item as T.TextArea) ?? undefined;
+    }
+    function focusReasonOf(item) {
+        const keeper = focusKeeper(item);
+        return keeper !== undefined ? keeper.focusReason : undefined;
     }
 
     function holds(item) {
@@ -45,8 +55,9 @@ T.Dialog {
         if (!opener || !opener.visible || !opener.enabled)
             return;
         // A dialog below this one may have given it back already, for a reason of its own.
-        if (opener.activeFocus && opener.focusReason !== undefined)
-            opener.focusReason = openerReason;
+        const keeper = focusKeeper(opener);
+        if (opener.activeFocus && keeper !== undefined)
+            keeper.focusReason = openerReason;
         else
             opener.forceActiveFocus(openerReason);
     }
@@ -58,8 +69,8 @@ T.Dialog {
                             implicitHeaderWidth, implicitFooterWidth)
     implicitHeight: implicitContentHeight + topPadding + bottomPadding + implicitHeaderHeight
                     + implicitFooterHeight
-    padding: 24
-    topPadding: title.length > 0 ? 16 : 24
+    padding: Space.section
+    topPadding: title.length > 0 ? Space.inset : Space.section
     font: Type.bodyMedium.font
 
     // A dialog is named by its title. Its accessibility node is the popup's own item, which Qt 6.4
@@ -71,9 +82,9 @@ T.Dialog {
 
     header: PlainText {
         visible: dialog.title.length > 0
-        leftPadding: 24
-        rightPadding: 24
-        topPadding: 24
+        leftPadding: Space.section
+        rightPadding: Space.section
+        topPadding: Space.section
         text: dialog.title
         font: Type.headlineSmall.font
         color: Theme.onSurface
@@ -81,15 +92,15 @@ T.Dialog {
     }
 
     footer: Item {
-        implicitWidth: actionRow.implicitWidth + 48
-        implicitHeight: actionRow.children.length > 0 ? actionRow.implicitHeight + 24 : 0
+        implicitWidth: actionRow.implicitWidth + 2 * Space.section
+        implicitHeight: actionRow.children.length > 0 ? actionRow.implicitHeight + Space.section : 0
 
         Row {
             id: actionRow
 
             anchors.right: parent.right
-            anchors.rightMargin: 24
-            spacing: 8
+            anchors.rightMargin: Space.section
+            spacing: Space.gap
         }
     }
 

@@ -7,14 +7,14 @@ T.ToolTip {
     id: control
 
     x: parent ? (parent.width - implicitWidth) / 2 : 0
-    y: -implicitHeight - 4
+    y: -implicitHeight - Space.tight
     implicitWidth: Math.min(320, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(24, implicitContentHeight + topPadding + bottomPadding)
-    leftPadding: 8
-    rightPadding: 8
-    topPadding: 4
-    bottomPadding: 4
-    margins: 8
+    leftPadding: Space.gap
+    rightPadding: Space.gap
+    topPadding: Space.tight
+    bottomPadding: Space.tight
+    margins: Space.gap
     delay: 500
     font: Type.bodySmall.font
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent | T.Popup.CloseOnReleaseOutsideParent

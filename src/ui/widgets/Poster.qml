@@ -67,8 +67,8 @@ Item {
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
         // Decoded at the size it is shown in, not at the size it was published in.
-        sourceSize: Qt.size(Math.ceil(poster.width * Screen.devicePixelRatio),
-                            Math.ceil(poster.height * Screen.devicePixelRatio))
+        sourceSize.width: Math.ceil(poster.width * Screen.devicePixelRatio)
+        sourceSize.height: Math.ceil(poster.height * Screen.devicePixelRatio)
     }
 
     // A ring in the backdrop's colour whose inner edge is the box rounded by `radius`: it hides the

@@ -26,7 +26,7 @@ Rectangle {
     }
 
     visible: false
-    implicitWidth: Math.min(label.implicitWidth + 32, maximumWidth)
+    implicitWidth: Math.min(label.implicitWidth + 2 * Space.inset, maximumWidth)
     implicitHeight: Math.max(48, label.implicitHeight + 28)
     // Wide enough for the longest message on one line; longer ones wrap.
     property real maximumWidth: 600
@@ -42,8 +42,8 @@ Rectangle {
         id: label
 
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        anchors.leftMargin: Space.inset
+        anchors.rightMargin: Space.inset
         verticalAlignment: Text.AlignVCenter
         text: bar.text
         font: Type.bodyMedium.font

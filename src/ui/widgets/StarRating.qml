@@ -96,12 +96,11 @@ Item {
                 Accessible.checked: number <= stars.value
                 Accessible.onPressAction: stars.changed(star.number === stars.value ? 0 : star.number)
 
-                PlainText {
+                Symbol {
                     objectName: "glyph"
                     anchors.centerIn: parent
-                    text: star.filled ? "star" : "star_border"
-                    font.family: "Material Icons"
-                    font.pixelSize: stars.size
+                    name: star.filled ? "star" : "star_border"
+                    size: stars.size
                     color: star.filled ? "#fd6f10" : Theme.outline
                 }
 
