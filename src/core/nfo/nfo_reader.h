@@ -27,7 +27,7 @@ struct NfoIds {
 };
 
 // Files larger than this are not read: an .nfo is a few kilobytes.
-inline constexpr qint64 largestNfo = 1024 * 1024;
+inline constexpr qint64 largestNfo = qint64{1024} * 1024;
 
 // The ids of an .nfo file's bytes: UTF-8 (a byte-order mark dropped), else Latin-1.
 NfoIds readNfo(const QByteArray &bytes);
