@@ -1,4 +1,4 @@
-// The app on screen with a wall of 20,000 titles, posters served as small PNGs by a local server:
+// The app on screen with a wall of 20,000 titles (or --titles N), posters served as small PNGs by a local server:
 //  1. start of the real `vidarium` program (offscreen, a home of its own whose data folder holds
 //     the 20,000 identified titles) to its first frame that shows the wall (goal 1 s); reference:
 //     the same program's `--version`. The time runs until the snapshot file appears (the grab that
@@ -13,7 +13,8 @@
 //     drawn without moving, and the memory before scrolling.
 // The page measures (2 and 3) run in a fresh process each round, so that no round inherits
 // another's memory.
-// Usage: bench_ui [RUNS [SNAPSHOT]]   (default 3 runs; SNAPSHOT: where to keep the last first frame)
+// Usage: bench_ui [--titles N] [RUNS [SNAPSHOT]]   (default 20,000 titles and 3 runs; SNAPSHOT:
+//                                                  where to keep the last first frame)
 //        bench_ui --screen ROOT       one round of the page measures over a parent run's folders
 #include "async/blocking_wait.h"
 #include "bench_support.h"
@@ -60,8 +61,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int titles = 20000;
-constexpr int newTitles = 2000; // the last ones: not stored for the page rounds
+// 20,000 titles unless `--titles N` says otherwise; the rounds this program starts of itself learn
+// it from the environment.
+int titles = 20000;
+int newTitles = 2000; // the last tenth: not stored for the page rounds
 constexpr int posterKinds = 16;
 
 bool isNew(int t)
@@ -487,6 +490,16 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const test::TempHome home; // nothing reaches the real user's files
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
+    if (argc > 2 && QByteArray(argv[1]) == "--titles") {
+        qputenv("VIDARIUM_BENCH_TITLES", argv[2]);
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
+    if (const int asked = qEnvironmentVariableIntValue("VIDARIUM_BENCH_TITLES"); asked >= 10) {
+        titles = asked;
+        newTitles = asked / 10;
+    }
     QGuiApplication app(argc, argv);
     const QByteArray first = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (argc > 2 && first == "--screen")

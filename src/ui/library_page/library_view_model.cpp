@@ -339,10 +339,15 @@ void LibraryViewModel::applyNamed(const QSet<QString> &identities, const QHash<Q
         const qsizetype w = wantedAt.value(identity, -1);
         return w >= 0 && rowOfWanted[size_t(w)] < 0 ? w : -1;
     };
-    for (qsizetype row = 0; row < m_rows.size(); ++row) {
-        const QString identity = m_rows[row].item.identity();
-        if (!identities.contains(identity))
-            continue;
+    // The named rows in their order, each found by its place rather than by walking every row.
+    std::vector<std::pair<qsizetype, QString>> named;
+    named.reserve(size_t(identities.size()));
+    for (const QString &identity : identities) {
+        if (const qsizetype row = rowOf(identity); row >= 0)
+            named.emplace_back(row, identity);
+    }
+    std::sort(named.begin(), named.end());
+    for (const auto &[row, identity] : named) {
         qsizetype match = unclaimed(identity);
         if (match < 0) {
             if (const auto it = renamed.constFind(identity); it != renamed.cend())
@@ -362,6 +367,7 @@ void LibraryViewModel::applyNamed(const QSet<QString> &identities, const QHash<Q
     std::sort(gone.begin(), gone.end(), std::greater<>());
     for (const qsizetype row : std::as_const(gone)) {
         beginRemoveRows({}, int(row), int(row));
+        m_placed.remove(m_rows[row].item.identity());
         m_rows.removeAt(row);
         endRemoveRows();
         adjust(row);
@@ -376,6 +382,7 @@ void LibraryViewModel::applyNamed(const QSet<QString> &identities, const QHash<Q
             const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row, before);
             const int to = int(at - m_rows.begin());
             beginInsertRows({}, to, to);
+            m_placed.insert(row.item.identity(), library_page::placeOf(row, m_sort));
             m_rows.insert(to, std::move(row));
             endInsertRows();
             for (qsizetype &other : rowOfWanted) {
@@ -403,6 +410,8 @@ void LibraryViewModel::applyNamed(const QSet<QString> &identities, const QHash<Q
             }
         }
         const bool differs = !sameShown(m_rows[to], row);
+        m_placed.remove(m_rows[to].item.identity()); // a renamed title's row changes its identity
+        m_placed.insert(row.item.identity(), library_page::placeOf(row, m_sort));
         m_rows[to] = std::move(row);
         if (differs)
             emit dataChanged(index(int(to)), index(int(to)));
@@ -433,6 +442,7 @@ void LibraryViewModel::applyTarget(QList<library_page::Row> target, const QHash<
             m_rows = std::move(target);
             endInsertRows();
         }
+        placeAll();
         return;
     }
     QStringList after;
@@ -460,6 +470,31 @@ void LibraryViewModel::applyTarget(QList<library_page::Row> target, const QHash<
         }
     }
     refreshShown(target);
+    placeAll();
+}
+
+qsizetype LibraryViewModel::rowOf(const QString &identity) const
+{
+    const auto placed = m_placed.constFind(identity);
+    if (placed == m_placed.cend())
+        return -1;
+    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), *placed,
+        [&identity, sort = m_sort](const library_page::Row &a, const library_page::Place &place) {
+            return library_page::before(a, place, identity, sort);
+        });
+    if (at == m_rows.end() || at->item.identity() != identity) {
+        Q_ASSERT(false); // the rows and their places disagree
+        return -1;
+    }
+    return at - m_rows.begin();
+}
+
+void LibraryViewModel::placeAll()
+{
+    m_placed.clear();
+    m_placed.reserve(m_rows.size());
+    for (const library_page::Row &row : std::as_const(m_rows))
+        m_placed.insert(row.item.identity(), library_page::placeOf(row, m_sort));
 }
 
 // The rows stand for the target's items in order: refresh what shows differently.

@@ -138,6 +138,9 @@ private:
     void applyTarget(QList<library_page::Row> target, const QHash<QString, QString> &renamed);
     void applyNamed(const QSet<QString> &identities, const QHash<QString, QString> &renamed);
     void refreshShown(const QList<library_page::Row> &target);
+    // The row that stands for `identity`, or -1: found by its place in the order, not by a walk.
+    qsizetype rowOf(const QString &identity) const;
+    void placeAll();
     void updateCount();
     library_page::MyRatingLookup myRatingLookup() const;
 
@@ -146,6 +149,8 @@ private:
     library_page::Filter m_filter = library_page::Filter::all;
     library_page::Sort m_sort = library_page::Sort::title;
     QList<library_page::Row> m_rows;
+    // Where each row stands in the order, by identity: what the sorted rows are searched with.
+    QHash<QString, library_page::Place> m_placed;
     int m_count = 0;
     BodyState m_bodyState = Welcome;
     QString m_problem;

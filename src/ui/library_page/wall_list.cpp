@@ -61,6 +61,22 @@ bool before(const Row &a, const Row &b, Sort sort)
     return a.item.identity() < b.item.identity();
 }
 
+Place placeOf(const Row &row, Sort sort)
+{
+    return Place{key(row, sort), row.item.facts->sortTitle};
+}
+
+bool before(const Row &a, const Place &place, const QString &identity, Sort sort)
+{
+    const double keyA = key(a, sort);
+    if (keyA != place.key)
+        return keyA > place.key;
+    const QString &titleA = a.item.facts->sortTitle;
+    if (titleA != place.sortTitle)
+        return titleA < place.sortTitle;
+    return a.item.identity() < identity;
+}
+
 QList<Row> visibleRows(
     const QList<LibraryItem> &items, Filter filter, const QString &query, Sort sort, const MyRatingLookup &myRating)
 {

@@ -34,6 +34,16 @@ bool matches(const LibraryItem &item, const QString &normalizedQuery);
 // so that the order is total.
 bool before(const Row &a, const Row &b, Sort sort);
 
+// Where a row stands in a sort's order, without the row itself: with its identity, enough to find
+// the row among rows in that order.
+struct Place {
+    double key = 0;
+    QString sortTitle;
+};
+Place placeOf(const Row &row, Sort sort);
+// Whether `a` stands strictly before the row at `place` with `identity`, as `before` orders them.
+bool before(const Row &a, const Place &place, const QString &identity, Sort sort);
+
 // The visible list: the items kept by filter and query (normalised here), in the sort's order.
 QList<Row> visibleRows(
     const QList<LibraryItem> &items, Filter filter, const QString &query, Sort sort, const MyRatingLookup &myRating);
