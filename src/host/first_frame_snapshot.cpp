@@ -56,12 +56,15 @@ void armFirstFrameSnapshot(QQuickWindow &window)
                 *drawsAwaited = showsItemNamed(window.contentItem(), awaited);
         },
         Qt::DirectConnection);
+    // Frames swapped before the disconnect are still queued: only the first of them is saved.
+    auto saved = std::make_shared<bool>(false);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(
         &window, &QQuickWindow::frameSwapped, &window,
-        [&window, path, drawsAwaited, connection] {
-            if (!*drawsAwaited)
+        [&window, path, drawsAwaited, saved, connection] {
+            if (!*drawsAwaited || *saved)
                 return;
+            *saved = true;
             QObject::disconnect(*connection);
             saveAndClose(window, path);
         },

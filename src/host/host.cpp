@@ -77,6 +77,9 @@ int main(int argc, char *argv[])
     // Ties the window to the installed desktop entry (its icon and name in docks and switchers).
     QGuiApplication::setDesktopFileName(u"app.vidarium.Vidarium"_s);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+#if defined(Q_OS_WIN)
+    vidarium::host::windows::loadBundledFonts();
+#endif
     QQuickStyle::setStyle(u"Material"_s); // before any QML is loaded
 
     QQuickView view;

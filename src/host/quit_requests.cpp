@@ -61,7 +61,13 @@ void closeOnSignals(QWindow &window)
 
 void closeOnQuitRequests(QWindow &window)
 {
-    auto *quit = new QShortcut(QKeySequence::Quit, &window);
+    // Windows' platform has no key for the standard Quit: Ctrl+Q is bound wherever it is missing.
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
+    const QKeySequence controlQ(Qt::CTRL | Qt::Key_Q);
+    if (!keys.contains(controlQ))
+        keys.append(controlQ);
+    auto *quit = new QShortcut(&window);
+    quit->setKeys(keys);
     const QPointer<QWindow> target(&window);
     QObject::connect(quit, &QShortcut::activated, &window, [target] { closeAndQuit(target); });
 #if defined(Q_OS_UNIX)

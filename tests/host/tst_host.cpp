@@ -327,6 +327,8 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         const QImage image(snapshot);
         QVERIFY2(!image.isNull(), errors.constData());
+        // Saved once: frames queued behind the saved one do not try again on the closed window.
+        QVERIFY2(!errors.contains("Could not save"), errors.constData());
         // Inside the first card's poster, below the toolbar and the folders strip.
         QVERIFY(QColor::fromRgba(image.pixel(100, 300)) != QColor::fromRgba(surface));
     }

@@ -3,6 +3,10 @@
 #include "win32/host.h"
 #include "win32/text.h"
 
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QWindow>
 
 #include <iostream>
@@ -21,6 +25,23 @@ void prepareProcess()
 std::vector<std::string> arguments()
 {
     return win32::processArguments();
+}
+
+void loadBundledFonts()
+{
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    bool textFamily = false;
+    const QString family = QStringLiteral("Roboto");
+    for (const QString &file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+        const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
+        if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(family))
+            textFamily = true;
+    }
+    if (!textFamily)
+        return; // an incomplete folder: Windows' own font rather than none
+    QFont font = QGuiApplication::font();
+    font.setFamilies({family});
+    QGuiApplication::setFont(font);
 }
 
 void placeMainWindow(QWindow &window)

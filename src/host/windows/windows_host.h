@@ -16,6 +16,10 @@ void prepareProcess();
 // The arguments after the program as UTF-8 texts, split by the Windows rules.
 std::vector<std::string> arguments();
 
+// Once the application exists: the fonts beside the program (fonts/*.ttf), so text and symbols look
+// the same on every Windows, and the text family among them as the application's font.
+void loadBundledFonts();
+
 // Once the native window exists, hidden: its first place and outer size, scaled for the DPI of the
 // monitor at its origin.
 void placeMainWindow(QWindow &window);
