@@ -1,6 +1,8 @@
-// A normal scan of 100,000 video files in 5,000 folders whose titles are all stored (list, stat,
-// parse, group, reuse, save), against `find DIR -type f -printf '%s %T@\n'` on the same warm tree,
-// median of 5 runs each; and the longest the event loop had to wait during the scans.
+// A normal scan of N video files, 20 to a folder, whose titles are all stored (list, stat, parse,
+// group, reuse, save), against `find DIR -type f -printf '%s %T@\n'` on the same warm tree, the two
+// alternating, median of 5 runs each; the longest the event loop had to wait during the scans; and
+// how the scan's cost grows from one size to the next (the exponent: 1.0 is linear).
+// Usage: bench_scan [FILES...]   (default: 10000 100000)
 #include "async/blocking_wait.h"
 #include "bench_support.h"
 #include "filename_parser/filename_parser.h"
@@ -10,11 +12,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -22,13 +22,18 @@ using namespace vidarium;
 
 namespace {
 
-} // namespace
+constexpr int perFolder = 20;
 
-int main(int argc, char *argv[])
+struct Figures {
+    qsizetype files = 0;
+    double scanMs = 0;
+    double findMs = 0;
+    qint64 longestWaitMs = 0;
+};
+
+Figures measure(int wanted)
 {
-    QCoreApplication app(argc, argv);
-    constexpr int folders = 5000;
-    constexpr int perFolder = 20;
+    const int folders = std::max(1, wanted / perFolder);
     QTemporaryDir media;
     QTemporaryDir data;
     const QString root = media.path();
@@ -68,7 +73,6 @@ int main(int argc, char *argv[])
 
     Library library(store);
     bench::LoopWatch watch;
-
     std::vector<double> scans, finds;
     for (int round = 0; round < 5; ++round) {
         finds.push_back(find());
@@ -79,10 +83,34 @@ int main(int argc, char *argv[])
         watch.stop();
         scans.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    const qsizetype files = library.groups().size() * perFolder;
-    std::printf("normal scan of %lld files in %d folders, %lld titles all stored, median of 5\n",
-        static_cast<long long>(files), folders, static_cast<long long>(library.groups().size()));
-    std::printf("  scan %.0f ms, find %.0f ms, x%.2f; longest event-loop wait %lld ms\n", bench::median(scans),
-        bench::median(finds), bench::median(scans) / bench::median(finds), static_cast<long long>(watch.longestMs()));
+    return Figures{library.groups().size() * perFolder, bench::median(scans), bench::median(finds), watch.longestMs()};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::max(perFolder, QByteArray(argv[i]).toInt()));
+    if (sizes.empty())
+        sizes = {10000, 100000};
+    std::vector<Figures> all;
+    for (const int size : sizes) {
+        const Figures f = measure(size);
+        std::printf("normal scan of %lld files in %lld folders, every title stored, median of 5\n",
+            static_cast<long long>(f.files), static_cast<long long>(f.files / perFolder));
+        std::printf("  scan %.0f ms, find %.0f ms, x%.2f; longest event-loop wait %lld ms\n", f.scanMs, f.findMs,
+            f.scanMs / f.findMs, static_cast<long long>(f.longestWaitMs));
+        std::fflush(stdout);
+        all.push_back(f);
+    }
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        const double sizeStep = std::log(double(all[i].files) / double(all[i - 1].files));
+        std::printf("growth %lld -> %lld files: scan x^%.2f, find x^%.2f\n", static_cast<long long>(all[i - 1].files),
+            static_cast<long long>(all[i].files), std::log(all[i].scanMs / all[i - 1].scanMs) / sizeStep,
+            std::log(all[i].findMs / all[i - 1].findMs) / sizeStep);
+    }
     return 0;
 }
