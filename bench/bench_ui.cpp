@@ -225,22 +225,6 @@ void replaceFile(const QString &from, const QString &to)
 }
 
 // A home of its own, no keyring, no TMDB key, and every service at the local server.
-QProcessEnvironment homeEnvironment(const QString &home, const QUrl &services)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"HOME"_s, home);
-    environment.insert(u"XDG_DATA_HOME"_s, home + u"/.local/share");
-    environment.insert(u"XDG_CACHE_HOME"_s, home + u"/.cache");
-    environment.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config");
-    environment.insert(u"XDG_RUNTIME_DIR"_s, home);
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + home + u"/no-bus");
-    environment.remove(u"VIDARIUM_TMDB_KEY"_s);
-    for (const char *name : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL",
-             "VIDARIUM_TMDB_API_URL", "VIDARIUM_TMDB_IMAGE_URL"})
-        environment.insert(QString::fromLatin1(name), services.toString());
-    return environment;
-}
 
 double msSince(const QElapsedTimer &timer)
 {
@@ -254,7 +238,7 @@ double firstFrameMs(const Folders &folders, const QUrl &services, const QString 
     replaceFile(folders.whole, folders.programData + u"/library.json");
     QDir(folders.home + u"/.cache").removeRecursively(); // no poster is at hand yet
     QFile::remove(snapshot);
-    QProcessEnvironment environment = homeEnvironment(folders.home, services);
+    QProcessEnvironment environment = bench::programEnvironment(folders.home, services);
     environment.insert(u"VIDARIUM_FIRST_FRAME_SNAPSHOT"_s, snapshot);
     environment.insert(u"VIDARIUM_FIRST_FRAME_WAIT_FOR"_s, u"wall"_s);
     QProcess program;
@@ -457,7 +441,7 @@ std::optional<Round> runRound(const Folders &folders, const QString &root, const
     replaceFile(folders.partial, folders.screenData + u"/library.json");
     QDir(folders.screenHome + u"/.cache").removeRecursively();
     QProcess child;
-    child.setProcessEnvironment(homeEnvironment(folders.screenHome, services));
+    child.setProcessEnvironment(bench::programEnvironment(folders.screenHome, services));
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {u"--screen"_s, root});
     child.waitForFinished(-1);

@@ -89,21 +89,12 @@ void prepare(const QString &root, const Scenario &scenario)
 
 QProcessEnvironment environmentFor(const QString &home, const QUrl &services, const QString &display)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // On the virtual display, drawn as a window there is drawn.
+    QProcessEnvironment environment = bench::programEnvironment(home, services);
     environment.insert(u"DISPLAY"_s, display);
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
     environment.remove(u"QT_QUICK_BACKEND"_s);
-    environment.insert(u"HOME"_s, home);
-    environment.insert(u"XDG_DATA_HOME"_s, home + u"/.local/share");
-    environment.insert(u"XDG_CACHE_HOME"_s, home + u"/.cache");
-    environment.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config");
-    environment.insert(u"XDG_RUNTIME_DIR"_s, home);
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + home + u"/no-bus");
-    environment.remove(u"VIDARIUM_TMDB_KEY"_s);
-    for (const char *name : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL",
-             "VIDARIUM_TMDB_API_URL", "VIDARIUM_TMDB_IMAGE_URL"})
-        environment.insert(QString::fromLatin1(name), services.toString());
     return environment;
 }
 
