@@ -1,5 +1,7 @@
 // Loading and saving a large library.json, against a plain parse and a plain write of the same bytes.
-// Usage: bench_store [ENTRIES...]   (default: 50000 200000)
+// Also a whole resave (load and save) against reading, writing and flushing the same bytes, and how
+// its cost grows from one size to the next (the exponent: 1.0 is linear).
+// Usage: bench_store [ENTRIES...]   (default: 10000 50000 200000)
 #include "async/blocking_wait.h"
 #include "bench_support.h"
 #include "store/store.h"
@@ -11,8 +13,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace vidarium;
 
@@ -23,7 +28,13 @@ double millis(QElapsedTimer &timer)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-void run(int entries)
+struct Resave {
+    int entries = 0;
+    double resaveMs = 0; // load and save
+    double copyMs = 0; // read, write and fsync of the same bytes
+};
+
+Resave run(int entries)
 {
     constexpr int rounds = 5;
     QTemporaryDir dir;
@@ -38,7 +49,7 @@ void run(int entries)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    std::vector<double> load, save, parse, write;
+    std::vector<double> load, save, parse, write, copy;
     std::shared_ptr<Store> store;
     for (int round = 0; round < rounds; ++round) {
         store.reset(); // the previous round's store goes outside the measurement
@@ -63,6 +74,20 @@ void run(int entries)
         plain.flush();
         plain.close();
         write.push_back(millis(timer));
+
+        // What a resave cannot beat: the file read, written anew and flushed to the disk.
+        timer.restart();
+        {
+            QFile source(dir.filePath(QStringLiteral("library.json")));
+            source.open(QIODevice::ReadOnly);
+            const QByteArray read = source.readAll();
+            QFile target(dir.filePath(QStringLiteral("copy.json")));
+            target.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            target.write(read);
+            target.flush();
+            ::fsync(target.handle());
+        }
+        copy.push_back(millis(timer));
         if (!document)
             std::fprintf(stderr, "reference parse failed\n");
     }
@@ -74,6 +99,10 @@ void run(int entries)
         entries, static_cast<double>(bytes.size()) / 1e6, bench::median(load), bench::median(parse),
         bench::median(load) / bench::median(parse), bench::median(save), bench::median(write),
         bench::median(save) / bench::median(write));
+    const double resave = bench::median(load) + bench::median(save);
+    std::printf("  resave (load and save) %7.1f ms, read + write + fsync %6.1f ms, x%.2f\n", resave,
+        bench::median(copy), resave / bench::median(copy));
+    return Resave{entries, resave, bench::median(copy)};
 }
 
 } // namespace
@@ -85,9 +114,16 @@ int main(int argc, char *argv[])
     for (const QString &arg : QCoreApplication::arguments().mid(1))
         sizes.push_back(arg.toInt());
     if (sizes.empty())
-        sizes = {50000, 200000};
+        sizes = {10000, 50000, 200000};
     std::printf("library.json, median of 5 runs each\n");
+    std::vector<Resave> all;
     for (int entries : sizes)
-        run(entries);
+        all.push_back(run(entries));
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        const double step = std::log(double(all[i].entries) / double(all[i - 1].entries));
+        std::printf("growth %d -> %d entries: resave x^%.2f, read + write + fsync x^%.2f\n", all[i - 1].entries,
+            all[i].entries, std::log(all[i].resaveMs / all[i - 1].resaveMs) / step,
+            std::log(all[i].copyMs / all[i - 1].copyMs) / step);
+    }
     return 0;
 }
