@@ -60,6 +60,13 @@ def in_sight(node):
     return y >= wall_top and y + height <= wall_bottom
 
 
+# The filter's segments are read as radio buttons, the chosen one checked (Qt turns buttons into
+# push buttons as the screen reader connects).
+for name, chosen in (('All', True), ('Movies', False)):
+    segment = find('radio button', name, timeout=20)
+    if segment.getState().contains(pyatspi.STATE_CHECKED) != chosen:
+        fail(f'the filter segment {name!r} is {"not " if chosen else ""}checked')
+
 for _ in range(40):
     if focused_card() is not None:
         break

@@ -20,7 +20,9 @@ Row {
     Repeater {
         model: segments.model
 
-        T.AbstractButton {
+        // A radio button to assistive technology: Qt 6.4 gives every other button the push-button
+        // role when a screen reader starts, whatever the item says.
+        T.RadioButton {
             id: segment
 
             required property int index
