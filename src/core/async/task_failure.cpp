@@ -2,8 +2,6 @@
 
 #include "models/errors.h"
 
-#include <exception>
-
 namespace vidarium {
 namespace {
 
@@ -18,14 +16,21 @@ QCoro::Task<> runDetached(QCoro::Task<> task, std::function<void(const QString &
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> taskFailure(QCoro::Task<> task)
+QCoro::Task<Caught> caughtFailure(QCoro::Task<> task)
 {
-    std::exception_ptr failure;
+    Caught caught;
     try {
         co_await std::move(task);
     } catch (...) {
-        failure = std::current_exception();
+        caught.failure = std::current_exception();
     }
+    co_return caught;
+}
+
+QCoro::Task<std::optional<QString>> taskFailure(QCoro::Task<> task)
+{
+    auto catching = caughtFailure(std::move(task));
+    const std::exception_ptr failure = (co_await std::move(catching)).failure;
     if (failure)
         co_return failureText(failure);
     co_return std::nullopt;

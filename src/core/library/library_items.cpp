@@ -1,6 +1,7 @@
 // The item list the screens show, and the edits the user makes.
 #include "library/library.h"
 
+#include "async/task_failure.h"
 #include "models/errors.h"
 #include "platform/platform_access.h"
 
@@ -72,13 +73,8 @@ QCoro::Task<> Library::fixMatch(LibraryItem item, Candidate candidate)
             replaceGroup(std::move(fixed));
         }
     }
-    std::exception_ptr failure;
-    try {
-        auto saving = m_store->saveLibrary();
-        co_await std::move(saving);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto saving = caughtFailure(m_store->saveLibrary());
+    const std::exception_ptr failure = (co_await std::move(saving)).failure;
     if (!self) {
         if (failure)
             std::rethrow_exception(failure);
@@ -131,13 +127,8 @@ QCoro::Task<> Library::setMyRating(QString id, std::optional<int> rating)
     m_pending.items.insert(id);
     notifyChanged();
     const QPointer<Library> self(this);
-    std::exception_ptr failure;
-    try {
-        auto saving = m_store->saveLibrary();
-        co_await std::move(saving);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto saving = caughtFailure(m_store->saveLibrary());
+    const std::exception_ptr failure = (co_await std::move(saving)).failure;
     // A rating that was not written is not kept (unless the title was rated again meanwhile): the
     // screens show the stored one again.
     if (failure && self && myRating(id) == wanted) {
@@ -155,13 +146,8 @@ QCoro::Task<OrderedMap<QString>> Library::trashFiles(QList<MediaFile> files)
     OrderedMap<QString> failures;
     QSet<QString> moved;
     for (const MediaFile &file : files) {
-        std::exception_ptr failure;
-        try {
-            auto trashing = platform_access::trash(file.path);
-            co_await std::move(trashing);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        auto trashing = caughtFailure(platform_access::trash(file.path));
+        const std::exception_ptr failure = (co_await std::move(trashing)).failure;
         if (!self)
             co_return failures;
         if (failure)
@@ -189,13 +175,8 @@ QCoro::Task<> Library::setTmdbKey(QString key)
     m_store->setTmdbKey(key);
     const QString wanted = m_store->settings().tmdbKey;
     const QPointer<Library> self(this);
-    std::exception_ptr failure;
-    try {
-        auto saving = m_store->saveSettings();
-        co_await std::move(saving);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto saving = caughtFailure(m_store->saveSettings());
+    const std::exception_ptr failure = (co_await std::move(saving)).failure;
     if (failure) {
         // A key that was not stored is not used: the searches go on with the one that is.
         if (self && m_store->settings().tmdbKey == wanted)

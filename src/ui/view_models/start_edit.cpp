@@ -1,5 +1,6 @@
 #include "start_edit.h"
 
+#include "async/task_failure.h"
 #include "models/errors.h"
 
 #include <QPointer>
@@ -12,12 +13,8 @@ namespace {
 QCoro::Task<> runEdit(QPointer<QObject> owner, QCoro::Task<> edit, std::function<void(std::optional<QString>)> ended,
     FailureWording wording)
 {
-    std::exception_ptr failure;
-    try {
-        co_await std::move(edit);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto editing = caughtFailure(std::move(edit));
+    const std::exception_ptr failure = (co_await std::move(editing)).failure;
     if (!owner || !ended)
         co_return;
     if (!failure) {
