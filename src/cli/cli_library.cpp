@@ -20,9 +20,11 @@ std::shared_ptr<Library> openLibrary(QStringList &args, LibraryUse use)
     options.access = use == LibraryUse::edits ? StoreAccess::edit : StoreAccess::read;
     auto library = blockingWait(startLibrary(options));
     warnAboutUnreadFiles(library->store());
-    if (const QString key = qEnvironmentVariable("VIDARIUM_TMDB_KEY").trimmed(); !key.isEmpty())
+    if (const QString key = qEnvironmentVariable("VIDARIUM_TMDB_KEY").trimmed(); !key.isEmpty()) {
         library->setProviderFactory(
             [key](const QString &, net::Session session) { return providerFor(key, std::move(session)); });
+        library->setLookupKey(key);
+    }
     return library;
 }
 

@@ -5,6 +5,7 @@
 #include "cli/cli_support.h"
 #include "library/folder_listing.h"
 #include "models/errors.h"
+#include "providers/pasted_id.h"
 #include "json/json_writer.h"
 
 #include <QFileInfo>
@@ -31,7 +32,9 @@ const char rateUsage[] =
 const char fixUsage[] =
     "Usage: vidarium-cli fix [--data-dir DIR] KEY CANDIDATE-ID\n\n"
     "  Scans, then matches the title filed under KEY by hand to the search hit CANDIDATE-ID of a search\n"
-    "  for its title, and pins it.\n" VIDARIUM_DATA_DIR_NOTE;
+    "  for its title, and pins it. CANDIDATE-ID may instead be an IMDb id (tt0133093) or the link of a\n"
+    "  title's page on IMDb, TMDB (with a TMDB key) or TVmaze: that title is looked up by its id, with\n"
+    "  no search.\n" VIDARIUM_DATA_DIR_NOTE;
 
 namespace {
 
@@ -188,6 +191,11 @@ int fixCommand(QStringList args)
     if (!item)
         throw Error(u"No title of the library is filed under "_s + args[0]);
     const LibraryItem chosen = *item;
+    if (parsePastedId(args[1])) {
+        const Library::FoundTitles found = blockingWait(library->findTitles(args[1], chosen.parsed.kind));
+        blockingWait(library->fixMatch(chosen, found.named));
+        return exitOk;
+    }
     const QList<Candidate> hits = blockingWait(library->search(chosen.parsed.title));
     for (const Candidate &hit : hits) {
         if (hit.id == args[1]) {

@@ -103,7 +103,20 @@ public:
 
     // Edits: each changes the store, saves the file it touched, and notifies or scans.
     QCoro::Task<> fixMatch(LibraryItem item, Candidate candidate);
+    // The same with the title's details already known (a title found by its id): no request.
+    QCoro::Task<> fixMatch(LibraryItem item, MediaInfoPtr info);
     QCoro::Task<QList<Candidate>> search(QString query) const;
+    // What the fix-match field finds: the hits of a search for `text`, or, when it is an id or the
+    // link of a title's page (parsePastedId), that one title looked up by its id, without a
+    // search. `expected` is the kind to ask for first where the id does not say. Throws when the id
+    // names no title, for a TMDB link without a TMDB key, and when a service fails.
+    struct FoundTitles {
+        QList<Candidate> hits;
+        MediaInfoPtr named; // the title of a pasted id, the one hit; to be pinned with its details
+    };
+    QCoro::Task<FoundTitles> findTitles(QString text, MediaKind expected = MediaKind::movie) const;
+    // The TMDB key of this process's id lookups in place of the stored one (the command line's).
+    void setLookupKey(QString key) { m_lookupKey = std::move(key); }
     std::optional<int> myRating(const QString &id) const;
     QCoro::Task<> setMyRating(QString id, std::optional<int> rating);
     // Path to failure text for the files that could not be moved, in the order given.
@@ -169,6 +182,7 @@ private:
 
     std::shared_ptr<Store> m_store;
     ProviderFactory m_providerFactory;
+    std::optional<QString> m_lookupKey;
     OrderedMap<GroupPtr> m_groups;
     net::Session m_scanSession; // the running scan's
     int m_generation = 0;

@@ -4,6 +4,7 @@
 #include "async/task_failure.h"
 #include "models/errors.h"
 #include "platform/platform_access.h"
+#include "providers/pasted_id.h"
 
 #include <QPointer>
 
@@ -44,6 +45,13 @@ QCoro::Task<> Library::fixMatch(LibraryItem item, Candidate candidate)
     const MediaInfoPtr info = std::make_shared<const MediaInfo>(co_await std::move(fetching));
     if (!self)
         co_return;
+    auto pinning = fixMatch(std::move(item), info);
+    co_await std::move(pinning);
+}
+
+QCoro::Task<> Library::fixMatch(LibraryItem item, MediaInfoPtr info)
+{
+    const QPointer<Library> self(this);
     // What each key had, to put back when the save fails.
     struct Before {
         QString key;
@@ -109,6 +117,37 @@ QCoro::Task<QList<Candidate>> Library::search(QString query) const
     const std::shared_ptr<MetadataProvider> source = provider(); // alive until the search ends
     auto searching = source->search(query);
     co_return co_await std::move(searching);
+}
+
+QCoro::Task<Library::FoundTitles> Library::findTitles(QString text, MediaKind expected) const
+{
+    const std::optional<PastedId> pasted = parsePastedId(text);
+    if (!pasted) {
+        auto searching = search(std::move(text));
+        co_return FoundTitles{co_await std::move(searching), {}};
+    }
+    const QString key = m_lookupKey.value_or(m_store->settings().tmdbKey).trimmed();
+    MediaInfoPtr info;
+    if (pasted->service == IdService::tmdb) {
+        // Without a key TMDB cannot be asked, and a search for the link's text would find nothing.
+        if (key.isEmpty())
+            throw Error(u"A TMDB link needs a TMDB key. Paste the title's IMDb link instead, or add a TMDB key."_s);
+        auto looking = lookupTmdbTitle(pasted->id, pasted->kind.value_or(expected), {}, key);
+        info = co_await std::move(looking);
+    } else {
+        auto looking = lookupById(pasted->service, pasted->id, pasted->kind.value_or(expected), {}, key);
+        info = co_await std::move(looking);
+    }
+    if (!info)
+        throw Error(u"No title has the %1 id %2"_s.arg(serviceLabel(pasted->service), pasted->id));
+    Candidate hit;
+    hit.id = info->id;
+    hit.imdbId = info->imdbId;
+    hit.title = info->title;
+    hit.year = info->year;
+    hit.kind = info->kind;
+    hit.posterUrl = info->posterUrl;
+    co_return FoundTitles{{hit}, info};
 }
 
 std::optional<int> Library::myRating(const QString &id) const

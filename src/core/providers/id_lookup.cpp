@@ -104,13 +104,13 @@ QCoro::Task<MediaInfoPtr> fromImdb(QString imdbId, MediaKind kind, net::Session 
     co_return std::make_shared<const MediaInfo>(std::move(*info));
 }
 
-QCoro::Task<MediaInfoPtr> fromTmdb(QString number, MediaKind kind, QString credential, net::Session session)
+// The catalogues asked, in order: a TMDB number names a movie and a series alike.
+QCoro::Task<MediaInfoPtr> fromTmdb(QString number, QList<MediaKind> kinds, QString credential, net::Session session)
 {
     if (credential.trimmed().isEmpty())
         co_return MediaInfoPtr();
     credential = credential.trimmed();
-    // A TMDB number names a movie and a series alike: the expected kind is asked first.
-    for (const MediaKind asked : {kind, otherKind(kind)}) {
+    for (const MediaKind asked : kinds) {
         Candidate candidate;
         candidate.id = u"tmdb:"_s + (asked == MediaKind::series ? u"tv"_s : u"movie"_s) + u':' + number;
         candidate.title = candidate.id;
@@ -204,11 +204,18 @@ QCoro::Task<MediaInfoPtr> lookupById(
             co_return co_await std::move(resolving);
         }
         case IdService::tmdb: {
-            auto looking = fromTmdb(id, kind, tmdbCredential, session);
+            // The expected kind first.
+            auto looking = fromTmdb(id, {kind, otherKind(kind)}, tmdbCredential, session);
             co_return co_await std::move(looking);
         }
     }
     co_return MediaInfoPtr();
+}
+
+QCoro::Task<MediaInfoPtr> lookupTmdbTitle(QString number, MediaKind kind, net::Session session, QString tmdbCredential)
+{
+    auto looking = fromTmdb(std::move(number), {kind}, std::move(tmdbCredential), std::move(session));
+    co_return co_await std::move(looking);
 }
 
 } // namespace vidarium

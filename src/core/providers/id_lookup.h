@@ -25,6 +25,11 @@ QString serviceLabel(IdService service);
 QCoro::Task<MediaInfoPtr> lookupById(
     IdService service, QString id, MediaKind kind, net::Session session, QString tmdbCredential = {});
 
+// The title with the TMDB number `number` in TMDB's catalogue of `kind` alone, as a link to its page
+// names it: the other catalogue's title of that number is another title. Nothing without a
+// credential or when TMDB does not know it; throws when TMDB cannot be asked.
+QCoro::Task<MediaInfoPtr> lookupTmdbTitle(QString number, MediaKind kind, net::Session session, QString tmdbCredential);
+
 namespace id_lookup_detail {
 // A TVmaze show document as a series; nothing when it is not a show.
 std::optional<MediaInfo> showInfo(const boost::json::value &show);

@@ -104,7 +104,7 @@ void FixMatchModel::search()
     ++m_searchSerial;
     m_error.reset();
     emit stateChanged();
-    runUnawaited(runSearch(library(), m_text, m_opening, m_searchSerial));
+    runUnawaited(runSearch(library(), m_text, m_item.parsed.kind, m_opening, m_searchSerial));
 }
 
 void FixMatchModel::pick(int index)
@@ -115,21 +115,23 @@ void FixMatchModel::pick(int index)
     emit stateChanged();
     // Carried on to its end whatever happens to the dialog: the Library applies the correction.
     const quint64 opening = m_opening;
+    // A title found by its id comes with its details: only the search's hits need theirs.
     startEdit(
-        this, library()->fixMatch(m_item, m_results->at(index)),
+        this, m_named ? library()->fixMatch(m_item, m_named) : library()->fixMatch(m_item, m_results->at(index)),
         [this, opening](std::optional<QString> failure) { picked(std::move(failure), opening); },
         &fix_match_dialog::failureText);
 }
 
 // Parameters by value: the frame owns them across the suspension, and the model may be gone
 // when it resumes.
-QCoro::Task<> FixMatchModel::runSearch(QPointer<Library> library, QString query, quint64 opening, quint64 serial)
+QCoro::Task<> FixMatchModel::runSearch(
+    QPointer<Library> library, QString query, MediaKind expected, quint64 opening, quint64 serial)
 {
     const QPointer<FixMatchModel> self(this);
-    std::optional<QList<Candidate>> answer;
+    std::optional<Library::FoundTitles> answer;
     std::exception_ptr failure;
     try {
-        auto searching = library->search(query);
+        auto searching = library->findTitles(query, expected);
         answer = co_await std::move(searching);
     } catch (...) {
         failure = std::current_exception();
@@ -138,7 +140,8 @@ QCoro::Task<> FixMatchModel::runSearch(QPointer<Library> library, QString query,
         co_return;
     --self->m_searches;
     if (answer && serial > self->m_shownSerial) {
-        self->m_results = std::move(*answer);
+        self->m_results = std::move(answer->hits);
+        self->m_named = std::move(answer->named);
         self->m_resultsQuery = query;
         self->m_shownSerial = serial;
         emit self->hitsChanged();
@@ -169,6 +172,7 @@ void FixMatchModel::reset()
     m_open = false;
     m_item = {};
     m_results.reset();
+    m_named.reset();
     m_resultsQuery.clear();
     m_searchSerial = 0;
     m_shownSerial = 0;

@@ -57,8 +57,9 @@ public:
     // gave; false, and nothing opens, when the Library has no such item.
     Q_INVOKABLE bool openFor(const QString &identity);
     Q_INVOKABLE void close();
-    // Searches the current text; a search already running goes on, but only the newest search's
-    // answer is shown: an older one that answers later is dropped.
+    // Searches the current text, or looks up the one title it names when it is an id or a title
+    // page's link; a search already running goes on, but only the newest search's answer is
+    // shown: an older one that answers later is dropped.
     Q_INVOKABLE void search();
     // Pins the hit at `index` to the item and closes once that is saved; ignored while anything
     // is loading and while the hits are stale.
@@ -72,7 +73,8 @@ signals:
     void stateChanged();
 
 private:
-    QCoro::Task<> runSearch(QPointer<Library> library, QString query, quint64 opening, quint64 serial);
+    QCoro::Task<> runSearch(
+        QPointer<Library> library, QString query, MediaKind expected, quint64 opening, quint64 serial);
     void picked(std::optional<QString> failure, quint64 opening);
     void reset();
 
@@ -82,6 +84,7 @@ private:
     LibraryItem m_item;
     QString m_text;
     std::optional<QList<Candidate>> m_results;
+    MediaInfoPtr m_named; // the one hit's details, when the text was an id or a link
     QString m_resultsQuery; // the text the shown hits answer
     quint64 m_searchSerial = 0; // the newest search started
     quint64 m_shownSerial = 0; // the search whose hits show

@@ -7,6 +7,9 @@
 #include "support/local_http_server.h"
 #include "support/test_main.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 using namespace vidarium;
@@ -207,6 +210,102 @@ private slots:
         QVERIFY(f.store->library().pinned.contains(u"movie|matrix|1999"_s));
         QCOMPARE(
             server.requestsTo(key.isEmpty() ? u"/3/search/movie"_s : u"/suggestion/t/the matrix.json"_s).size(), 0);
+    }
+
+    // A pasted id or title-page link is looked up by its id with either provider, never searched,
+    // and the title it names is pinned as a picked hit is; an id that names nothing, or a TMDB
+    // link without a key, says so and changes nothing.
+    void aPastedIdIsLookedUpNotSearched_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QStringList>("lookups"); // the paths asked, in order
+        QTest::addColumn<QString>("id"); // what is pinned
+        QTest::addColumn<QString>("failure"); // instead
+        const QString key = u"0123456789abcdef0123456789abcdef"_s;
+        const QStringList cinemeta{u"/meta/movie/tt0133093.json"_s};
+        QTest::newRow("IMDb id") << QString() << u"tt0133093"_s << cinemeta << u"tt0133093"_s << QString();
+        QTest::newRow("IMDb link, TMDB in use") << key << u" https://m.imdb.com/title/tt0133093/reference?ref_=tt "_s
+                                                << cinemeta << u"tt0133093"_s << QString();
+        QTest::newRow("TMDB link") << key << u"https://www.themoviedb.org/movie/603-the-matrix"_s
+                                   << QStringList{u"/3/movie/603"_s, u"/meta/movie/tt0133093.json"_s} << u"tt0133093"_s
+                                   << QString();
+        QTest::newRow("TVmaze link") << QString() << u"https://www.tvmaze.com/shows/4242/local-news"_s
+                                     << QStringList{u"/shows/4242"_s} << u"tvmaze:4242"_s << QString();
+        QTest::newRow("unknown IMDb id") << QString() << u"tt7777777"_s
+                                         << QStringList{u"/meta/movie/tt7777777.json"_s,
+                                                u"/meta/series/tt7777777.json"_s, u"/lookup/shows"_s}
+                                         << QString() << u"No title has the IMDb id tt7777777"_s;
+        // The link names a film: TMDB's series of that number is another title.
+        QTest::newRow("TMDB link of no film")
+            << key << u"https://www.themoviedb.org/movie/1399"_s << QStringList{u"/3/movie/1399"_s} << QString()
+            << u"No title has the TMDB id 1399"_s;
+        QTest::newRow("TMDB link without a key")
+            << QString() << u"https://www.themoviedb.org/movie/603-the-matrix"_s << QStringList() << QString()
+            << u"A TMDB link needs a TMDB key. Paste the title's IMDb link instead, or add a TMDB key."_s;
+    }
+
+    void aPastedIdIsLookedUpNotSearched()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, pasted);
+        QFETCH(QStringList, lookups);
+        QFETCH(QString, id);
+        QFETCH(QString, failure);
+        LocalHttpServer server;
+        QVERIFY(server.isListening());
+        for (const char *variable : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL",
+                 "VIDARIUM_TMDB_API_URL", "VIDARIUM_TMDB_IMAGE_URL"})
+            qputenv(variable, server.baseUrl().toEncoded());
+        server.route(u"/meta/movie/tt0133093.json"_s,
+            {ScriptedResponse::json(R"({"meta":{"name":"The Matrix","year":"1999","imdbRating":"8.7"}})")});
+        server.route(u"/3/movie/603"_s,
+            {ScriptedResponse::json(R"({"id":603,"imdb_id":"tt0133093","title":"The Matrix","vote_average":8.2})")});
+        server.route(u"/3/tv/1399"_s, {ScriptedResponse::json(R"({"id":1399,"name":"Game of Thrones"})")});
+        server.route(u"/shows/4242"_s,
+            {ScriptedResponse::json(R"({"id":4242,"name":"Local News","premiered":"2015-05-01",)"
+                                    R"("rating":{"average":6.5},"externals":{"imdb":null}})")});
+
+        LibraryFixture f;
+        Library library(f.store); // the real providers, chosen by the key
+        if (!key.isEmpty())
+            blockingWait(library.setTmdbKey(key));
+        LibraryItem item;
+        item.keys = {u"movie|matrix|1999"_s, u"movie|the matrix|1999"_s};
+        item.parsed.title = u"Matrix"_s;
+        server.clearRequests();
+
+        Library::FoundTitles found;
+        try {
+            found = blockingWait(library.findTitles(pasted));
+            QVERIFY2(failure.isEmpty(), "found a title");
+        } catch (const std::exception &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), failure);
+        }
+        QStringList asked;
+        for (const RecordedRequest &request : server.requests())
+            asked << request.path;
+        QCOMPARE(asked, lookups);
+        if (!failure.isEmpty()) {
+            QVERIFY(!QFile::exists(f.data.filePath(u"library.json"_s)));
+            return;
+        }
+        QVERIFY(found.named);
+        QCOMPARE(found.named->id, id);
+        QCOMPARE(found.hits.size(), 1); // the same row as a search hit
+        QCOMPARE(found.hits.first().id, id);
+        QCOMPARE(found.hits.first().title, found.named->title);
+
+        blockingWait(library.fixMatch(item, found.named));
+        QCOMPARE(server.requests().size(), lookups.size()); // its details came with it
+        QFile saved(f.data.filePath(u"library.json"_s));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QJsonObject written = QJsonDocument::fromJson(saved.readAll()).object();
+        for (const QString &itemKey : item.keys) {
+            QCOMPARE(written.value(u"matches"_s).toObject().value(itemKey).toObject().value(u"id"_s).toString(), id);
+            QCOMPARE(written.value(u"scores"_s).toObject().value(itemKey).toDouble(), 100.0);
+            QVERIFY(written.value(u"pinned"_s).toArray().contains(itemKey));
+        }
     }
 
     void aHandMadeMatchSurvivesTheQueuedLookup()
