@@ -19,12 +19,15 @@ class TestCliLibrary : public QObject {
     std::unique_ptr<QTemporaryDir> m_data;
     std::unique_ptr<QTemporaryDir> m_media;
 
-    CliRun cli(QStringList args)
+    CliRun cli(QStringList args, const QString &tmdbKey = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL"})
+        for (const char *name :
+            {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL", "VIDARIUM_TMDB_API_URL"})
             environment.insert(QString::fromLatin1(name), m_server->baseUrl().toString());
         environment.remove(u"VIDARIUM_TMDB_KEY"_s);
+        if (!tmdbKey.isEmpty())
+            environment.insert(u"VIDARIUM_TMDB_KEY"_s, tmdbKey);
         environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vidarium-test-no-bus"_s);
         args << u"--data-dir"_s << m_data->path();
         return runCli(args, {}, environment);
@@ -42,6 +45,8 @@ private slots:
             {ScriptedResponse::json(R"({"meta":{"name":"The Matrix","imdbRating":"8.7"}})")});
         m_server->route(u"/suggestion/u/unknown thing.json"_s,
             {ScriptedResponse::json(R"({"d":[{"id":"tt0000777","l":"Something Else","qid":"movie","y":1950}]})")});
+        m_server->route(u"/meta/movie/tt0000777.json"_s,
+            {ScriptedResponse::json(R"({"meta":{"name":"Something Else","year":"1950"}})")});
         m_data = std::make_unique<QTemporaryDir>();
         m_media = std::make_unique<QTemporaryDir>();
         for (const QString &name : {u"The.Matrix.1999.mkv"_s, u"Unknown.Thing.2001.mkv"_s}) {
@@ -98,6 +103,59 @@ private slots:
 #ifndef Q_OS_WIN
         QVERIFY(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + u"/Trash/files/The.Matrix.1999.mkv"_s));
 #endif
+    }
+
+    // An id or a title page's link in place of a hit's id is looked up by that id, with no search
+    // for the title; one that names nothing, or a TMDB link without a key, is said and fixes nothing.
+    void fixByAPastedIdOrLink_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("tmdbKey");
+        QTest::addColumn<QString>("lookup"); // the path asked
+        QTest::addColumn<QByteArray>("failure"); // empty: the title is pinned
+        QTest::newRow("IMDb id") << u"tt0000777"_s << QString() << u"/meta/movie/tt0000777.json"_s << QByteArray();
+        QTest::newRow("IMDb link") << u"https://www.imdb.com/title/tt0000777/?ref_=nv_sr_1"_s << QString()
+                                   << u"/meta/movie/tt0000777.json"_s << QByteArray();
+        QTest::newRow("TMDB link with a key")
+            << u"https://www.themoviedb.org/movie/777-something-else"_s << u"0123456789abcdef0123456789abcdef"_s
+            << u"/3/movie/777"_s << QByteArray();
+        QTest::newRow("unknown IMDb id") << u"tt7777777"_s << QString() << u"/meta/movie/tt7777777.json"_s
+                                         << QByteArray("No title has the IMDb id tt7777777");
+        QTest::newRow("TMDB link without a key")
+            << u"https://www.themoviedb.org/movie/777-something-else"_s << QString() << QString()
+            << QByteArray("A TMDB link needs a TMDB key. Paste the title's IMDb link instead, or add a TMDB key.");
+    }
+
+    void fixByAPastedIdOrLink()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, tmdbKey);
+        QFETCH(QString, lookup);
+        QFETCH(QByteArray, failure);
+        m_server->route(u"/3/movie/777"_s,
+            {ScriptedResponse::json(R"({"id":777,"imdb_id":"tt0000777","title":"Something Else","vote_average":6})")});
+        m_server->route(u"/3/search/movie"_s, {ScriptedResponse::json(R"({"results":[]})")});
+        m_server->route(u"/3/search/tv"_s, {ScriptedResponse::json(R"({"results":[]})")});
+        QCOMPARE(cli({u"folders"_s, u"add"_s, m_media->path()}).exitCode, 0);
+        m_server->clearRequests();
+
+        // The Matrix is matched already: its scan asks nothing, and neither does the fix but for the id.
+        const CliRun run = cli({u"fix"_s, u"movie|the matrix|1999"_s, pasted}, tmdbKey);
+        QCOMPARE(run.exitCode, failure.isEmpty() ? 0 : 1);
+        if (!failure.isEmpty())
+            QCOMPARE(run.err, "vidarium-cli: " + failure + '\n');
+        QCOMPARE(m_server->requestsTo(lookup).size(), lookup.isEmpty() ? 0 : 1);
+        for (const RecordedRequest &request : m_server->requests()) {
+            const QString searched = request.path + request.query.queryItemValue(u"query"_s, QUrl::FullyDecoded);
+            QVERIFY2(!searched.contains(u"matrix"_s, Qt::CaseInsensitive), qPrintable(searched));
+        }
+
+        const QByteArray dump = cli({u"store"_s, u"dump"_s}).out;
+        QCOMPARE(dump.contains("\"pinned\": [\n  \"movie|the matrix|1999\"\n ]"), failure.isEmpty());
+        const CliRun scan = cli({u"scan"_s});
+        const QByteArray shown = failure.isEmpty() ? R"({"keys":["movie|the matrix|1999"],"title":"Something Else",)"
+                                                   : R"({"keys":["movie|the matrix|1999"],"title":"The Matrix",)";
+        QVERIFY2(scan.out.contains(shown), scan.out.constData());
     }
 
     void folderSpellingsAreOneFolder_data()
@@ -235,8 +293,9 @@ private slots:
         const CliRun run = cli({u"store"_s, u"resave"_s});
         QCOMPARE(run.exitCode, 0);
         const QString err = QString::fromUtf8(run.err);
-        QVERIFY2(err.startsWith(u"vidarium-cli: warning: the TMDB key stays in plain text in %1 until the protected "
-                                u"storage takes it ("_s.arg(QDir::toNativeSeparators(m_data->filePath(u"settings.json"_s)))),
+        QVERIFY2(
+            err.startsWith(u"vidarium-cli: warning: the TMDB key stays in plain text in %1 until the protected "
+                           u"storage takes it ("_s.arg(QDir::toNativeSeparators(m_data->filePath(u"settings.json"_s)))),
             qPrintable(err));
         QVERIFY(!err.contains(u"plain-secret-789"_s));
         QVERIFY(settings.open(QIODevice::ReadOnly));
