@@ -411,6 +411,73 @@ private slots:
             QVERIFY2(!request.path.contains(u"tt0106062"_s), qPrintable(request.path));
     }
 
+    // A pasted id or title page's link shows the one title it names as the hit, found by its id
+    // and not searched; a pick pins it with the details it came with. One that names nothing, or a
+    // TMDB link without a key, is said instead.
+    void aPastedIdShowsItsOneTitle_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<FixMatchModel::State>("state");
+        QTest::addColumn<QString>("subLine"); // of the one hit
+        QTest::addColumn<QString>("error");
+        QTest::newRow("IMDb link") << u"https://www.imdb.com/title/tt0133093/"_s << FixMatchModel::ShowingHits
+                                   << u"1999 · Movie"_s << QString();
+        QTest::newRow("IMDb id of a series")
+            << u" tt0903747 "_s << FixMatchModel::ShowingHits << u"2008 · TV series"_s << QString();
+        QTest::newRow("unknown id") << u"tt7777777"_s << FixMatchModel::Failed << QString()
+                                    << u"No title has the IMDb id tt7777777"_s;
+        QTest::newRow("TMDB link without a key")
+            << u"https://www.themoviedb.org/movie/603-the-matrix"_s << FixMatchModel::Failed << QString()
+            << u"A TMDB link needs a TMDB key. Paste the title's IMDb link instead, or add a TMDB key."_s;
+    }
+
+    void aPastedIdShowsItsOneTitle()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(FixMatchModel::State, state);
+        QFETCH(QString, subLine);
+        QFETCH(QString, error);
+        ModelFixture f;
+        const QString wrong = f.wronglyIdentifiedMatrix();
+        f.server.route(u"/meta/movie/tt0133093.json"_s,
+            {answer(R"({"meta":{"name":"The Matrix","year":"1999","imdbRating":"8.7",)"
+                    R"("poster":"https:\/\/images.example\/matrix.jpg"}})")});
+        f.server.route(u"/meta/series/tt0903747.json"_s,
+            {answer(R"({"meta":{"name":"Breaking Bad","year":"2008-2013","imdbRating":"9.5",)"
+                    R"("description":"A teacher turns.","poster":"https:\/\/images.example\/bb.jpg"}})")});
+        QVERIFY(f.model.openFor(wrong));
+        QTRY_COMPARE(f.model.state(), FixMatchModel::ShowingHits);
+        f.server.clearRequests();
+
+        f.model.setText(pasted);
+        f.model.search();
+        QTRY_VERIFY(!f.model.loading());
+        QCOMPARE(f.model.state(), state);
+        QCOMPARE(f.model.error(), error);
+        for (const RecordedRequest &request : f.server.requests())
+            QVERIFY2(request.path.startsWith(u"/meta/"_s) || request.path == u"/lookup/shows"_s,
+                qPrintable(request.path)); // looked up, never searched
+        if (!error.isEmpty()) {
+            QVERIFY(f.model.hitsStale()); // the earlier hits are not the pasted text's
+            return;
+        }
+        QCOMPARE(f.model.hits().size(), 1);
+        const QVariantMap hit = f.model.hits().first().toMap();
+        QCOMPARE(hit.value(u"subLine"_s).toString(), subLine);
+        QVERIFY(hit.value(u"posterUrl"_s).toString().startsWith(u"https://images.example/"_s));
+        const QString title = hit.value(u"title"_s).toString();
+        const qsizetype asked = f.server.requests().size();
+
+        f.model.pick(0);
+        QCOMPARE(f.model.state(), FixMatchModel::Picking);
+        QTRY_VERIFY(!f.model.isOpen());
+        QCOMPARE(f.server.requests().size(), asked); // its details came with it
+        const QString id = pasted.contains(u"tt0133093"_s) ? u"tt0133093"_s : u"tt0903747"_s;
+        QCOMPARE(f.library.item(id)->title(), title);
+        QVERIFY(!f.library.item(wrong));
+        QVERIFY(f.files.store->library().pinned.contains(u"movie|the matrix|1999"_s));
+    }
+
     void aFailedPickKeepsTheDialogOpen_data()
     {
         QTest::addColumn<bool>("detailsFail"); // else the save fails

@@ -124,7 +124,9 @@ QCoro::Task<Library::FoundTitles> Library::findTitles(QString text, MediaKind ex
     const std::optional<PastedId> pasted = parsePastedId(text);
     if (!pasted) {
         auto searching = search(std::move(text));
-        co_return FoundTitles{co_await std::move(searching), {}};
+        QList<Candidate> hits =
+            co_await std::move(searching); // awaited apart: g++ 12 frees it early inside a braced list
+        co_return FoundTitles{std::move(hits), {}};
     }
     const QString key = m_lookupKey.value_or(m_store->settings().tmdbKey).trimmed();
     MediaInfoPtr info;
