@@ -8,7 +8,9 @@
 #include "ui/gui_test_main.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QCoro/QCoroQml>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -225,6 +227,45 @@ private slots:
         QTest::keyClick(&f.view, Qt::Key_Return);
         QTRY_VERIFY(!f.isOpen());
         QTRY_COMPARE(f.cardTitles(), QStringList{u"The Matrix"_s});
+    }
+
+    // A link pasted into the field, then Enter: the one title it names is the hit, a row like any
+    // search hit, named to screen readers, and picked from the keyboard.
+    void aPastedLinkShowsItsTitleToPick()
+    {
+        QAccessible::setActive(true);
+        DialogFixture f;
+        f.server.route(u"/meta/movie/tt0133093.json"_s,
+            {ScriptedResponse::json(R"({"meta":{"name":"The Matrix","year":"1999","imdbRating":"8.7"}})")});
+        f.openWithHits();
+        f.server.clearRequests();
+        QGuiApplication::clipboard()->setText(u"https://www.imdb.com/title/tt0133093/?ref_=fn_al_tt_1"_s);
+        QCOMPARE(f.focused(), u"fixMatchField"_s);
+        QTest::keyClick(&f.view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&f.view, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(&f.view, Qt::Key_Return);
+        QTRY_VERIFY(!f.model()->loading());
+        QTRY_COMPARE(f.rows().size(), 1);
+        QCOMPARE(f.server.requestsTo(u"/meta/movie/tt0133093.json"_s).size(), 1);
+        for (const RecordedRequest &request : f.server.requests())
+            QVERIFY2(!request.path.startsWith(u"/suggestion/"_s), qPrintable(request.path));
+
+        QQuickItem *row = f.rows().first();
+        QVERIFY(row->isEnabled());
+        QCOMPARE(DialogFixture::findIn(row, "hitTitle"_L1)->property("text").toString(), u"The Matrix"_s);
+        QCOMPARE(DialogFixture::findIn(row, "hitSubLine"_L1)->property("text").toString(), u"1999 · Movie"_s);
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(row);
+        QVERIFY(node);
+        QCOMPARE(node->text(QAccessible::Name), u"The Matrix"_s);
+        QCOMPARE(node->text(QAccessible::Description), u"1999 · Movie"_s);
+
+        QTest::keyClick(&f.view, Qt::Key_Tab);
+        QTest::keyClick(&f.view, Qt::Key_Tab);
+        QCOMPARE(f.focused(), u"hitRow"_s); // the list, through its current row
+        QTest::keyClick(&f.view, Qt::Key_Return);
+        QTRY_VERIFY(!f.isOpen());
+        QTRY_COMPARE(f.cardTitles(), QStringList{u"The Matrix"_s});
+        QVERIFY(f.files.store->library().pinned.contains(u"movie|the matrix|1999"_s));
     }
 
     // Hits answer the text they were searched with: once the field says another, they are dimmed
