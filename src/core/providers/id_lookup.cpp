@@ -25,6 +25,12 @@ QCoro::Task<std::optional<boost::json::value>> fetch(ServiceRequest request, net
     co_return co_await std::move(fetching);
 }
 
+// TVmaze answers these lookups with a show or not at all (404).
+json::FieldTypeError notAShow()
+{
+    return json::FieldTypeError(u"Unexpected answer from TVmaze: not a show"_s);
+}
+
 ServiceRequest tvmazeRequest(const QString &path, const QString &key = {}, const QString &value = {})
 {
     QUrl url = serviceAddress(settings::tvmazeUrl(), path);
@@ -43,6 +49,10 @@ QCoro::Task<std::optional<MediaInfo>> fromCinemeta(
 {
     auto fetching = fetch(cinemeta::request(settings::cinemetaUrl(), imdbId, kind), session);
     const std::optional<boost::json::value> document = co_await std::move(fetching);
+    // An answer of another shape is a failure, not an unknown id: the user would be told the
+    // title does not exist.
+    if (document)
+        json::Fields(*document, u"Cinemeta"_s).object("meta");
     const boost::json::object *meta = document ? cinemeta::meta(*document) : nullptr;
     if (!meta)
         co_return std::nullopt;
@@ -76,7 +86,7 @@ QCoro::Task<MediaInfoPtr> fromShow(std::optional<boost::json::value> show, net::
         co_return MediaInfoPtr();
     std::optional<MediaInfo> info = id_lookup_detail::showInfo(*show);
     if (!info)
-        co_return MediaInfoPtr();
+        throw notAShow();
     if (info->imdbId) {
         auto completing = fromCinemeta(*info->imdbId, MediaKind::series, show, session);
         if (std::optional<MediaInfo> full = co_await std::move(completing))
@@ -98,7 +108,7 @@ QCoro::Task<MediaInfoPtr> fromImdb(QString imdbId, MediaKind kind, net::Session 
         co_return MediaInfoPtr();
     std::optional<MediaInfo> info = id_lookup_detail::showInfo(*show);
     if (!info)
-        co_return MediaInfoPtr();
+        throw notAShow();
     info->id = imdbId; // the id asked for stands, whatever TVmaze links
     info->imdbId = imdbId;
     co_return std::make_shared<const MediaInfo>(std::move(*info));

@@ -21,7 +21,8 @@ QString serviceLabel(IdService service);
 // kind expected; the answer's kind is what the service says, which may differ. IMDb ids go to
 // Cinemeta (the expected kind first, then the other) and then to TVmaze; TVmaze and TVDB ids to
 // TVmaze's show lookup; TMDB ids to TMDB with `tmdbCredential`. Nothing when the service does not
-// know the id, or for a TMDB id without a credential. Throws when a service cannot be asked.
+// know the id, or for a TMDB id without a credential. Throws when a service cannot be asked, and
+// when it answers in a shape it never gives (an unknown id is its 404).
 QCoro::Task<MediaInfoPtr> lookupById(
     IdService service, QString id, MediaKind kind, net::Session session, QString tmdbCredential = {});
 

@@ -240,6 +240,13 @@ private slots:
         QTest::newRow("TMDB link of no film")
             << key << u"https://www.themoviedb.org/movie/1399"_s << QStringList{u"/3/movie/1399"_s} << QString()
             << u"No title has the TMDB id 1399"_s;
+        // Answers of another shape are failures of the service, not titles that do not exist.
+        QTest::newRow("Cinemeta answers otherwise")
+            << QString() << u"tt0000666"_s << QStringList{u"/meta/movie/tt0000666.json"_s} << QString()
+            << u"Unexpected answer from Cinemeta: \"meta\" is not an object"_s;
+        QTest::newRow("TVmaze answers otherwise")
+            << QString() << u"https://www.tvmaze.com/shows/13"_s << QStringList{u"/shows/13"_s} << QString()
+            << u"Unexpected answer from TVmaze: not a show"_s;
         QTest::newRow("TMDB link without a key")
             << QString() << u"https://www.themoviedb.org/movie/603-the-matrix"_s << QStringList() << QString()
             << u"A TMDB link needs a TMDB key. Paste the title's IMDb link instead, or add a TMDB key."_s;
@@ -261,6 +268,8 @@ private slots:
             {ScriptedResponse::json(R"({"meta":{"name":"The Matrix","year":"1999","imdbRating":"8.7"}})")});
         server.route(u"/3/movie/603"_s,
             {ScriptedResponse::json(R"({"id":603,"imdb_id":"tt0133093","title":"The Matrix","vote_average":8.2})")});
+        server.route(u"/meta/movie/tt0000666.json"_s, {ScriptedResponse::json(R"({"meta":[]})")});
+        server.route(u"/shows/13"_s, {ScriptedResponse::json(R"({"name":"Not a show"})")});
         server.route(u"/3/tv/1399"_s, {ScriptedResponse::json(R"({"id":1399,"name":"Game of Thrones"})")});
         server.route(u"/shows/4242"_s,
             {ScriptedResponse::json(R"({"id":4242,"name":"Local News","premiered":"2015-05-01",)"
