@@ -28,7 +28,7 @@ QCoro::Task<std::optional<boost::json::value>> fetch(ServiceRequest request, net
 // TVmaze answers these lookups with a show or not at all (404).
 json::FieldTypeError notAShow()
 {
-    return json::FieldTypeError(u"Unexpected answer from TVmaze: not a show"_s);
+    return json::FieldTypeError{u"Unexpected answer from TVmaze: not a show"_s};
 }
 
 ServiceRequest tvmazeRequest(const QString &path, const QString &key = {}, const QString &value = {})
