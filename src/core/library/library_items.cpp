@@ -124,8 +124,8 @@ QCoro::Task<Library::FoundTitles> Library::findTitles(QString text, MediaKind ex
     const std::optional<PastedId> pasted = parsePastedId(text);
     if (!pasted) {
         auto searching = search(std::move(text));
-        QList<Candidate> hits =
-            co_await std::move(searching); // awaited apart: g++ 12 frees it early inside a braced list
+        // Awaited apart: inside the braced list below, g++ 12 frees the answer before it is copied.
+        QList<Candidate> hits = co_await std::move(searching);
         co_return FoundTitles{std::move(hits), {}};
     }
     const QString key = m_lookupKey.value_or(m_store->settings().tmdbKey).trimmed();
