@@ -317,6 +317,41 @@ private slots:
         }
     }
 
+    // Any other text, links of other sites and pages included, is searched as it is.
+    void otherTextsAreSearched_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("a title") << u"The Matrix"_s << QStringList{u"The Matrix"_s, u"The Matrix Reloaded"_s};
+        QTest::newRow("tt alone") << u"tt"_s << QStringList();
+        QTest::newRow("a look-alike link") << u"https://imdb.com.evil.example/title/tt0133093/"_s << QStringList();
+        QTest::newRow("a person's page") << u"https://www.imdb.com/name/nm0000206/"_s << QStringList();
+    }
+
+    void otherTextsAreSearched()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, titles);
+        LocalHttpServer server;
+        QVERIFY(server.isListening());
+        for (const char *variable : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL"})
+            qputenv(variable, server.baseUrl().toEncoded());
+        server.route(u"/suggestion/t/the matrix.json"_s,
+            {ScriptedResponse::json(R"({"d":[{"id":"tt0133093","l":"The Matrix","qid":"movie","y":1999},)"
+                                    R"({"id":"tt0234215","l":"The Matrix Reloaded","qid":"movie","y":2003}]})")});
+        LibraryFixture f;
+        Library library(f.store);
+        const Library::FoundTitles found = blockingWait(library.findTitles(text));
+        QVERIFY(!found.named);
+        QStringList shown;
+        for (const Candidate &hit : found.hits)
+            shown << hit.title;
+        QCOMPARE(shown, titles);
+        QCOMPARE(server.requests().size(), 1);
+        QVERIFY2(
+            server.requests().first().path.startsWith(u"/suggestion/"_s), qPrintable(server.requests().first().path));
+    }
+
     void aHandMadeMatchSurvivesTheQueuedLookup()
     {
         LibraryFixture f;
