@@ -49,16 +49,11 @@ struct Source {
     bool nfo = false;
 };
 
-QChar separator()
-{
-    return nativePathStyle() == PathStyle::windows ? u'\\' : u'/';
-}
-
 QString joined(const QString &folder, const QString &name)
 {
     if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\'))
         return folder + name;
-    return folder + separator() + name;
+    return folder + u'/' + name; // as the listing joins them, on every system
 }
 
 // The stem of a stacked file ("Movie-cd1", "Movie part 2") without its part.
