@@ -69,6 +69,7 @@ QCoro::Task<> Library::fixMatch(LibraryItem item, Candidate candidate)
             fixed->info = info;
             fixed->score = 100;
             fixed->status = ItemStatus::matched;
+            fixed->matchedBy = QStringLiteral("pinned");
             fixed->error.reset();
             replaceGroup(std::move(fixed));
         }
@@ -96,6 +97,7 @@ QCoro::Task<> Library::fixMatch(LibraryItem item, Candidate candidate)
             undone->info = was.group->info;
             undone->score = was.group->score;
             undone->status = was.group->status;
+            undone->matchedBy = was.group->matchedBy;
             undone->error = was.group->error;
             replaceGroup(std::move(undone));
         }

@@ -2,8 +2,8 @@
 // slash inside a raw string as the start of a comment.)
 // The ids written beside the files, through the real Library and providers against a local server
 // that plays IMDb's suggestions, Cinemeta and TVmaze.
-#include "library_fixture.h"
 #include "filename_parser/filename_parser.h"
+#include "library_fixture.h"
 #include "support/local_http_server.h"
 #include "support/test_main.h"
 
@@ -24,8 +24,7 @@ const QByteArray badMeta = R"({"meta":{"name":"Breaking Bad","imdbRating":"9.5",
                            R"("poster":"https:\/\/images.example\/bb.jpg","year":"2008-2013"}})";
 const QByteArray badShow = R"({"id":169,"name":"Breaking Bad","premiered":"2008-01-20","rating":{"average":9.2},)"
                            R"("externals":{"thetvdb":81189,"imdb":"tt0903747"}})";
-const QByteArray matrixSuggestions =
-    R"({"d":[{"id":"tt0133093","l":"The Matrix","qid":"movie","rank":1,"y":1999}]})";
+const QByteArray matrixSuggestions = R"({"d":[{"id":"tt0133093","l":"The Matrix","qid":"movie","rank":1,"y":1999}]})";
 
 const QByteArray uniqueIdNfo = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>
 <movie><title>The Matrix</title><uniqueid type="tmdb">603</uniqueid>
@@ -155,9 +154,11 @@ private slots:
             << u"tt0133093"_s << u"folder name"_s << QStringList{matrix} << Report{.used = 1};
         // In a folder of several titles the folder's token names none of them.
         QTest::newRow("folder of several titles")
-            << Files{{u"Stuff [imdbid-tt0133093]/Pelican.2001.mkv"_s, video}, {u"Stuff [imdbid-tt0133093]/Other.1990.mkv"_s, video}}
+            << Files{{u"Stuff [imdbid-tt0133093]/Pelican.2001.mkv"_s, video},
+                   {u"Stuff [imdbid-tt0133093]/Other.1990.mkv"_s, video}}
             << u"movie|pelican|2001"_s << QString() << QString()
-            << QStringList{pelicanSearched + QStringList{u"/suggestion/o/other 1990.json"_s, u"/suggestion/o/other.json"_s}}
+            << QStringList{pelicanSearched
+                   + QStringList{u"/suggestion/o/other 1990.json"_s, u"/suggestion/o/other.json"_s}}
             << Report{};
         QTest::newRow("file name beats folder name")
             << Files{{u"Pelican (2001) [imdbid-tt0133093]/Pelican.2001 [imdbid-tt0113277].mkv"_s, video}}
@@ -180,31 +181,33 @@ private slots:
             << u"series|breaking bad|"_s << u"tt0903747"_s << u"tvshow.nfo"_s
             << QStringList{u"/meta/series/tt0903747.json"_s, u"/shows/169"_s} << Report{.used = 1};
         QTest::newRow("movie.nfo, default uniqueid")
-            << Files{{u"Pelican/Pelican.2001.mkv"_s, video}, {u"Pelican/movie.nfo"_s, uniqueIdNfo}} << u"movie|pelican|2001"_s
-            << u"tt0133093"_s << u"movie.nfo"_s << QStringList{matrix} << Report{.used = 1};
+            << Files{{u"Pelican/Pelican.2001.mkv"_s, video}, {u"Pelican/movie.nfo"_s, uniqueIdNfo}}
+            << u"movie|pelican|2001"_s << u"tt0133093"_s << u"movie.nfo"_s << QStringList{matrix} << Report{.used = 1};
         QTest::newRow(".nfo beats the file name")
             << Files{{u"Pelican/Pelican.2001 [imdbid-tt0113277].mkv"_s, video}, {u"Pelican/movie.nfo"_s, uniqueIdNfo}}
             << u"movie|pelican|2001"_s << u"tt0133093"_s << u"movie.nfo"_s << QStringList{matrix} << Report{.used = 1};
         QTest::newRow("plain <id>") << Files{{u"Pelican/Pelican.2001.mkv"_s, video},
-                                           {u"Pelican/movie.nfo"_s, "<movie><id>tt0113277</id></movie>"}}
+            {u"Pelican/movie.nfo"_s, "<movie><id>tt0113277</id></movie>"}}
                                     << u"movie|pelican|2001"_s << u"tt0113277"_s << u"movie.nfo"_s << QStringList{heat}
                                     << Report{.used = 1};
         QTest::newRow("URL only") << Files{{u"Pelican/Pelican.2001.mkv"_s, video},
-                                         {u"Pelican/movie.nfo"_s, "https:/\\/www.imdb.com/title/tt0133093/\n"}}
+            {u"Pelican/movie.nfo"_s, "https:/\\/www.imdb.com/title/tt0133093/\n"}}
                                   << u"movie|pelican|2001"_s << u"tt0133093"_s << u"movie.nfo"_s << QStringList{matrix}
                                   << Report{.used = 1};
-        QTest::newRow("XML and a URL")
-            << Files{{u"Pelican/Pelican.2001.mkv"_s, video},
-                   {u"Pelican/movie.nfo"_s, "<movie><title>Heat</title></movie>\nhttp:/\\/www.imdb.com/title/tt0113277"}}
-            << u"movie|pelican|2001"_s << u"tt0113277"_s << u"movie.nfo"_s << QStringList{heat} << Report{.used = 1};
+        QTest::newRow("XML and a URL") << Files{{u"Pelican/Pelican.2001.mkv"_s, video},
+            {u"Pelican/movie.nfo"_s, "<movie><title>Heat</title></movie>\nhttp:/\\/www.imdb.com/title/tt0113277"}}
+                                       << u"movie|pelican|2001"_s << u"tt0113277"_s << u"movie.nfo"_s
+                                       << QStringList{heat} << Report{.used = 1};
         QTest::newRow("bare ampersand, text after the root")
             << Files{{u"Pelican/Pelican.2001.mkv"_s, video},
-                   {u"Pelican/movie.nfo"_s, "<movie><title>Tom & Jerry</title><uniqueid type=\"imdb\">tt0133093</uniqueid>"
-                                         "</movie>\nripped by someone\n"}}
+                   {u"Pelican/movie.nfo"_s,
+                       "<movie><title>Tom & Jerry</title><uniqueid type=\"imdb\">tt0133093</uniqueid>"
+                       "</movie>\nripped by someone\n"}}
             << u"movie|pelican|2001"_s << u"tt0133093"_s << u"movie.nfo"_s << QStringList{matrix} << Report{.used = 1};
         QTest::newRow("Latin-1") << Files{{u"Pelican/Pelican.2001.mkv"_s, video},
-                                        {u"Pelican/movie.nfo"_s, "<movie><title>Am\xE9lie</title><uniqueid "
-                                                              "type=\"imdb\">tt0113277</uniqueid></movie>"}}
+            {u"Pelican/movie.nfo"_s,
+                "<movie><title>Am\xE9lie</title><uniqueid "
+                "type=\"imdb\">tt0113277</uniqueid></movie>"}}
                                  << u"movie|pelican|2001"_s << u"tt0113277"_s << u"movie.nfo"_s << QStringList{heat}
                                  << Report{.used = 1};
         // Not an id any service is known by: the .nfo is told as giving nothing, the title searched.
@@ -212,25 +215,22 @@ private slots:
             << Files{{u"Pelican/Pelican.2001.mkv"_s, video}, {u"Pelican/movie.nfo"_s, "<movie><id>603</id></movie>"}}
             << u"movie|pelican|2001"_s << QString() << QString() << pelicanSearched << Report{.badNfos = 1};
         QTest::newRow("2 MiB .nfo") << Files{{u"Pelican/Pelican.2001.mkv"_s, video},
-                                           {u"Pelican/movie.nfo"_s, "<movie><id>tt0133093</id>"
-                                                   + QByteArray(2 * 1024 * 1024, ' ') + "</movie>"}}
+            {u"Pelican/movie.nfo"_s, "<movie><id>tt0133093</id>" + QByteArray(2 * 1024 * 1024, ' ') + "</movie>"}}
                                     << u"movie|pelican|2001"_s << QString() << QString() << pelicanSearched
                                     << Report{.badNfos = 1};
         // movie.nfo speaks only for a folder of one title: the stacked file's own .nfo does here.
         QTest::newRow("<stem>.nfo of a stacked file")
             << Files{{u"Stuff/Pelican.2001-cd1.mkv"_s, video}, {u"Stuff/Pelican.2001-cd2.mkv"_s, video},
-                   {u"Stuff/Other.1990.mkv"_s, video},
-                   {u"Stuff/movie.nfo"_s, "<movie><id>tt0113277</id></movie>"},
+                   {u"Stuff/Other.1990.mkv"_s, video}, {u"Stuff/movie.nfo"_s, "<movie><id>tt0113277</id></movie>"},
                    {u"Stuff/Pelican.2001.nfo"_s, "<movie><id>tt0133093</id></movie>"}}
             << u"movie|pelican|2001"_s << u"tt0133093"_s << u"Pelican.2001.nfo"_s
             << QStringList{matrix, u"/suggestion/o/other 1990.json"_s, u"/suggestion/o/other.json"_s}
             << Report{.used = 1};
-        QTest::newRow("VIDEO_TS.nfo first")
-            << Files{{u"Pelican (2001)/VIDEO_TS/VTS_01_1.VOB"_s, video},
-                   {u"Pelican (2001)/VIDEO_TS/VIDEO_TS.nfo"_s, "<movie><id>tt0133093</id></movie>"},
-                   {u"Pelican (2001)/movie.nfo"_s, "<movie><id>tt0113277</id></movie>"}}
-            << u"movie|pelican|2001"_s << u"tt0133093"_s << u"VIDEO_TS.nfo"_s << QStringList{matrix}
-            << Report{.used = 1};
+        QTest::newRow("VIDEO_TS.nfo first") << Files{{u"Pelican (2001)/VIDEO_TS/VTS_01_1.VOB"_s, video},
+            {u"Pelican (2001)/VIDEO_TS/VIDEO_TS.nfo"_s, "<movie><id>tt0133093</id></movie>"},
+            {u"Pelican (2001)/movie.nfo"_s, "<movie><id>tt0113277</id></movie>"}}
+                                            << u"movie|pelican|2001"_s << u"tt0133093"_s << u"VIDEO_TS.nfo"_s
+                                            << QStringList{matrix} << Report{.used = 1};
         // The id wins over the kind the name suggests, and the disagreement is told.
         QTest::newRow("an id of a series on a movie's name")
             << Files{{u"Pelican.2001 [imdbid-tt0903747].mkv"_s, video}} << u"movie|pelican|2001"_s << u"tt0903747"_s
@@ -283,13 +283,14 @@ private slots:
         const QString movie = u"Pelican.2001 [imdbid-tt0133093].mkv"_s;
         const QString matrix = u"/meta/movie/tt0133093.json"_s;
         QTest::newRow("a stale match gives way at a normal scan")
-            << movie << u"tt0113277"_s << false << false << 1 << u"tt0133093"_s << u"file name"_s << QStringList{matrix};
+            << movie << u"tt0113277"_s << false << false << 1 << u"tt0133093"_s << u"file name"_s
+            << QStringList{matrix};
         QTest::newRow("a match of the id is kept")
             << movie << u"tt0133093"_s << false << false << 1 << u"tt0133093"_s << u"file name"_s << QStringList{};
         QTest::newRow("a refreshing scan looks the id up again")
             << movie << u"tt0133093"_s << false << true << 1 << u"tt0133093"_s << u"file name"_s << QStringList{matrix};
-        QTest::newRow("a pinned match stays") << movie << u"tt0113277"_s << true << false << 1 << u"tt0113277"_s
-                                              << u"pinned"_s << QStringList{};
+        QTest::newRow("a pinned match stays")
+            << movie << u"tt0113277"_s << true << false << 1 << u"tt0113277"_s << u"pinned"_s << QStringList{};
         QTest::newRow("a pinned match stays when refreshing")
             << movie << u"tt0113277"_s << true << true << 1 << u"tt0113277"_s << u"pinned"_s << QStringList{};
         QTest::newRow("an IMDb id is looked up once")
@@ -334,6 +335,32 @@ private slots:
         // A stored match that stands keeps its score; an id's title is stored at 100.
         const double score = !stored.isEmpty() && requests.isEmpty() ? 80 : 100;
         QCOMPARE(saved(key), (std::pair<QString, double>{id, score}));
+    }
+
+    // The user's correction outranks any id on disk, from the moment it is made.
+    void aMatchFixedByHandWinsOverTheId()
+    {
+        make({{u"Pelican (2001)/movie.nfo"_s, uniqueIdNfo}, {u"Pelican (2001)/Pelican.2001.mkv"_s, {}}});
+        m_fixture->scan();
+        const QString key = u"movie|pelican|2001"_s;
+        QCOMPARE(m_fixture->group(key)->item.matchedBy, u"movie.nfo"_s);
+
+        Candidate heat;
+        heat.id = u"tt0113277"_s;
+        heat.imdbId = heat.id;
+        heat.title = u"Heat"_s;
+        heat.year = 1995;
+        blockingWait(m_fixture->library->fixMatch(m_fixture->group(key)->item, heat));
+        for (int scan = 0; scan < 2; ++scan) {
+            const GroupPtr group = m_fixture->group(key);
+            QCOMPARE(group->info->id, u"tt0113277"_s);
+            QCOMPARE(group->item.matchedBy, u"pinned"_s);
+            QVERIFY(group->item.identifiedBy.isEmpty());
+            m_server->clearRequests();
+            m_fixture->scan(scan == 1);
+            QCOMPARE(asked(), QStringList());
+        }
+        QCOMPARE(saved(key).first, u"tt0113277"_s);
     }
 };
 
