@@ -96,16 +96,14 @@ Grouping groupFiles(const GroupingInput &input)
     // Which title each title folder holds: only a folder of one title speaks for it by its name
     // and its movie.nfo or tvshow.nfo.
     QHash<QString, QString> folderTitle; // title folder -> its one key, or empty for several
-    {
-        for (const auto &group : groups) {
-            for (const MediaFile &file : group->files) {
-                const QString folder = titleFolder(file);
-                const auto it = folderTitle.find(folder);
-                if (it == folderTitle.end())
-                    folderTitle.insert(folder, group->key);
-                else if (*it != group->key)
-                    it->clear();
-            }
+    for (const auto &group : groups) {
+        for (const MediaFile &file : group->files) {
+            const QString folder = titleFolder(file);
+            const auto it = folderTitle.find(folder);
+            if (it == folderTitle.end())
+                folderTitle.insert(folder, group->key);
+            else if (*it != group->key)
+                it->clear();
         }
     }
 
@@ -420,7 +418,7 @@ QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
                     if (MediaInfoPtr info = co_await std::move(looking)) {
                         found = Identification{std::move(info), 100};
                         byId = true;
-                    } else if (self) {
+                    } else if (self && m_generation == run->number) {
                         m_skippedNames.addIdSearched(
                             u"%1: no title has %2"_s.arg(titleFolder(queued->files.value(0)), id->description()));
                     }
@@ -436,10 +434,10 @@ QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
                 co_return;
             if (byId && !failure) {
                 m_resolvedIds.insert(queued->diskId->lookupKey(), found.info->id);
-                if (found.info->kind != queued->parsed.kind)
-                    m_skippedNames.addIdConflict(
-                        u"%1: %2 is a %3's, the name says a %4"_s.arg(titleFolder(queued->files.value(0)),
-                            queued->diskId->description(), kindName(found.info->kind), kindName(queued->parsed.kind)));
+                if (found.info->kind != queued->parsed.kind && m_generation == run->number)
+                    m_skippedNames.addIdConflict(u"%1: %2 names a %3, the file name a %4; the id is taken"_s.arg(
+                        titleFolder(queued->files.value(0)), queued->diskId->description(), kindName(found.info->kind),
+                        kindName(queued->parsed.kind)));
             }
             if (failure && run->session.isCancelled())
                 co_return; // the title stays pending: not a failure of its own
