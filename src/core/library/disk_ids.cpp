@@ -5,6 +5,7 @@
 #include "filename_parser/path_rules.h"
 #include "nfo/nfo_reader.h"
 
+#include <QDir>
 #include <QSet>
 
 #include <array>
@@ -44,7 +45,7 @@ QString idFor(const NameIds &ids, IdService service)
 struct Source {
     NameIds ids;
     QString place;
-    QString where; // the file or folder, for the report
+    QString where; // the file or folder as the report names it
     QString preferred;
     bool nfo = false;
 };
@@ -133,7 +134,7 @@ std::optional<Source> tokensOf(QStringView name, const QString &place, const QSt
     const std::optional<IdTokens> tokens = takeIdTokens(name);
     if (!tokens || (tokens->ids.isEmpty() && tokens->ids.conflicts.isEmpty()))
         return std::nullopt;
-    return Source{tokens->ids, place, where, {}, false};
+    return Source{tokens->ids, place, QDir::toNativeSeparators(where), {}, false};
 }
 
 } // namespace
@@ -157,6 +158,11 @@ QStringView parentFolder(QStringView path)
     if (at < 0)
         return {};
     return path.first(at == 0 ? 1 : at); // a file in the root keeps the root
+}
+
+QString shownTitleFolder(const MediaFile &file)
+{
+    return QDir::toNativeSeparators(titleFolder(file));
 }
 
 QString titleFolder(const MediaFile &file)
@@ -201,9 +207,10 @@ DiskIdFinding findDiskId(const QList<MediaFile> &files, const NfoNames &nfoNames
                 looked.insert(path);
                 const NfoFile nfo = readNfoFile(path);
                 if (!nfo.problem.isEmpty())
-                    finding.badNfos << path + u": "_s + nfo.problem;
+                    finding.badNfos << QDir::toNativeSeparators(path) + u": "_s + nfo.problem;
                 else
-                    levels[0].append(Source{nfo.read.ids, found, path, nfo.read.preferred, true});
+                    levels[0].append(
+                        Source{nfo.read.ids, found, QDir::toNativeSeparators(path), nfo.read.preferred, true});
             }
             break;
         }

@@ -40,6 +40,8 @@ QStringView parentFolder(QStringView path);
 // The folder that stands for a file's title: its own folder, the one above a "Season 2" folder for
 // an episode, the one above "VIDEO_TS" for a disc.
 QString titleFolder(const MediaFile &file);
+// The same as the user reads it, in the system's separators.
+QString shownTitleFolder(const MediaFile &file);
 
 struct DiskIdFinding {
     std::optional<DiskId> id;

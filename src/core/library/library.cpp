@@ -157,7 +157,7 @@ Grouping groupFiles(const GroupingInput &input)
             result.idReport.addIdSearched(text);
         if (groups[i]->diskId && !input.stored.pinned.contains(groups[i]->key))
             result.idReport.addIdUsed(
-                u"%1: %2"_s.arg(titleFolder(groups[i]->files.value(0)), groups[i]->diskId->description()));
+                u"%1: %2"_s.arg(shownTitleFolder(groups[i]->files.value(0)), groups[i]->diskId->description()));
         if (!keep[i])
             continue;
         const QString key = groups[i]->key;
@@ -420,7 +420,7 @@ QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
                         byId = true;
                     } else if (self && m_generation == run->number) {
                         m_skippedNames.addIdSearched(
-                            u"%1: no title has %2"_s.arg(titleFolder(queued->files.value(0)), id->description()));
+                            u"%1: no title has %2"_s.arg(shownTitleFolder(queued->files.value(0)), id->description()));
                     }
                 }
                 if (!byId) {
@@ -436,8 +436,8 @@ QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
                 m_resolvedIds.insert(queued->diskId->lookupKey(), found.info->id);
                 if (found.info->kind != queued->parsed.kind && m_generation == run->number)
                     m_skippedNames.addIdConflict(u"%1: %2 names a %3, the file name a %4; the id is taken"_s.arg(
-                        titleFolder(queued->files.value(0)), queued->diskId->description(), kindName(found.info->kind),
-                        kindName(queued->parsed.kind)));
+                        shownTitleFolder(queued->files.value(0)), queued->diskId->description(),
+                        kindName(found.info->kind), kindName(queued->parsed.kind)));
             }
             if (failure && run->session.isCancelled())
                 co_return; // the title stays pending: not a failure of its own
