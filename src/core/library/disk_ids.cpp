@@ -150,6 +150,11 @@ QString DiskId::lookupKey() const
     return serviceWord(service) + u':' + id;
 }
 
+bool mayHoldIdToken(QStringView name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c == u'[' || c == u'(' || c == u'{'; });
+}
+
 QStringView parentFolder(QStringView path)
 {
     qsizetype at = path.lastIndexOf(u'/');
@@ -165,13 +170,21 @@ QString shownTitleFolder(const MediaFile &file)
     return QDir::toNativeSeparators(titleFolder(file));
 }
 
-QString titleFolder(const MediaFile &file)
+QStringView titleFolderView(const MediaFile &file)
 {
     const QStringView folder = parentFolder(file.path);
     const QStringView name = baseName(folder);
-    const bool above = file.parsed.kind == MediaKind::series ? filename_detail::isSeasonFolder(normalizeTitle(name))
-                                                             : name.compare(u"VIDEO_TS", Qt::CaseInsensitive) == 0;
-    return (above ? parentFolder(folder) : folder).toString();
+    // A season folder's name holds its number: most folders are told apart without normalising.
+    const bool above = file.parsed.kind == MediaKind::series
+        ? std::any_of(name.begin(), name.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })
+            && filename_detail::isSeasonFolder(normalizeTitle(name))
+        : name.compare(u"VIDEO_TS", Qt::CaseInsensitive) == 0;
+    return above ? parentFolder(folder) : folder;
+}
+
+QString titleFolder(const MediaFile &file)
+{
+    return titleFolderView(file).toString();
 }
 
 DiskIdFinding findDiskId(const QList<MediaFile> &files, const NfoNames &nfoNames,
@@ -180,11 +193,22 @@ DiskIdFinding findDiskId(const QList<MediaFile> &files, const NfoNames &nfoNames
     DiskIdFinding finding;
     std::array<QList<Source>, 3> levels; // .nfo files, file names, folder names
     QSet<QString> looked; // folders and .nfo files already read for this title
-    for (const MediaFile &file : files) {
-        const QString folder = parentFolder(file.path).toString();
-        const QString title = titleFolder(file);
-        const bool single = singleTitle(title);
+    QStringView lastFolder;
+    for (qsizetype at = 0; at < files.size(); ++at) {
+        const MediaFile &file = files.at(at);
         const bool movie = file.parsed.kind == MediaKind::movie;
+        // An episode says nothing of its own: what its folders say was read with its first file.
+        const QStringView folderView = parentFolder(file.path);
+        if (!movie && at > 0 && folderView == lastFolder && files.at(at - 1).parsed.kind == file.parsed.kind)
+            continue;
+        lastFolder = folderView;
+        const QStringView titleView = titleFolderView(file);
+        // Most titles have neither an .nfo nor a token: they cost no texts made.
+        if (nfoNames.isEmpty() && !mayHoldIdToken(baseName(titleView)) && !(movie && mayHoldIdToken(stem(file.path))))
+            continue;
+        const QString folder = folderView.toString();
+        const QString title = titleView.toString();
+        const bool single = singleTitle(title);
 
         // Where an .nfo may be, in order; the first that exists is the one read.
         QList<std::pair<QString, QString>> wanted; // folder, name
@@ -193,7 +217,8 @@ DiskIdFinding findDiskId(const QList<MediaFile> &files, const NfoNames &nfoNames
                 wanted.append({folder, u"VIDEO_TS.nfo"_s});
             if (single)
                 wanted.append({title, u"movie.nfo"_s});
-            wanted.append({folder, partless(stem(file.path)) + u".nfo"_s});
+            if (nfoNames.contains(folder))
+                wanted.append({folder, partless(stem(file.path)) + u".nfo"_s});
         } else if (single) {
             wanted.append({title, u"tvshow.nfo"_s});
         }
@@ -219,7 +244,7 @@ DiskIdFinding findDiskId(const QList<MediaFile> &files, const NfoNames &nfoNames
             if (auto source = tokensOf(stem(file.path), u"file name"_s, file.path))
                 levels[1].append(std::move(*source));
         }
-        if (single && !looked.contains(title)) {
+        if (single && mayHoldIdToken(baseName(title)) && !looked.contains(title)) {
             looked.insert(title);
             if (auto source = tokensOf(baseName(title), u"folder name"_s, title))
                 levels[2].append(std::move(*source));

@@ -34,12 +34,16 @@ struct DiskId {
 // What the folders of one listing hold that is not a video: the .nfo files, by folder.
 using NfoNames = QHash<QString, QStringList>; // folder (as parentFolder gives it) -> file names
 
+// Whether a name has a bracket an id token could open with: most names have none.
+bool mayHoldIdToken(QStringView name);
+
 // The folder part of a path, as the listing spells it; empty when there is none.
 QStringView parentFolder(QStringView path);
 
 // The folder that stands for a file's title: its own folder, the one above a "Season 2" folder for
 // an episode, the one above "VIDEO_TS" for a disc.
 QString titleFolder(const MediaFile &file);
+QStringView titleFolderView(const MediaFile &file); // a view into the file's path
 // The same as the user reads it, in the system's separators.
 QString shownTitleFolder(const MediaFile &file);
 

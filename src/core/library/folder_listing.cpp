@@ -143,6 +143,7 @@ QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<
                     continue;
                 }
                 if (entry.kind == platform::EntryKind::folder) {
+                    memo->bracketFolders += mayHoldIdToken(entry.name) ? 1 : 0;
                     walk(entry.native, entry.path); // without a text path what lies below is skipped
                 } else if (entry.kind == platform::EntryKind::file && entry.path
                     && entry.name.endsWith(u".nfo", Qt::CaseInsensitive)) {
@@ -164,6 +165,7 @@ QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<
         memo->skipped.missingFolders.append(folder);
         return {};
     }
+    memo->bracketFolders += mayHoldIdToken(QFileInfo(folder).fileName()) ? 1 : 0;
     walk(platform::nativePath(folder), folder);
     // Details only for the videos, all asked at once; reading the names is the costly part: on all
     // cores, keeping the listing's order.

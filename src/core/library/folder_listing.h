@@ -68,6 +68,7 @@ struct ListingMemo {
     // The .nfo files met on the way, by the folder part of their paths: what says which title a
     // folder holds, found without walking the folders again.
     QHash<QString, QStringList> nfoNames;
+    int bracketFolders = 0; // folders whose names may hold an id token
 };
 
 // Every video file below `folder`, parsed: links are neither entered nor listed, unreadable

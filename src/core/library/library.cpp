@@ -36,6 +36,7 @@ struct GroupingInput {
     OrderedMap<GroupPtr> previous; // the groups of the scan before
     bool refresh = false;
     NfoNames nfoNames; // the .nfo files the listing met
+    bool bracketFolders = false; // a folder's name may hold an id token
     QHash<QString, QString> resolved; // lookup keys of ids to the ids of the titles they gave
     bool tmdbKey = false;
 };
@@ -95,15 +96,23 @@ Grouping groupFiles(const GroupingInput &input)
 
     // Which title each title folder holds: only a folder of one title speaks for it by its name
     // and its movie.nfo or tvshow.nfo.
+    // Without .nfo files and tokens in folder names no folder speaks for a title: not worked out.
     QHash<QString, QString> folderTitle; // title folder -> its one key, or empty for several
-    for (const auto &group : groups) {
-        for (const MediaFile &file : group->files) {
-            const QString folder = titleFolder(file);
-            const auto it = folderTitle.find(folder);
-            if (it == folderTitle.end())
-                folderTitle.insert(folder, group->key);
-            else if (*it != group->key)
-                it->clear();
+    const bool folderIds = !input.nfoNames.isEmpty() || input.bracketFolders;
+    if (folderIds) {
+        for (const auto &group : groups) {
+            QStringView last; // a group's files mostly share their folder: each is entered once
+            for (const MediaFile &file : group->files) {
+                const QStringView folder = titleFolderView(file);
+                if (!last.isNull() && folder == last)
+                    continue;
+                last = folder;
+                const auto it = folderTitle.find(folder.toString());
+                if (it == folderTitle.end())
+                    folderTitle.insert(folder.toString(), group->key);
+                else if (*it != group->key)
+                    it->clear();
+            }
         }
     }
 
@@ -334,6 +343,7 @@ QCoro::Task<> Library::scan(bool refresh)
     }
     m_skippedNames = memo->skipped;
     input.nfoNames = std::move(memo->nfoNames);
+    input.bracketFolders = memo->bracketFolders > 0;
     input.resolved = m_resolvedIds;
     input.tmdbKey = hasTmdbKey();
     // Merging, filtering, grouping and what the store knows touch every file and every title:
