@@ -2,7 +2,11 @@
 // group, reuse, save), against `find DIR -type f -printf '%s %T@\n'` on the same warm tree, the two
 // alternating, median of 5 runs each; the longest the event loop had to wait during the scans; and
 // how the scan's cost grows from one size to the next (the exponent: 1.0 is linear).
+// With --nfo: a normal scan of N files of which M are movies, each in its folder with a movie.nfo
+// naming its stored match, against the same scan of the same tree without the .nfo files, the two
+// alternating, median of 5 runs each.
 // Usage: bench_scan [FILES...]   (default: 10000 100000)
+//        bench_scan --nfo [FILES [WITH_NFO]]   (default: 100000 5000)
 #include "async/blocking_wait.h"
 #include "bench_support.h"
 #include "filename_parser/filename_parser.h"
@@ -86,11 +90,98 @@ Figures measure(int wanted)
     return Figures{library.groups().size() * perFolder, bench::median(scans), bench::median(finds), watch.longestMs()};
 }
 
+// A library of `files` videos: `movies` movies, each alone in its folder (with a movie.nfo naming
+// its stored match when `nfo`), the rest episodes 20 to a series folder; every title stored.
+std::shared_ptr<Store> nfoLibrary(const QString &root, const QString &data, int files, int movies, bool nfo)
+{
+    auto store = blockingWait(Store::at(data, std::make_shared<bench::NoVault>()));
+    store->setFolders({root});
+    store->setSetupDone(true);
+    const auto stored = [&](const QString &path, const QString &id, MediaKind kind) {
+        const ParsedName parsed = parseFileName(path);
+        MediaInfo info;
+        info.id = id;
+        info.imdbId = id;
+        info.title = parsed.title;
+        info.kind = kind;
+        store->setMatch(parsed.queryKey(), std::make_shared<const MediaInfo>(info));
+        store->setScore(parsed.queryKey(), 90);
+    };
+    for (int m = 0; m < movies; ++m) {
+        const QString letters = bench::letters(m);
+        const QString folder = root + QStringLiteral("/Movie Title %1 (2001)").arg(letters);
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/Movie.Title.%1.2001.1080p.BluRay.mkv").arg(letters);
+        QFile(path).open(QIODevice::WriteOnly);
+        const QString id = QStringLiteral("tt%1").arg(2000000 + m);
+        if (nfo) {
+            QFile out(folder + QStringLiteral("/movie.nfo"));
+            out.open(QIODevice::WriteOnly);
+            out.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<movie>\n  <title>Movie Title "
+                                     "%1</title>\n  <year>2001</year>\n  <uniqueid type=\"imdb\" "
+                                     "default=\"true\">%2</uniqueid>\n  <plot>A film.</plot>\n</movie>\n")
+                          .arg(letters, id)
+                          .toUtf8());
+        }
+        stored(path, id, MediaKind::movie);
+    }
+    for (int f = 0; f < (files - movies) / perFolder; ++f) {
+        const QString letters = bench::letters(f);
+        const QString folder = root + QStringLiteral("/Show Title ") + letters;
+        QDir().mkpath(folder);
+        for (int e = 1; e <= perFolder; ++e)
+            QFile(folder
+                + QStringLiteral("/Show.Title.%1.S01E%2.1080p.WEB-DL.mkv").arg(letters).arg(e, 2, 10, QLatin1Char('0')))
+                .open(QIODevice::WriteOnly);
+        stored(folder + QStringLiteral("/Show.Title.%1.S01E01.mkv").arg(letters),
+            QStringLiteral("tt%1").arg(1000000 + f), MediaKind::series);
+    }
+    blockingWait(store->saveLibrary());
+    return store;
+}
+
+int nfoMode(int files, int movies)
+{
+    QTemporaryDir withMedia, withData, withoutMedia, withoutData;
+    const auto with = nfoLibrary(withMedia.path(), withData.path(), files, movies, true);
+    const auto without = nfoLibrary(withoutMedia.path(), withoutData.path(), files, movies, false);
+    Library withLibrary(with);
+    Library withoutLibrary(without);
+    blockingWait(withLibrary.scan()); // warm both trees
+    blockingWait(withoutLibrary.scan());
+    std::vector<double> withMs, withoutMs;
+    const auto timed = [](Library &library) {
+        QElapsedTimer timer;
+        timer.start();
+        blockingWait(library.scan());
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    };
+    for (int round = 0; round < 5; ++round) {
+        withoutMs.push_back(timed(withoutLibrary));
+        withMs.push_back(timed(withLibrary));
+    }
+    int byNfo = 0;
+    for (const GroupPtr &group : withLibrary.groups().values())
+        byNfo += group->matchedBy == QStringLiteral("movie.nfo") ? 1 : 0;
+    std::printf("normal scan of %d files, %d of them movies with a movie.nfo, every title stored, median of 5\n", files,
+        movies);
+    std::printf("  with the .nfo files %.0f ms, without them %.0f ms, x%.3f (%d titles matched by their .nfo, %d "
+                "lookups)\n",
+        bench::median(withMs), bench::median(withoutMs), bench::median(withMs) / bench::median(withoutMs), byNfo,
+        withLibrary.total());
+    return byNfo == movies && withLibrary.total() == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--nfo") {
+        const int files = argc > 2 ? QByteArray(argv[2]).toInt() : 100000;
+        const int movies = argc > 3 ? QByteArray(argv[3]).toInt() : 5000;
+        return nfoMode(std::max(files, movies), movies);
+    }
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::max(perFolder, QByteArray(argv[i]).toInt()));

@@ -21,8 +21,10 @@ const char scanUsage[] =
     "Usage: vidarium-cli scan [--refresh] [--data-dir DIR]\n\n"
     "  Scans the configured folders once, whatever the setup flag says, showing progress on standard\n"
     "  error, then prints every title as one JSON line: \"keys\", \"title\", \"kind\", \"status\",\n"
-    "  \"error\", \"id\", \"year\", \"files\". --refresh looks up every title that is not "
-    "pinned.\n"
+    "  \"error\", \"id\", \"year\", \"files\", and for an identified title \"matchedBy\": \"search\",\n"
+    "  \"pinned\", or where an id beside its files was read (\"movie.nfo\", \"tvshow.nfo\", another\n"
+    "  .nfo's name, \"folder name\", \"file name\").\n"
+    "  --refresh looks up every title that is not pinned.\n"
     "  Ends with a summary line on standard error. Exit status 1 when lookups were needed and not one\n"
     "  succeeded (the services could not be reached). Ctrl+C aborts the lookups, saves what was\n"
     "  identified and exits with status 130.\n" VIDARIUM_DATA_DIR_NOTE;
@@ -144,6 +146,10 @@ void printItems(Library &library)
         for (const MediaFile &file : item.files)
             writer.value(file.path);
         writer.endArray();
+        if (!item.matchedBy.isEmpty()) {
+            writer.key("matchedBy");
+            writer.value(item.matchedBy);
+        }
         writer.endObject();
         out += QString::fromStdString(writer.text()) + u'\n';
     }

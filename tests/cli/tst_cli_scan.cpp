@@ -177,6 +177,42 @@ private slots:
         QVERIFY(saved.readAll().contains("tt0113277")); // what was identified is kept
     }
 
+    // Each title's line says how it was identified; the ids used and the .nfo files that gave
+    // nothing are told after the summary.
+    void matchedByAndWhatTheIdsDid()
+    {
+        QVERIFY(QDir(m_media->path()).mkpath(u"Pelican (2001)"_s));
+        QVERIFY(QDir(m_media->path()).mkpath(u"Broken"_s));
+        film(u"Pelican (2001)/Pelican.2001.mkv"_s);
+        film(u"Broken/Broken.2002.mkv"_s);
+        QFile nfo(m_media->filePath(u"Pelican (2001)/movie.nfo"_s));
+        QVERIFY(nfo.open(QIODevice::WriteOnly));
+        nfo.write(R"(<movie><uniqueid type="imdb" default="true">tt0133093</uniqueid></movie>)");
+        nfo.close();
+        QFile large(m_media->filePath(u"Broken/movie.nfo"_s));
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        large.write("<movie><id>tt0133093</id>" + QByteArray(2 * 1024 * 1024, ' ') + "</movie>");
+        large.close();
+        LocalHttpServer server;
+        server.route(u"/suggestion/h/heat.json"_s,
+            {ScriptedResponse::json(R"({"d":[{"id":"tt0113277","l":"Heat","qid":"movie","rank":5,"y":1995}]})")});
+        server.route(u"/meta/movie/tt0133093.json"_s,
+            {ScriptedResponse::json(R"({"meta":{"name":"The Matrix","imdbRating":"8.7","year":"1999"}})")});
+
+        const CliRun run = runCli(scanArgs(), {}, servicesAt(server.baseUrl()));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(R"("id":"tt0133093")") && run.out.contains(R"("matchedBy":"movie.nfo"})"),
+            run.out.constData());
+        QVERIFY2(run.out.contains(R"("matchedBy":"search"})"), run.out.constData());
+        QCOMPARE(run.out.count("matchedBy"), 2); // not for the titles that are not identified
+        for (const RecordedRequest &request : server.requests())
+            QVERIFY2(!request.path.startsWith(u"/suggestion/p/"_s), qPrintable(request.path)); // no search
+        QVERIFY2(run.err.contains("1 title identified by an id beside its files ("), run.err.constData());
+        const QByteArray skipped = "1 .nfo file skipped ("
+            + QDir::toNativeSeparators(m_media->filePath(u"Broken/movie.nfo"_s)).toUtf8() + ": larger than 1 MiB)";
+        QVERIFY2(run.err.contains(skipped), run.err.constData());
+    }
+
     void discoverSaysWhyNothingIsProposed()
     {
         const CliRun run = runCli({u"discover"_s, u"--data-dir"_s, m_data->path(), u"--root"_s, m_media->path()}, {},

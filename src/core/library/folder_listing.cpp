@@ -3,6 +3,7 @@
 #include "async/parallel.h"
 #include "filename_parser/ecma_regex.h"
 #include "filename_parser/filename_parser.h"
+#include "library/disk_ids.h"
 #include "platform/folder_entries.h"
 #include "platform/platform.h"
 
@@ -34,6 +35,30 @@ void SkippedNames::addMarked(const QString &readable)
         firstMarked = readable;
 }
 
+void SkippedNames::addIdUsed(const QString &text)
+{
+    if (idsUsed++ == 0)
+        firstIdUsed = text;
+}
+
+void SkippedNames::addIdConflict(const QString &text)
+{
+    if (idConflicts++ == 0)
+        firstIdConflict = text;
+}
+
+void SkippedNames::addBadNfo(const QString &text)
+{
+    if (badNfos++ == 0)
+        firstBadNfo = text;
+}
+
+void SkippedNames::addIdSearched(const QString &text)
+{
+    if (idsSearched++ == 0)
+        firstIdSearched = text;
+}
+
 QString SkippedNames::message() const
 {
     QStringList lines;
@@ -54,6 +79,23 @@ QString SkippedNames::message() const
     else if (marked > 1)
         lines << u"%1 folders left out: they hold a .nomedia or .ignore file (first: %2)"_s.arg(marked).arg(
             firstMarked);
+    if (idsUsed == 1)
+        lines << u"1 title identified by an id beside its files (%1)"_s.arg(firstIdUsed);
+    else if (idsUsed > 1)
+        lines << u"%1 titles identified by ids beside their files (first: %2)"_s.arg(idsUsed).arg(firstIdUsed);
+    if (idConflicts == 1)
+        lines << u"1 id conflict (%1)"_s.arg(firstIdConflict);
+    else if (idConflicts > 1)
+        lines << u"%1 id conflicts (first: %2)"_s.arg(idConflicts).arg(firstIdConflict);
+    if (badNfos == 1)
+        lines << u"1 .nfo file skipped (%1)"_s.arg(firstBadNfo);
+    else if (badNfos > 1)
+        lines << u"%1 .nfo files skipped (first: %2)"_s.arg(badNfos).arg(firstBadNfo);
+    if (idsSearched == 1)
+        lines << u"1 id not looked up, its title was searched instead (%1)"_s.arg(firstIdSearched);
+    else if (idsSearched > 1)
+        lines << u"%1 ids not looked up, their titles were searched instead (first: %2)"_s.arg(idsSearched)
+                     .arg(firstIdSearched);
     return lines.join(u'\n');
 }
 
@@ -101,7 +143,11 @@ QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<
                     continue;
                 }
                 if (entry.kind == platform::EntryKind::folder) {
+                    memo->bracketFolders += mayHoldIdToken(entry.name) ? 1 : 0;
                     walk(entry.native, entry.path); // without a text path what lies below is skipped
+                } else if (entry.kind == platform::EntryKind::file && entry.path
+                    && entry.name.endsWith(u".nfo", Qt::CaseInsensitive)) {
+                    memo->nfoNames[parentFolder(*entry.path).toString()].append(entry.name);
                 } else if (entry.kind == platform::EntryKind::file && !entry.name.startsWith(u'.')
                     && isVideoFile(entry.name)) {
                     if (entry.path)
@@ -119,6 +165,7 @@ QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<
         memo->skipped.missingFolders.append(folder);
         return {};
     }
+    memo->bracketFolders += mayHoldIdToken(QFileInfo(folder).fileName()) ? 1 : 0;
     walk(platform::nativePath(folder), folder);
     // Details only for the videos, all asked at once; reading the names is the costly part: on all
     // cores, keeping the listing's order.

@@ -34,7 +34,23 @@ struct SkippedNames {
     int marked = 0;
     QString firstMarked;
 
+    // Ids found beside the files (in .nfo files, file and folder names) that identify titles;
+    // ids that disagree and so were not used; .nfo files that gave nothing; ids that could not
+    // be looked up, so that their titles were searched.
+    int idsUsed = 0;
+    QString firstIdUsed;
+    int idConflicts = 0;
+    QString firstIdConflict;
+    int badNfos = 0;
+    QString firstBadNfo;
+    int idsSearched = 0;
+    QString firstIdSearched;
+
     void add(const QString &readable);
+    void addIdUsed(const QString &text);
+    void addIdConflict(const QString &text);
+    void addBadNfo(const QString &text);
+    void addIdSearched(const QString &text);
     void addTooLong(const QString &readable);
     void addMarked(const QString &readable);
     // What the user is told; empty when nothing was skipped.
@@ -49,6 +65,10 @@ struct ListingMemo {
     QHash<std::pair<quint64, quint64>, MediaFile> seen;
     SkippedNames skipped;
     QSet<std::pair<quint64, quint64>> seenSkipped; // so that a skipped file counts once
+    // The .nfo files met on the way, by the folder part of their paths: what says which title a
+    // folder holds, found without walking the folders again.
+    QHash<QString, QStringList> nfoNames;
+    int bracketFolders = 0; // folders whose names may hold an id token
 };
 
 // Every video file below `folder`, parsed: links are neither entered nor listed, unreadable

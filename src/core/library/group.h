@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/disk_ids.h"
 #include "models/library_item.h"
 #include "models/media_file.h"
 
@@ -26,6 +27,10 @@ struct Group {
     LibraryItem item;
     bool strictOnly = false; // every file lies in a strict folder (kept with the item)
     int order = 0; // its place in the grouping it came from
+    // The id its files give, worked out anew at every scan; looked up instead of searching.
+    std::optional<DiskId> diskId;
+    // How `info` was found: "search", "pinned", or the place of `diskId`.
+    QString matchedBy;
 
     // Hidden while it waits for identification in strict folders only.
     bool shown() const { return !(status == ItemStatus::pending && strictOnly); }

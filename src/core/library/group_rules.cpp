@@ -45,6 +45,10 @@ void makeItem(Group &group)
     item.status = group.info ? ItemStatus::matched : group.status;
     item.error = group.error;
     item.files = group.files;
+    item.matchedBy = group.info ? group.matchedBy : QString();
+    item.identifiedBy = group.info && group.diskId && group.matchedBy == group.diskId->place
+        ? QStringLiteral("Identified by ") + group.diskId->description()
+        : QString();
     group.strictOnly = std::all_of(group.files.begin(), group.files.end(), [](const MediaFile &f) { return f.strict; });
     if (item.files.size() > 1)
         std::stable_sort(item.files.begin(), item.files.end(), &Library::episodeOrder);

@@ -2,10 +2,12 @@
 
 #include "async/parallel.h"
 #include "async/task_failure.h"
+#include "library/disk_ids.h"
 #include "library/folder_listing.h"
 #include "library/group_rules.h"
 #include "media_filter/media_filter.h"
 #include "models/errors.h"
+#include "providers/id_lookup.h"
 #include "providers/providers.h"
 
 #include <QCoro/QCoroFuture>
@@ -33,12 +35,17 @@ struct GroupingInput {
     StoredLibrary stored; // a copy: the store may change meanwhile
     OrderedMap<GroupPtr> previous; // the groups of the scan before
     bool refresh = false;
+    NfoNames nfoNames; // the .nfo files the listing met
+    bool bracketFolders = false; // a folder's name may hold an id token
+    QHash<QString, QString> resolved; // lookup keys of ids to the ids of the titles they gave
+    bool tmdbKey = false;
 };
 
 struct Grouping {
     OrderedMap<GroupPtr> groups;
     ItemList items; // the wall's items of those groups, built whole
     QHash<QString, QString> renamed; // titles whose identity the new grouping changed
+    SkippedNames idReport; // what the ids beside the files did
 };
 
 // Files by path (a strict folder's copy gives way to another folder's), grouped by query key in
@@ -87,26 +94,60 @@ Grouping groupFiles(const GroupingInput &input)
         groups[static_cast<std::size_t>(at)]->files.append(file);
     }
 
+    // Which title each title folder holds: only a folder of one title speaks for it by its name
+    // and its movie.nfo or tvshow.nfo.
+    // Without .nfo files and tokens in folder names no folder speaks for a title: not worked out.
+    QHash<QString, QString> folderTitle; // title folder -> its one key, or empty for several
+    const bool folderIds = !input.nfoNames.isEmpty() || input.bracketFolders;
+    if (folderIds) {
+        for (const auto &group : groups) {
+            QStringView last; // a group's files mostly share their folder: each is entered once
+            for (const MediaFile &file : group->files) {
+                const QStringView folder = titleFolderView(file);
+                if (!last.isNull() && folder == last)
+                    continue;
+                last = folder;
+                const auto it = folderTitle.find(folder.toString());
+                if (it == folderTitle.end())
+                    folderTitle.insert(folder.toString(), group->key);
+                else if (*it != group->key)
+                    it->clear();
+            }
+        }
+    }
+
     // What the store knows, the strict rule, and the items, on all cores: each group on its own.
     const StoredLibrary &stored = input.stored;
     std::vector<char> keep(groups.size(), 1);
+    std::vector<DiskIdFinding> findings(groups.size());
     parallelChunks(static_cast<qsizetype>(groups.size()), 256, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             Group &group = *groups[static_cast<std::size_t>(i)];
             const MediaInfoPtr known = stored.matches.value(group.key);
             const bool pinned = stored.pinned.contains(group.key);
-            if (!known || (input.refresh && !pinned)) {
+            DiskIdFinding &finding = findings[static_cast<std::size_t>(i)];
+            const QString &key = group.key;
+            finding = findDiskId(
+                group.files, input.nfoNames, [&](const QString &folder) { return folderTitle.value(folder) == key; },
+                input.tmdbKey);
+            group.diskId = finding.id;
+            // An id beside the files names the title: a stored match of another title gives way,
+            // unless the user pinned it.
+            const bool stale = group.diskId && !pinned && known && !namesTitle(*known, *group.diskId, input.resolved);
+            if (!known || (input.refresh && !pinned) || stale) {
                 const GroupPtr *before = input.previous.find(group.key);
-                if (!input.refresh && before && (*before)->status == ItemStatus::unmatched)
+                if (!input.refresh && !stale && before && (*before)->status == ItemStatus::unmatched
+                    && (*before)->diskId == group.diskId)
                     group.status = ItemStatus::unmatched;
                 // A title looked up before without result and seen only in strict folders stays
                 // out of sight.
-                if (!input.refresh && !known && onlyStrict(group) && stored.scores.contains(group.key))
+                if (!input.refresh && !known && !group.diskId && onlyStrict(group) && stored.scores.contains(group.key))
                     keep[static_cast<std::size_t>(i)] = 0;
             } else {
                 group.info = known;
                 group.score = pinned ? 100 : stored.scores.value(group.key, 100);
                 group.status = ItemStatus::matched;
+                group.matchedBy = pinned ? u"pinned"_s : group.diskId ? group.diskId->place : u"search"_s;
                 applyStrict(group);
             }
             if (group.files.isEmpty())
@@ -117,6 +158,15 @@ Grouping groupFiles(const GroupingInput &input)
     });
     Grouping result;
     for (std::size_t i = 0; i < groups.size(); ++i) {
+        for (const QString &text : findings[i].badNfos)
+            result.idReport.addBadNfo(text);
+        for (const QString &text : findings[i].conflicts)
+            result.idReport.addIdConflict(text);
+        for (const QString &text : findings[i].unresolvable)
+            result.idReport.addIdSearched(text);
+        if (groups[i]->diskId && !input.stored.pinned.contains(groups[i]->key))
+            result.idReport.addIdUsed(
+                u"%1: %2"_s.arg(shownTitleFolder(groups[i]->files.value(0)), groups[i]->diskId->description()));
         if (!keep[i])
             continue;
         const QString key = groups[i]->key;
@@ -142,6 +192,7 @@ struct Library::Run {
     std::deque<QString> queue; // keys of the groups still to identify
     net::Session session;
     std::shared_ptr<Matcher> matcher;
+    QString tmdbKey; // for the TMDB ids beside the files
     int lookupsSinceSave = 0;
 };
 
@@ -291,6 +342,10 @@ QCoro::Task<> Library::scan(bool refresh)
         }
     }
     m_skippedNames = memo->skipped;
+    input.nfoNames = std::move(memo->nfoNames);
+    input.bracketFolders = memo->bracketFolders > 0;
+    input.resolved = m_resolvedIds;
+    input.tmdbKey = hasTmdbKey();
     // Merging, filtering, grouping and what the store knows touch every file and every title:
     // done on the pool, off the event loop.
     input.stored = m_store->library();
@@ -300,6 +355,17 @@ QCoro::Task<> Library::scan(bool refresh)
     Grouping grouped = co_await std::move(grouping);
     if (!self || m_generation != number)
         co_return;
+    {
+        const SkippedNames &ids = grouped.idReport;
+        m_skippedNames.idsUsed = ids.idsUsed;
+        m_skippedNames.firstIdUsed = ids.firstIdUsed;
+        m_skippedNames.idConflicts = ids.idConflicts;
+        m_skippedNames.firstIdConflict = ids.firstIdConflict;
+        m_skippedNames.badNfos = ids.badNfos;
+        m_skippedNames.firstBadNfo = ids.firstBadNfo;
+        m_skippedNames.idsSearched = ids.idsSearched;
+        m_skippedNames.firstIdSearched = ids.firstIdSearched;
+    }
     m_groups = std::move(grouped.groups);
     markEverythingChanged();
     LibraryChange regrouped;
@@ -319,6 +385,7 @@ QCoro::Task<> Library::scan(bool refresh)
     notifyChanged();
 
     run->matcher = std::make_shared<Matcher>(provider(session));
+    run->tmdbKey = m_store->settings().tmdbKey;
     std::vector<QCoro::Task<>> workers;
     workers.reserve(workerCount);
     for (int i = 0; i < workerCount; ++i)
@@ -354,14 +421,34 @@ QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
         if (queued && queued->status == ItemStatus::pending) {
             std::exception_ptr failure;
             Identification found;
+            bool byId = false;
             try {
-                auto identifying = run->matcher->identifyScored(queued->parsed);
-                found = co_await std::move(identifying);
+                if (const std::optional<DiskId> &id = queued->diskId) {
+                    auto looking = lookupById(id->service, id->id, queued->parsed.kind, run->session, run->tmdbKey);
+                    if (MediaInfoPtr info = co_await std::move(looking)) {
+                        found = Identification{std::move(info), 100};
+                        byId = true;
+                    } else if (self && m_generation == run->number) {
+                        m_skippedNames.addIdSearched(
+                            u"%1: no title has %2"_s.arg(shownTitleFolder(queued->files.value(0)), id->description()));
+                    }
+                }
+                if (!byId) {
+                    auto identifying = run->matcher->identifyScored(queued->parsed);
+                    found = co_await std::move(identifying);
+                }
             } catch (...) {
                 failure = std::current_exception();
             }
             if (!self)
                 co_return;
+            if (byId && !failure) {
+                m_resolvedIds.insert(queued->diskId->lookupKey(), found.info->id);
+                if (found.info->kind != queued->parsed.kind && m_generation == run->number)
+                    m_skippedNames.addIdConflict(u"%1: %2 names a %3, the file name a %4; the id is taken"_s.arg(
+                        shownTitleFolder(queued->files.value(0)), queued->diskId->description(),
+                        kindName(found.info->kind), kindName(queued->parsed.kind)));
+            }
             if (failure && run->session.isCancelled())
                 co_return; // the title stays pending: not a failure of its own
             // The group as it is now: a match made by hand meanwhile wins over this lookup, and
@@ -385,6 +472,7 @@ QCoro::Task<> Library::worker(std::shared_ptr<Run> run)
                 } else {
                     updated->info = found.info;
                     updated->score = found.score;
+                    updated->matchedBy = byId ? queued->diskId->place : u"search"_s;
                     updated->status = found.info ? ItemStatus::matched : ItemStatus::unmatched;
                     applyStrict(*updated);
                 }

@@ -203,6 +203,9 @@ private:
         bool hasTmdbKey = false;
     } m_published; // as the property signals last told it
     SkippedNames m_skippedNames;
+    // Ids beside the files (by DiskId::lookupKey) to the ids of the titles they were found to be:
+    // a TVDB or TVmaze id is not kept with a match, so this is what tells its title again.
+    QHash<QString, QString> m_resolvedIds;
 };
 
 } // namespace vidarium

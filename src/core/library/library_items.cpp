@@ -77,6 +77,7 @@ QCoro::Task<> Library::fixMatch(LibraryItem item, MediaInfoPtr info)
             fixed->info = info;
             fixed->score = 100;
             fixed->status = ItemStatus::matched;
+            fixed->matchedBy = QStringLiteral("pinned");
             fixed->error.reset();
             replaceGroup(std::move(fixed));
         }
@@ -104,6 +105,7 @@ QCoro::Task<> Library::fixMatch(LibraryItem item, MediaInfoPtr info)
             undone->info = was.group->info;
             undone->score = was.group->score;
             undone->status = was.group->status;
+            undone->matchedBy = was.group->matchedBy;
             undone->error = was.group->error;
             replaceGroup(std::move(undone));
         }

@@ -33,6 +33,11 @@ struct LibraryItem {
     ItemStatus status = ItemStatus::pending;
     std::optional<QString> error;
     std::shared_ptr<const TitleFacts> facts; // never null in the Library's items
+    // How the title was identified ("search", "pinned", "movie.nfo", "folder name", ...), empty
+    // while it is not; for a title identified by an id beside its files, the sentence that says so
+    // ("Identified by the IMDb id in movie.nfo"), else empty.
+    QString matchedBy;
+    QString identifiedBy;
 
     // Stays the same while the item is the same title: the id of its info, else its group's key.
     // A title identified during a scan changes identity once, from key to id.

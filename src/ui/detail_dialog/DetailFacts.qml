@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import Vidarium
 
-// The title, its meta line and its genres.
+// The title, its meta line, how it was identified when its files named it, and its genres.
 ColumnLayout {
     id: facts
 
@@ -29,6 +29,16 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.topMargin: Space.tight
         text: facts.details.metaLine
+        wrapMode: Text.Wrap
+        font: Type.bodyMedium.font
+        color: Theme.onSurfaceVariant
+    }
+    PlainLabel {
+        objectName: "identifiedBy"
+        visible: text.length > 0
+        Layout.fillWidth: true
+        Layout.topMargin: Space.tight
+        text: facts.details.identifiedBy
         wrapMode: Text.Wrap
         font: Type.bodyMedium.font
         color: Theme.onSurfaceVariant

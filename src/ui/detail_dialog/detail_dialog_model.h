@@ -31,6 +31,8 @@ class DetailDialogModel : public QObject {
     Q_PROPERTY(QString metaLine READ metaLine NOTIFY itemChanged)
     Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY itemChanged)
     Q_PROPERTY(QStringList genres READ genres NOTIFY itemChanged)
+    // "Identified by the IMDb id in movie.nfo" for a title its files name by an id, else empty.
+    Q_PROPERTY(QString identifiedBy READ identifiedBy NOTIFY itemChanged)
     Q_PROPERTY(bool hasInfo READ hasInfo NOTIFY itemChanged)
     Q_PROPERTY(QString withoutInfoText READ withoutInfoText NOTIFY itemChanged)
     // Each { label, value }, in the info's order.
@@ -77,6 +79,7 @@ public:
     QString posterUrl() const;
     QStringList genres() const;
     bool hasInfo() const { return bool(m_current.info); }
+    QString identifiedBy() const { return found() ? m_current.identifiedBy : QString(); }
     QString withoutInfoText() const;
     QVariantList ratings() const;
     int myRating() const;
