@@ -30,7 +30,7 @@ bool isLineTerminator(QChar c)
 }
 
 // The ASCII form of the accented lower-case letters that fold, or nothing.
-const char *folded(char16_t c)
+const char *foldedLetter(char16_t c)
 {
     switch (c) {
         case u'à':
@@ -252,39 +252,69 @@ void removeTrailingSeparators(QString &text)
     text.truncate(end);
 }
 
-QString normalize(QStringView text)
+void normalizeInto(QStringView text, NormalBuffer &out)
 {
-    Builder out(text.size());
+    // What each ASCII character becomes: itself lower-cased, a separator (0), or nothing (1, the
+    // apostrophe); "&" is read as a word of its own.
+    static constexpr auto ascii = [] {
+        std::array<char16_t, 128> table{};
+        for (char16_t c = u'a'; c <= u'z'; ++c)
+            table[c] = c;
+        for (char16_t c = u'A'; c <= u'Z'; ++c)
+            table[c] = char16_t(c + 32);
+        for (char16_t c = u'0'; c <= u'9'; ++c)
+            table[c] = c;
+        table[u'\''] = 1;
+        table[u'&'] = u'&';
+        return table;
+    }();
     bool pending = false; // a separator is owed before the next letter or digit
     const auto append = [&](char16_t c) {
         if (pending && !out.isEmpty())
-            out.add(u' ');
+            out.append(u' ');
         pending = false;
-        out.add(c);
+        out.append(c);
     };
-    // One lower-cased character: kept, folded, dropped (apostrophes) or a separator.
+    const auto appendAnd = [&] {
+        pending = true;
+        append(u'a');
+        out.append(u'n');
+        out.append(u'd');
+        pending = true;
+    };
+    // One lower-cased character outside ASCII: folded, dropped (the typographic apostrophe) or a
+    // separator.
     const auto take = [&](char32_t c) {
-        if ((c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9')) {
-            append(static_cast<char16_t>(c));
-        } else if (c == U'&') {
-            pending = true;
-            append(u'a');
-            append(u'n');
-            append(u'd');
-            pending = true;
-        } else if (c == U'\'' || c == U'\u2019') {
+        if (c < 0x80) {
+            const char16_t to = ascii[c];
+            if (to == u'&')
+                appendAnd();
+            else if (to > 1)
+                append(to);
+            else if (to == 0)
+                pending = true;
+        } else if (c == U'\u2019') {
             // removed, without leaving a gap
-        } else if (const char *ascii = c < 0x10000 ? folded(static_cast<char16_t>(c)) : nullptr) {
-            for (; *ascii; ++ascii)
-                append(static_cast<char16_t>(*ascii));
+        } else if (const char *folded = c < 0x10000 ? foldedLetter(static_cast<char16_t>(c)) : nullptr) {
+            for (; *folded; ++folded)
+                append(static_cast<char16_t>(*folded));
         } else {
             pending = true;
         }
     };
+    out.reserve(out.size() + text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u < 0x80) {
-            take(u >= u'A' && u <= u'Z' ? char32_t(u + 32) : char32_t(u));
+            const char16_t to = ascii[u];
+            if (to > 1 && to != u'&') {
+                if (pending && !out.isEmpty())
+                    out.append(u' ');
+                pending = false;
+                out.append(to);
+            } else {
+                take(u);
+            }
             continue;
         }
         char32_t c = u;
@@ -298,7 +328,13 @@ QString normalize(QStringView text)
         }
         take(QChar::toLower(c));
     }
-    return out.text();
+}
+
+QString normalize(QStringView text)
+{
+    NormalBuffer out;
+    normalizeInto(text, out);
+    return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
 }
 
 std::optional<BracketEpisode> bracketGroupEpisode(QStringView s)

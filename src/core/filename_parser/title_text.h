@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <optional>
 #include <span>
@@ -32,10 +33,14 @@ void collapseSpaces(QString &text);
 // "[\s\-,:]+$" removed.
 void removeTrailingSeparators(QString &text);
 
+using NormalBuffer = QVarLengthArray<char16_t, 256>;
+
 // The comparison form of a title: fully lower-cased, "&" read as "and", accents folded, apostrophes
 // dropped, every other run of characters outside a-z and 0-9 made one space, trimmed. One pass,
 // without lower-casing the whole text first.
 QString normalize(QStringView text);
+// The same, appended to `out`, without a QString.
+void normalizeInto(QStringView text, NormalBuffer &out);
 
 // The release tokens (resolution, source, codec, audio, edition, service tags): lower-case ASCII
 // letters and digits, some of them two words with one space between.

@@ -1,49 +1,43 @@
 #include "media_filter/media_filter.h"
 
-#include "filename_parser/ecma_regex.h"
 #include "filename_parser/filename_parser.h"
+#include "filename_parser/title_text.h"
+#include "media_filter/device_name.h"
 
-#include <QSet>
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 namespace vidarium {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const QRegularExpression &deviceName()
-{
-    static const QRegularExpression pattern = ecma::regex(
-        u"^(img|dsc[nf]?|mvi|vid|pxl|gopr|gh\\d\\d|gx\\d\\d|dji|mah|clip|mov|rec|untitled|video|movie)[ _-]?\\d{3,}"
-        u"|^\\d{8}[ _-]\\d{4,6}|^\\d{4}-\\d{2}-\\d{2}"
-        u"|^(screen recording|skarminspelning|bildschirmaufnahme|screencast|screenshot|whatsapp video|signal-)");
-    return pattern;
-}
+// A word list by first letter, so that a word is compared with only the few that could be it.
+class WordList {
+public:
+    explicit WordList(std::initializer_list<QStringView> words)
+    {
+        for (const QStringView word : words)
+            m_byFirst[slot(word.front())].append(word);
+    }
+    bool contains(QStringView word) const
+    {
+        if (word.isEmpty() || word.front() < u'a' || word.front() > u'z')
+            return false;
+        const auto &candidates = m_byFirst[slot(word.front())];
+        return std::find(candidates.begin(), candidates.end(), word) != candidates.end();
+    }
 
-// What the device-name pattern needs before it can match: a leading s, b or w (the phrases), or a
-// leading letter of a camera prefix or a digit with a digit somewhere (the numbered forms). ASCII
-// letters in either case, since the stem is matched lower-cased; anything else goes to the pattern.
-bool mayBeDeviceName(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    const char16_t first = text.front().unicode();
-    if (first >= 0x80)
-        return true;
-    const char16_t c = first >= u'A' && first <= u'Z' ? char16_t(first + 32) : first;
-    if (c == u's' || c == u'b' || c == u'w')
-        return true;
-    if (!QStringView(u"idmvpgcru0123456789").contains(QChar(c)))
-        return false;
-    return std::any_of(text.begin(), text.end(), [](QChar d) { return d >= u'0' && d <= u'9'; });
-}
+private:
+    static std::size_t slot(QChar first) { return first.unicode() - u'a'; }
+    std::array<QVarLengthArray<QStringView, 4>, 26> m_byFirst;
+};
 
-const QSet<QStringView> &learningWords()
+const WordList &learningWords()
 {
-    static const QSet<QStringView> words{
+    static const WordList words{
         u"tutorial",
         u"tutorials",
         u"lesson",
@@ -73,9 +67,9 @@ const QSet<QStringView> &learningWords()
     return words;
 }
 
-const QSet<QStringView> &eventWords()
+const WordList &eventWords()
 {
-    static const QSet<QStringView> words{
+    static const WordList words{
         u"wedding",
         u"birthday",
         u"vacation",
@@ -94,58 +88,63 @@ const QSet<QStringView> &eventWords()
     return words;
 }
 
-// The personal phrases, word by word.
-const std::vector<std::vector<QStringView>> &personalPhrases()
-{
-    static const std::vector<std::vector<QStringView>> phrases{
-        {u"camera", u"roll"},
-        {u"camera", u"uploads"},
-        {u"screen", u"recording"},
-        {u"screen", u"recordings"},
-        {u"final", u"cut"},
-        {u"linkedin", u"learning"},
-        {u"how", u"to"},
-        {u"iphone", u"videos"},
-        {u"phone", u"videos"},
-        {u"home", u"video"},
-        {u"home", u"videos"},
-    };
-    return phrases;
-}
+// The personal phrases, two words each.
+constexpr std::array<std::pair<QStringView, QStringView>, 11> personalPhrases{{
+    {u"camera", u"roll"},
+    {u"camera", u"uploads"},
+    {u"screen", u"recording"},
+    {u"screen", u"recordings"},
+    {u"final", u"cut"},
+    {u"linkedin", u"learning"},
+    {u"how", u"to"},
+    {u"iphone", u"videos"},
+    {u"phone", u"videos"},
+    {u"home", u"video"},
+    {u"home", u"videos"},
+}};
 
-// The words of a normalised text, which holds single blanks only.
-QVarLengthArray<QStringView, 16> wordsOf(QStringView normalized)
+// Calls `visit` with each word of a normalised text (single blanks only) until it answers true.
+template <typename Visit>
+bool anyWord(QStringView normalized, Visit visit)
 {
-    QVarLengthArray<QStringView, 16> words;
     qsizetype start = 0;
     for (qsizetype at = 0; at <= normalized.size(); ++at) {
         if (at == normalized.size() || normalized[at] == u' ') {
-            if (at > start)
-                words.append(normalized.mid(start, at - start));
+            if (at > start && visit(normalized.sliced(start, at - start)))
+                return true;
             start = at + 1;
         }
     }
-    return words;
-}
-
-bool hasWordIn(const QVarLengthArray<QStringView, 16> &words, const QSet<QStringView> &list)
-{
-    return std::any_of(words.begin(), words.end(), [&](QStringView word) { return list.contains(word); });
+    return false;
 }
 
 // A learning or recording word, or a personal phrase as whole words.
 bool speaksOfLearningOrRecording(QStringView normalized)
 {
-    const auto words = wordsOf(normalized);
-    if (hasWordIn(words, learningWords()))
-        return true;
-    for (const auto &phrase : personalPhrases()) {
-        for (qsizetype start = 0; start + static_cast<qsizetype>(phrase.size()) <= words.size(); ++start) {
-            if (std::equal(phrase.begin(), phrase.end(), words.begin() + start))
-                return true;
-        }
+    QStringView previous;
+    return anyWord(normalized, [&](QStringView word) {
+        if (learningWords().contains(word))
+            return true;
+        const bool phrase = std::any_of(personalPhrases.begin(), personalPhrases.end(),
+            [&](const auto &pair) { return pair.second == word && pair.first == previous; });
+        previous = word;
+        return phrase;
+    });
+}
+
+// The lower-cased stem, as far as the device names reach: ASCII letters lowered in place, anything
+// else by full Unicode lower-casing (which may change the length).
+bool stemIsDeviceName(QStringView stem)
+{
+    const QStringView head = stem.first(std::min(stem.size(), deviceNameReach));
+    std::array<char16_t, deviceNameReach> lowered{};
+    for (qsizetype i = 0; i < head.size(); ++i) {
+        const char16_t c = head[i].unicode();
+        if (c >= 0x80)
+            return isDeviceName(stem.toString().toLower());
+        lowered[std::size_t(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
     }
-    return false;
+    return isDeviceName(QStringView(lowered.data(), head.size()));
 }
 
 } // namespace
@@ -153,14 +152,18 @@ bool speaksOfLearningOrRecording(QStringView normalized)
 bool looksPersonal(QStringView path, PathStyle style)
 {
     const QStringView stemText = stem(path, style);
-    const QString norm = normalizeTitle(stemText);
+    title_text::NormalBuffer normalized;
+    title_text::normalizeInto(stemText, normalized);
+    const QStringView norm(normalized.constData(), normalized.size());
     // The folded form catches names with accents, such as "Skärminspelning".
-    if ((mayBeDeviceName(stemText) && deviceName().match(stemText.toString().toLower()).hasMatch())
-        || (mayBeDeviceName(norm) && deviceName().match(norm).hasMatch()))
+    if (stemIsDeviceName(stemText) || isDeviceName(norm))
         return true;
 
-    for (const QStringView folder : folderNameViews(path, style)) {
-        if (speaksOfLearningOrRecording(normalizeTitle(folder)))
+    title_text::NormalBuffer folder;
+    for (const QStringView name : folderNameViews(path, style)) {
+        folder.clear();
+        title_text::normalizeInto(name, folder);
+        if (speaksOfLearningOrRecording(QStringView(folder.constData(), folder.size())))
             return true;
     }
     if (speaksOfLearningOrRecording(norm))
@@ -168,7 +171,8 @@ bool looksPersonal(QStringView path, PathStyle style)
 
     // Event words count only against no evidence of a real release (release tokens, an episode
     // number); the cheap test goes first.
-    return hasWordIn(wordsOf(norm), eventWords()) && !hasReleaseTokens(stemText) && !parseFileName(path, style).episode;
+    return anyWord(norm, [](QStringView word) { return eventWords().contains(word); }) && !hasReleaseTokens(stemText)
+        && !parseFileName(path, style).episode;
 }
 
 bool isConfidentMatch(QStringView path, const ParsedName &parsed, double score, PathStyle style)
