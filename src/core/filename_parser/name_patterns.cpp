@@ -2,6 +2,8 @@
 
 #include "filename_parser/ecma_regex.h"
 
+#include <algorithm>
+
 namespace vidarium::name_patterns {
 namespace {
 
@@ -18,6 +20,20 @@ bool isWordChar(QChar c)
 bool isSeparator(QChar c) // [ ._-]
 {
     return c == u' ' || c == u'.' || c == u'_' || c == u'-';
+}
+
+constexpr QStringView seasonWord = u"season";
+constexpr QStringView episodeWord = u"episode";
+
+// Compared here rather than by QStringView's operators, a library call each.
+bool startsWith(QStringView text, QStringView prefix)
+{
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin());
+}
+
+bool same(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
 
 // \b before a word character at `at`.
@@ -112,7 +128,7 @@ std::optional<NumberMatch> crossMarker(QStringView text)
 std::optional<NumberMatch> seasonEpisodeWords(QStringView text)
 {
     for (qsizetype at = 0; at + 6 <= text.size(); ++at) {
-        if (!wordAt(text, at, u"season") || !wordStartsAt(text, at))
+        if (!letterAt(text, at, u's') || !wordStartsAt(text, at) || !wordAt(text, at, seasonWord))
             continue;
         qsizetype seasonStart = 0;
         const qsizetype season = numberAfterSeparator(text, at + 6, 2, seasonStart);
@@ -121,7 +137,7 @@ std::optional<NumberMatch> seasonEpisodeWords(QStringView text)
         qsizetype word = seasonStart + season;
         while (word < text.size() && isSeparator(text[word]))
             ++word;
-        if (!wordAt(text, word, u"episode"))
+        if (!wordAt(text, word, episodeWord))
             continue;
         qsizetype episodeStart = 0;
         const qsizetype episode = numberAfterSeparator(text, word + 7, 3, episodeStart);
@@ -144,7 +160,7 @@ std::optional<NumberMatch> seasonOnly(QStringView text)
             continue;
         if (const qsizetype digits = number(at + 1))
             return NumberMatch{at, text.sliced(at + 1, digits), {}};
-        if (!wordAt(text, at, u"season"))
+        if (!wordAt(text, at, seasonWord))
             continue;
         qsizetype start = at + 6;
         if (start < text.size() && isSeparator(text[start]) && number(start + 1))
@@ -190,32 +206,36 @@ bool isGenericName(QStringView text)
     const auto allDigits = [&](qsizetype from) { return digitsAt(text, from) == n - from; };
     // A word, an optional blank, then exactly one digit ("cd1", "disc 2").
     const auto numbered = [&](QStringView word) {
-        if (!text.startsWith(word))
+        if (!startsWith(text, word))
             return false;
         qsizetype at = word.size();
         if (at < n && text[at] == u' ')
             ++at;
         return at + 1 == n && isDigit(text[at]);
     };
-    if (text == u"movie" || text == u"film" || text == u"video" || text == u"main" || text == u"feature")
-        return true;
-    if (text.startsWith(u"title"))
-        return allDigits(5);
-    if (text.startsWith(u"vts ")) {
-        const qsizetype first = digitsAt(text, 4);
-        return first > 0 && 4 + first < n && text[4 + first] == u' ' && 5 + first < n && allDigits(5 + first);
+    switch (text.front().unicode()) {
+        case u'm': return same(text, u"movie") || same(text, u"main");
+        case u'f': return same(text, u"film") || same(text, u"feature");
+        case u'v':
+            if (startsWith(text, u"vts ")) {
+                const qsizetype first = digitsAt(text, 4);
+                return first > 0 && 4 + first < n && text[4 + first] == u' ' && 5 + first < n && allDigits(5 + first);
+            }
+            return same(text, u"video");
+        case u't': return startsWith(text, u"title") && allDigits(5);
+        case u'c': return numbered(u"cd");
+        case u'd': return numbered(u"disc");
+        case u'p': return numbered(u"part");
+        default: return n <= 3 && allDigits(0);
     }
-    if (numbered(u"cd") || numbered(u"disc") || numbered(u"part"))
-        return true;
-    return n <= 3 && allDigits(0);
 }
 
 bool isSeasonFolder(QStringView text)
 {
     qsizetype at = 0;
-    if (text.startsWith(u"season") || text.startsWith(u"series"))
+    if (startsWith(text, seasonWord) || startsWith(text, u"series"))
         at = 6;
-    else if (text.startsWith(u's'))
+    else if (!text.isEmpty() && text.front() == u's')
         at = 1;
     else
         return false;

@@ -268,18 +268,23 @@ void normalizeInto(QStringView text, NormalBuffer &out)
         table[u'&'] = u'&';
         return table;
     }();
+    // Written through a pointer: no character becomes more than four (" and" for "&").
+    const qsizetype kept = out.size();
+    out.resize(kept + 4 * text.size());
+    char16_t *const base = out.data();
+    char16_t *end = base + kept;
     bool pending = false; // a separator is owed before the next letter or digit
     const auto append = [&](char16_t c) {
-        if (pending && !out.isEmpty())
-            out.append(u' ');
+        if (pending && end != base)
+            *end++ = u' ';
         pending = false;
-        out.append(c);
+        *end++ = c;
     };
     const auto appendAnd = [&] {
         pending = true;
         append(u'a');
-        out.append(u'n');
-        out.append(u'd');
+        *end++ = u'n';
+        *end++ = u'd';
         pending = true;
     };
     // One lower-cased character outside ASCII: folded, dropped (the typographic apostrophe) or a
@@ -302,19 +307,15 @@ void normalizeInto(QStringView text, NormalBuffer &out)
             pending = true;
         }
     };
-    out.reserve(out.size() + text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u < 0x80) {
             const char16_t to = ascii[u];
             if (to > 1 && to != u'&') {
-                if (pending && !out.isEmpty())
-                    out.append(u' ');
-                pending = false;
-                out.append(to);
-            } else {
-                take(u);
+                append(to);
+                continue;
             }
+            take(u);
             continue;
         }
         char32_t c = u;
@@ -328,6 +329,7 @@ void normalizeInto(QStringView text, NormalBuffer &out)
         }
         take(QChar::toLower(c));
     }
+    out.resize(end - base);
 }
 
 QString normalize(QStringView text)

@@ -31,6 +31,12 @@ bool numberedAfter(QStringView text, qsizetype at)
     return digitsAt(text, at) >= 3;
 }
 
+// Compared here rather than by QStringView::startsWith, a library call per prefix.
+bool startsWith(QStringView text, QStringView prefix)
+{
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin());
+}
+
 constexpr std::array<QStringView, 18> cameraPrefixes{u"img", u"dsc", u"dscn", u"dscf", u"mvi", u"vid", u"pxl", u"gopr",
     u"dji", u"mah", u"clip", u"mov", u"rec", u"untitled", u"video", u"movie", u"gh", u"gx"};
 
@@ -41,11 +47,20 @@ constexpr std::array<QStringView, 7> recordingPrefixes{u"screen recording", u"sk
 
 bool isDeviceName(QStringView text)
 {
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    if (isDigit(first)) {
+        if (text.size() >= 13 && digitsAt(text, 0) == 8 && isSeparator(text[8]) && digitsAt(text, 9) >= 4)
+            return true;
+        return text.size() >= 10 && digitsAt(text, 0) >= 4 && text[4] == u'-' && digitsAt(text, 5) >= 2
+            && text[7] == u'-' && digitsAt(text, 8) >= 2;
+    }
     for (const QStringView prefix : cameraPrefixes) {
-        if (!text.startsWith(prefix))
+        if (prefix.front() != first || !startsWith(text, prefix))
             continue;
         qsizetype at = prefix.size();
-        if (prefix == u"gh" || prefix == u"gx") { // and two digits
+        if (prefix.size() == 2) { // "gh" and "gx", and two digits
             if (at + 2 > text.size() || !isDigit(text[at]) || !isDigit(text[at + 1]))
                 continue;
             at += 2;
@@ -53,13 +68,8 @@ bool isDeviceName(QStringView text)
         if (numberedAfter(text, at))
             return true;
     }
-    if (text.size() >= 13 && digitsAt(text, 0) == 8 && isSeparator(text[8]) && digitsAt(text, 9) >= 4)
-        return true;
-    if (text.size() >= 10 && digitsAt(text, 0) >= 4 && text[4] == u'-' && digitsAt(text, 5) >= 2 && text[7] == u'-'
-        && digitsAt(text, 8) >= 2)
-        return true;
     for (const QStringView prefix : recordingPrefixes) {
-        if (text.startsWith(prefix))
+        if (prefix.front() == first && startsWith(text, prefix))
             return true;
     }
     return false;

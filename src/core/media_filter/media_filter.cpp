@@ -14,79 +14,83 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+bool same(QStringView a, QStringView b) // inline, where QStringView's == is a library call
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
 // A word list by first letter, so that a word is compared with only the few that could be it.
+template <std::size_t N>
 class WordList {
 public:
-    explicit WordList(std::initializer_list<QStringView> words)
+    constexpr explicit WordList(const std::array<QStringView, N> &words)
     {
-        for (const QStringView word : words)
-            m_byFirst[slot(word.front())].append(word);
+        for (const QStringView word : words) {
+            const std::size_t slot = word.front().unicode() - u'a';
+            m_byFirst[slot][m_count[slot]++] = word;
+        }
     }
     bool contains(QStringView word) const
     {
         if (word.isEmpty() || word.front() < u'a' || word.front() > u'z')
             return false;
-        const auto &candidates = m_byFirst[slot(word.front())];
-        return std::find(candidates.begin(), candidates.end(), word) != candidates.end();
+        const std::size_t slot = word.front().unicode() - u'a';
+        for (std::size_t i = 0; i < m_count[slot]; ++i) {
+            if (same(m_byFirst[slot][i], word))
+                return true;
+        }
+        return false;
     }
 
 private:
-    static std::size_t slot(QChar first) { return first.unicode() - u'a'; }
-    std::array<QVarLengthArray<QStringView, 4>, 26> m_byFirst;
+    std::array<std::array<QStringView, 6>, 26> m_byFirst{};
+    std::array<std::size_t, 26> m_count{};
 };
 
-const WordList &learningWords()
-{
-    static const WordList words{
-        u"tutorial",
-        u"tutorials",
-        u"lesson",
-        u"lessons",
-        u"lecture",
-        u"lectures",
-        u"course",
-        u"courses",
-        u"webinar",
-        u"webinars",
-        u"udemy",
-        u"coursera",
-        u"skillshare",
-        u"pluralsight",
-        u"egghead",
-        u"screencast",
-        u"screencasts",
-        u"gameplay",
-        u"vlog",
-        u"dcim",
-        u"imovie",
-        u"whatsapp",
-        u"obs",
-        u"camtasia",
-        u"loom",
-    };
-    return words;
-}
+constexpr WordList learningWords{std::array<QStringView, 25>{
+    u"tutorial",
+    u"tutorials",
+    u"lesson",
+    u"lessons",
+    u"lecture",
+    u"lectures",
+    u"course",
+    u"courses",
+    u"webinar",
+    u"webinars",
+    u"udemy",
+    u"coursera",
+    u"skillshare",
+    u"pluralsight",
+    u"egghead",
+    u"screencast",
+    u"screencasts",
+    u"gameplay",
+    u"vlog",
+    u"dcim",
+    u"imovie",
+    u"whatsapp",
+    u"obs",
+    u"camtasia",
+    u"loom",
+}};
 
-const WordList &eventWords()
-{
-    static const WordList words{
-        u"wedding",
-        u"birthday",
-        u"vacation",
-        u"meeting",
-        u"recording",
-        u"presentation",
-        u"demo",
-        u"zoom",
-        u"teams",
-        u"interview",
-        u"module",
-        u"chapter",
-        u"workshop",
-        u"training",
-    };
-    return words;
-}
+constexpr WordList eventWords{std::array<QStringView, 14>{
+    u"wedding",
+    u"birthday",
+    u"vacation",
+    u"meeting",
+    u"recording",
+    u"presentation",
+    u"demo",
+    u"zoom",
+    u"teams",
+    u"interview",
+    u"module",
+    u"chapter",
+    u"workshop",
+    u"training",
+}};
 
 // The personal phrases, two words each.
 constexpr std::array<std::pair<QStringView, QStringView>, 11> personalPhrases{{
@@ -123,10 +127,10 @@ bool speaksOfLearningOrRecording(QStringView normalized)
 {
     QStringView previous;
     return anyWord(normalized, [&](QStringView word) {
-        if (learningWords().contains(word))
+        if (learningWords.contains(word))
             return true;
         const bool phrase = std::any_of(personalPhrases.begin(), personalPhrases.end(),
-            [&](const auto &pair) { return pair.second == word && pair.first == previous; });
+            [&](const auto &pair) { return same(pair.second, word) && same(pair.first, previous); });
         previous = word;
         return phrase;
     });
@@ -171,7 +175,7 @@ bool looksPersonal(QStringView path, PathStyle style)
 
     // Event words count only against no evidence of a real release (release tokens, an episode
     // number); the cheap test goes first.
-    return anyWord(norm, [](QStringView word) { return eventWords().contains(word); }) && !hasReleaseTokens(stemText)
+    return anyWord(norm, [](QStringView word) { return eventWords.contains(word); }) && !hasReleaseTokens(stemText)
         && !parseFileName(path, style).episode;
 }
 
