@@ -14,9 +14,22 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-bool same(QStringView a, QStringView b) // inline, where QStringView's == is a library call
+// The words looked at are runs of ASCII letters and digits, in lower case once normalised but
+// also straight from a plain name: setting bit 0x20 lower-cases those letters and keeps digits.
+bool sameWord(QStringView lowerCase, QStringView word)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    if (lowerCase.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if ((word[i].unicode() | 0x20) != lowerCase[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+bool isWordChar(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
 // A word list by first letter, so that a word is compared with only the few that could be it.
@@ -28,15 +41,19 @@ public:
         for (const QStringView word : words) {
             const std::size_t slot = word.front().unicode() - u'a';
             m_byFirst[slot][m_count[slot]++] = word;
+            m_lengths[slot] |= 1U << word.size();
         }
     }
     bool contains(QStringView word) const
     {
-        if (word.isEmpty() || word.front() < u'a' || word.front() > u'z')
+        const char16_t first = word.isEmpty() ? 0 : char16_t(word.front().unicode() | 0x20);
+        if (first < u'a' || first > u'z')
             return false;
-        const std::size_t slot = word.front().unicode() - u'a';
+        const std::size_t slot = first - u'a';
+        if (word.size() >= 32 || !(m_lengths[slot] & (1U << word.size())))
+            return false;
         for (std::size_t i = 0; i < m_count[slot]; ++i) {
-            if (same(m_byFirst[slot][i], word))
+            if (sameWord(m_byFirst[slot][i], word))
                 return true;
         }
         return false;
@@ -45,6 +62,7 @@ public:
 private:
     std::array<std::array<QStringView, 6>, 26> m_byFirst{};
     std::array<std::size_t, 26> m_count{};
+    std::array<quint32, 26> m_lengths{}; // bit n: a word of n letters
 };
 
 constexpr WordList learningWords{std::array<QStringView, 25>{
@@ -107,19 +125,26 @@ constexpr std::array<std::pair<QStringView, QStringView>, 11> personalPhrases{{
     {u"home", u"videos"},
 }};
 
-// Calls `visit` with each word of a normalised text (single blanks only) until it answers true.
+// Calls `visit` with each run of letters and digits until it answers true.
 template <typename Visit>
-bool anyWord(QStringView normalized, Visit visit)
+bool anyWord(QStringView text, Visit visit)
 {
     qsizetype start = 0;
-    for (qsizetype at = 0; at <= normalized.size(); ++at) {
-        if (at == normalized.size() || normalized[at] == u' ') {
-            if (at > start && visit(normalized.sliced(start, at - start)))
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        if (at == text.size() || !isWordChar(text[at])) {
+            if (at > start && visit(text.sliced(start, at - start)))
                 return true;
             start = at + 1;
         }
     }
     return false;
+}
+
+// Whether the words of a name are its normalised words as they stand, but for case: nothing in it
+// folds, joins two runs (an apostrophe) or adds a word ("&").
+bool isPlainName(QStringView name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c < u'\x80' && c != u'\'' && c != u'&'; });
 }
 
 // A learning or recording word, or a personal phrase as whole words.
@@ -130,7 +155,7 @@ bool speaksOfLearningOrRecording(QStringView normalized)
         if (learningWords.contains(word))
             return true;
         const bool phrase = std::any_of(personalPhrases.begin(), personalPhrases.end(),
-            [&](const auto &pair) { return same(pair.second, word) && same(pair.first, previous); });
+            [&](const auto &pair) { return sameWord(pair.second, word) && sameWord(pair.first, previous); });
         previous = word;
         return phrase;
     });
@@ -165,6 +190,11 @@ bool looksPersonal(QStringView path, PathStyle style)
 
     title_text::NormalBuffer folder;
     for (const QStringView name : folderNameViews(path, style)) {
+        if (isPlainName(name)) {
+            if (speaksOfLearningOrRecording(name))
+                return true;
+            continue;
+        }
         folder.clear();
         title_text::normalizeInto(name, folder);
         if (speaksOfLearningOrRecording(QStringView(folder.constData(), folder.size())))

@@ -37,6 +37,11 @@ private slots:
         QTest::newRow("phrase needs whole words") << uR"(D:\Movies\Showhow to.mkv)"_s << false;
         QTest::newRow("learning words beat release tokens") << uR"(D:\Udemy\Python.1080p.WEB.mkv)"_s << true;
         QTest::newRow("screen recording prefix") << uR"(D:\Videos\Screen Recording 2024-05-01 at 10.00.mov)"_s << true;
+        // Folder words are those of the normalised name: an apostrophe joins, "&" is a word, letters fold.
+        QTest::newRow("apostrophe joins a folder word") << uR"(D:\Vlog's Best\Home Alone 1990.mkv)"_s << false;
+        QTest::newRow("ampersand parts a folder phrase") << uR"(D:\How&To\Home Alone 1990.mkv)"_s << false;
+        QTest::newRow("folded folder word") << uR"(D:\Lecturés\Home Alone 1990.mkv)"_s << true;
+        QTest::newRow("folder phrase in capitals") << uR"(D:\HOME_VIDEOS\Home Alone 1990.mkv)"_s << true;
         // The stem is lower-cased as it stands, not folded: its dashes count.
         QTest::newRow("messenger prefix with its dash") << uR"(D:\x\SIGNAL-2023-01-01-123456.mp4)"_s << true;
         QTest::newRow("ISO date before a letter outside ASCII") << uR"(D:\x\2023-01-01 Ärger am Strand.mp4)"_s << true;
