@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace vidarium {
 namespace {
@@ -19,7 +20,10 @@ using namespace Qt::Literals::StringLiterals;
 
 int number(QStringView digits)
 {
-    return digits.toInt(); // the patterns capture only 1 to 4 ASCII digits
+    int value = 0; // the patterns capture only 1 to 4 ASCII digits
+    for (const QChar digit : digits)
+        value = value * 10 + (digit.unicode() - u'0');
+    return value;
 }
 
 // The season-and-episode patterns, in the order they are tried.
@@ -131,7 +135,9 @@ bool isVideoFile(QStringView path, PathStyle style)
 
 bool hasReleaseTokens(QStringView name)
 {
-    return title_text::firstReleaseToken(title_text::dotsToSpaces(name)) >= 0;
+    title_text::TextBuffer spaced;
+    title_text::dotsToSpacesInto(name, spaced);
+    return title_text::firstReleaseToken(QStringView(spaced.constData(), spaced.size())) >= 0;
 }
 
 QString normalizeTitle(QStringView text)
@@ -155,16 +161,18 @@ namespace {
 ParsedName parseNameWithoutIds(QStringView name)
 {
     // Group tags at the start ("[Group] [Other] ") say nothing about the title.
-    QString s = title_text::dotsToSpaces(name.sliced(name_patterns::leadingGroupTagsEnd(name)));
+    title_text::TextBuffer spaced;
+    title_text::dotsToSpacesInto(name.sliced(name_patterns::leadingGroupTagsEnd(name)), spaced);
+    QStringView s(spaced.constData(), spaced.size());
     if (title_text::firstReleaseToken(s) >= 0)
-        title_text::removeReleaseGroupSuffix(s);
+        s = s.first(title_text::releaseGroupSuffixStart(s));
 
     ParsedName parsed;
     for (const MarkerScan scan : seasonEpisode) {
         const std::optional<name_patterns::NumberMatch> match = scan(s);
         if (!match)
             continue;
-        const QStringView prefix = QStringView(s).left(match->start);
+        const QStringView prefix = s.left(match->start);
         const std::optional<YearSplit> year = findYear(prefix);
         parsed.title = cleanTitle(year ? year->prefix : prefix);
         if (year)
@@ -192,7 +200,7 @@ ParsedName parseNameWithoutIds(QStringView name)
 
     if (const std::optional<name_patterns::NumberMatch> season = name_patterns::seasonOnly(s);
         season && season->start > 0) {
-        parsed.title = cleanTitle(QStringView(s).left(season->start), true);
+        parsed.title = cleanTitle(s.left(season->start), true);
         parsed.kind = MediaKind::series;
         parsed.season = number(season->first);
         return parsed;
@@ -225,10 +233,20 @@ ParsedName parseFileName(QStringView path, PathStyle style)
 
 QString ParsedName::queryKey() const
 {
-    QString key = kindName(kind) + u'|' + normalizeTitle(title) + u'|';
-    if (kind == MediaKind::movie && year)
-        key += QString::number(*year);
-    return key;
+    // Built in one buffer: each piece appended to a QString is a call and may be a reallocation.
+    title_text::TextBuffer key;
+    const QString kindText = kindName(kind);
+    key.append(reinterpret_cast<const char16_t *>(kindText.constData()), kindText.size());
+    key.append(u'|');
+    title_text::normalizeInto(title, key);
+    key.append(u'|');
+    if (kind == MediaKind::movie && year) {
+        char digits[12];
+        const auto written = std::to_chars(digits, digits + sizeof digits, *year);
+        for (const char *d = digits; d < written.ptr; ++d)
+            key.append(static_cast<char16_t>(*d));
+    }
+    return QString(reinterpret_cast<const QChar *>(key.constData()), key.size());
 }
 
 QString ParsedName::toString() const

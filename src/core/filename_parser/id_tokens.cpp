@@ -44,6 +44,9 @@ bool allDigits(QStringView text)
 // The service a token's inside names and where its value starts, or nothing.
 std::optional<std::pair<Service, qsizetype>> serviceOf(QStringView inside)
 {
+    // Every key starts with "i" or "t" and is four letters at least; most brackets hold a year.
+    if (inside.size() < 5 || ((inside[0].unicode() | 0x20) != u'i' && (inside[0].unicode() | 0x20) != u't'))
+        return std::nullopt;
     for (const Key &key : keys) {
         if (inside.size() > key.word.size() && inside.first(key.word.size()).compare(key.word, Qt::CaseInsensitive) == 0
             && (inside[key.word.size()] == u'-' || inside[key.word.size()] == u'='))

@@ -145,45 +145,65 @@ qsizetype firstReleaseToken(QStringView text)
     return -1;
 }
 
-QString dotsToSpaces(QStringView text)
+void dotsToSpacesInto(QStringView text, TextBuffer &out)
 {
-    Builder out(text.size());
+    const qsizetype kept = out.size();
+    out.resize(kept + text.size()); // never longer
+    char16_t *const begin = out.data() + kept;
+    char16_t *end = begin;
     bool inRun = false;
     for (const QChar c : text) {
         if (c == u'.' || c == u'_') {
             if (!inRun)
-                out.add(u' ');
+                *end++ = u' ';
             inRun = true;
         } else {
-            out.add(c.unicode());
+            *end++ = c.unicode();
             inRun = false;
         }
     }
-    return out.text();
+    out.resize(kept + (end - begin));
 }
 
-void removeReleaseGroupSuffix(QString &text)
+QString dotsToSpaces(QStringView text)
+{
+    TextBuffer out;
+    dotsToSpacesInto(text, out);
+    return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
+}
+
+qsizetype releaseGroupSuffixStart(QStringView text)
 {
     // Only the last dash can be followed by nothing but letters and digits up to the end.
     const qsizetype dash = text.lastIndexOf(u'-');
     if (dash < 0 || dash + 1 == text.size())
-        return;
+        return text.size();
     for (qsizetype i = dash + 1; i < text.size(); ++i) {
         const QChar c = text[i];
         const bool alnum = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || isDigit(c);
         if (!alnum)
-            return;
+            return text.size();
     }
-    text.truncate(dash);
+    return dash;
+}
+
+void removeReleaseGroupSuffix(QString &text)
+{
+    text.truncate(releaseGroupSuffixStart(text));
 }
 
 QString replaceBracketGroups(QStringView text)
 {
+    qsizetype open = 0;
+    while (open < text.size() && !isOpening(text[open]))
+        ++open;
+    if (open == text.size())
+        return text.toString(); // the usual case: one copy, no appends
     QString out;
     out.reserve(text.size());
     qsizetype i = 0;
     while (i < text.size()) {
-        qsizetype open = i;
+        open = i;
         while (open < text.size() && !isOpening(text[open]))
             ++open;
         qsizetype close = open + 1;
@@ -225,19 +245,22 @@ void removeTrailingDash(QString &text)
 
 void collapseSpaces(QString &text)
 {
-    Builder out(text.size());
+    // In place: the text only ever shrinks, so what is written never overtakes what is read.
+    QChar *const out = text.data();
+    qsizetype written = 0;
     bool pending = false;
-    for (const QChar c : std::as_const(text)) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = out[i];
         if (ecma::isSpace(c)) {
             pending = true;
             continue;
         }
-        if (pending && !out.isEmpty())
-            out.add(u' ');
+        if (pending && written > 0)
+            out[written++] = u' ';
         pending = false;
-        out.add(c.unicode());
+        out[written++] = c;
     }
-    text = out.text();
+    text.truncate(written);
 }
 
 void removeTrailingSeparators(QString &text)
@@ -252,7 +275,7 @@ void removeTrailingSeparators(QString &text)
     text.truncate(end);
 }
 
-void normalizeInto(QStringView text, NormalBuffer &out)
+void normalizeInto(QStringView text, TextBuffer &out)
 {
     // What each ASCII character becomes: itself lower-cased, a separator (0), or nothing (1, the
     // apostrophe); "&" is read as a word of its own.
@@ -271,11 +294,11 @@ void normalizeInto(QStringView text, NormalBuffer &out)
     // Written through a pointer: no character becomes more than four (" and" for "&").
     const qsizetype kept = out.size();
     out.resize(kept + 4 * text.size());
-    char16_t *const base = out.data();
-    char16_t *end = base + kept;
+    char16_t *const start = out.data() + kept;
+    char16_t *end = start;
     bool pending = false; // a separator is owed before the next letter or digit
     const auto append = [&](char16_t c) {
-        if (pending && end != base)
+        if (pending && end != start)
             *end++ = u' ';
         pending = false;
         *end++ = c;
@@ -329,12 +352,12 @@ void normalizeInto(QStringView text, NormalBuffer &out)
         }
         take(QChar::toLower(c));
     }
-    out.resize(end - base);
+    out.resize(kept + (end - start));
 }
 
 QString normalize(QStringView text)
 {
-    NormalBuffer out;
+    TextBuffer out;
     normalizeInto(text, out);
     return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
 }

@@ -181,14 +181,14 @@ bool stemIsDeviceName(QStringView stem)
 bool looksPersonal(QStringView path, PathStyle style)
 {
     const QStringView stemText = stem(path, style);
-    title_text::NormalBuffer normalized;
+    title_text::TextBuffer normalized;
     title_text::normalizeInto(stemText, normalized);
     const QStringView norm(normalized.constData(), normalized.size());
     // The folded form catches names with accents, such as "Skärminspelning".
     if (stemIsDeviceName(stemText) || isDeviceName(norm))
         return true;
 
-    title_text::NormalBuffer folder;
+    title_text::TextBuffer folder;
     for (const QStringView name : folderNameViews(path, style)) {
         if (isPlainName(name)) {
             if (speaksOfLearningOrRecording(name))
