@@ -5,7 +5,8 @@
 //    that only lower-cases each path's stem;
 //  - the whole `vidarium-cli parse` process over the same paths as lines, against `wc -l`;
 //  - growth on adversarial names of 10,000 and 100,000 characters (linear time shows as x10).
-// Pin it to one core for steady figures: taskset -c 2 bench_filename.
+// Pin it to one core for steady figures: taskset -c 2 bench_filename. Where the processor counts
+// no instructions for a process (virtual machines), they are counted under callgrind instead.
 //
 // `bench_filename --dump FILE [PATHS]` writes instead everything the parser says about the corpus,
 // a generated mix of hostile names and the lines of PATHS, with the year pinned: two dumps from
@@ -70,7 +71,7 @@ public:
     InstructionCounter(const InstructionCounter &) = delete;
     InstructionCounter &operator=(const InstructionCounter &) = delete;
 
-    void start()
+    void start() const
     {
 #ifdef Q_OS_LINUX
         if (m_fd >= 0) {
@@ -79,7 +80,7 @@ public:
         }
 #endif
     }
-    long long stop()
+    long long stop() const
     {
 #ifdef Q_OS_LINUX
         if (m_fd >= 0) {
@@ -190,6 +191,25 @@ Q_NEVER_INLINE std::size_t passWhole(const std::vector<QByteArray> &native)
     return sink;
 }
 
+// Instructions per path of each pass where the processor's counters are out of reach (virtual
+// machines): the benchmark again under callgrind, counting that pass alone. -1 without valgrind.
+double callgrindInstructions(const QString &pass, int paths)
+{
+    QProcess process;
+    process.start(QStringLiteral("valgrind"),
+        {QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=/dev/null"),
+            u"--toggle-collect=*"_s + pass + u'*', QCoreApplication::applicationFilePath(), QStringLiteral("--quick"),
+            QStringLiteral("--paths"), QString::number(paths)});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return -1;
+    // "==pid== Collected : 123"
+    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
+        if (const qsizetype at = line.indexOf("Collected : "); at >= 0)
+            return line.mid(at + 12).trimmed().toDouble() / rounds / paths;
+    }
+    return -1;
+}
+
 // Names made of the pieces the parser reacts to, in random order: markers, years, brackets, ids,
 // separators, release tokens, letters that fold or lower-case specially, white space of every kind.
 QStringList hostileNames(int count)
@@ -281,7 +301,7 @@ int dump(const QString &target, const QString &extra)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    const QStringList args = QCoreApplication::arguments();
     if (args.size() >= 3 && args[1] == u"--dump")
         return dump(args[2], args.value(3));
 
@@ -293,7 +313,7 @@ int main(int argc, char *argv[])
     native.reserve(static_cast<std::size_t>(paths.size()));
     for (const QString &path : paths)
         native.push_back(path.toUtf8());
-    const double count = static_cast<double>(paths.size());
+    const auto count = static_cast<double>(paths.size());
     std::size_t sink = 0;
 
     const Figure reference = measured([&] { sink += passReference(paths); });
@@ -309,6 +329,18 @@ int main(int argc, char *argv[])
     printFigure("whole: decode, parse, key, personal", whole, reference, count);
     if (args.contains(u"--quick"))
         return sink == 42 ? 1 : 0;
+    if (whole.instructions < 0) {
+        constexpr int counted = 10000;
+        std::printf("  instructions/path under callgrind (%d paths; no hardware counter here):\n", counted);
+        for (const char *pass : {"passReference", "passDecode", "passParse", "passPersonal", "passWhole"}) {
+            const double instructions = callgrindInstructions(QString::fromLatin1(pass), counted);
+            if (instructions < 0) {
+                std::printf("    (valgrind is not at hand)\n");
+                break;
+            }
+            std::printf("    %-14s %7.0f\n", pass, instructions);
+        }
+    }
 
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("paths.txt"));

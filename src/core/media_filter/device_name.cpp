@@ -1,5 +1,6 @@
 #include "media_filter/device_name.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vidarium {
@@ -68,11 +69,8 @@ bool isDeviceName(QStringView text)
         if (numberedAfter(text, at))
             return true;
     }
-    for (const QStringView prefix : recordingPrefixes) {
-        if (prefix.front() == first && startsWith(text, prefix))
-            return true;
-    }
-    return false;
+    return std::any_of(recordingPrefixes.begin(), recordingPrefixes.end(),
+        [&](QStringView prefix) { return prefix.front() == first && startsWith(text, prefix); });
 }
 
 } // namespace vidarium

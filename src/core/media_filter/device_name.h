@@ -10,7 +10,7 @@
 // (case-sensitive, for lower-case text) matches; the pattern cost as much as the rest of the test.
 namespace vidarium {
 
-bool isDeviceName(QStringView lowerCased);
+bool isDeviceName(QStringView text); // lower-cased
 
 // Every name the pattern can match is told by its first characters: this many.
 inline constexpr qsizetype deviceNameReach = 24;

@@ -71,7 +71,7 @@ std::optional<QString> decode(QByteArrayView bytes, Invalid invalid)
     // Written through a pointer: a sequence never gives more UTF-16 units than it has bytes, an
     // escaped byte four.
     QString text(bytes.size() * (invalid == Invalid::escape ? 4 : 1), Qt::Uninitialized);
-    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    auto *const begin = reinterpret_cast<char16_t *>(text.data());
     char16_t *out = begin;
     for (qsizetype i = 0; i < ascii; ++i)
         *out++ = static_cast<unsigned char>(bytes[i]);
