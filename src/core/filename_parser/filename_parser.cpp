@@ -42,9 +42,18 @@ ParsedName merged(const ParsedName &name, const ParsedName &folder)
     return result;
 }
 
+// The comparison form of a title in `buffer`, without a QString.
+QStringView normalizedInto(const QString &title, title_text::TextBuffer &buffer)
+{
+    buffer.clear();
+    title_text::normalizeInto(title, buffer);
+    return {buffer.constData(), buffer.size()};
+}
+
 bool usableTitle(const ParsedName &name)
 {
-    return !name.title.isEmpty() && !isGenericName(normalizeTitle(name.title));
+    title_text::TextBuffer buffer;
+    return !name.title.isEmpty() && !name_patterns::isGenericName(normalizedInto(name.title, buffer));
 }
 
 } // namespace
@@ -223,8 +232,9 @@ ParsedName parseFileName(QStringView path, PathStyle style)
         const ParsedName folder = parseName(folders[at]);
         if (folder.title.isEmpty())
             continue;
-        const QString normalized = normalizeTitle(folder.title);
-        if (isGenericName(normalized) || isSeasonFolder(normalized))
+        title_text::TextBuffer buffer;
+        const QStringView normalized = normalizedInto(folder.title, buffer);
+        if (name_patterns::isGenericName(normalized) || name_patterns::isSeasonFolder(normalized))
             continue; // a "Season 2" folder gives nothing, not even its number
         return merged(name, folder);
     }

@@ -125,6 +125,10 @@ constexpr std::array<std::pair<QStringView, QStringView>, 11> personalPhrases{{
     {u"home", u"videos"},
 }};
 
+// Their first words, to pass over most words at once.
+constexpr WordList phraseStarts{
+    std::array<QStringView, 8>{u"camera", u"screen", u"final", u"linkedin", u"how", u"iphone", u"phone", u"home"}};
+
 // Calls `visit` with each run of letters and digits until it answers true.
 template <typename Visit>
 bool anyWord(QStringView text, Visit visit)
@@ -154,8 +158,9 @@ bool speaksOfLearningOrRecording(QStringView normalized)
     return anyWord(normalized, [&](QStringView word) {
         if (learningWords.contains(word))
             return true;
-        const bool phrase = std::any_of(personalPhrases.begin(), personalPhrases.end(),
-            [&](const auto &pair) { return sameWord(pair.second, word) && sameWord(pair.first, previous); });
+        const bool phrase = phraseStarts.contains(previous)
+            && std::any_of(personalPhrases.begin(), personalPhrases.end(),
+                [&](const auto &pair) { return sameWord(pair.second, word) && sameWord(pair.first, previous); });
         previous = word;
         return phrase;
     });
