@@ -171,6 +171,14 @@ Q_NEVER_INLINE std::size_t passParse(const QStringList &paths)
     return sink;
 }
 
+Q_NEVER_INLINE std::size_t passVideo(const QStringList &paths)
+{
+    std::size_t sink = 0;
+    for (const QString &path : paths)
+        sink += isVideoFile(path) ? 1 : 0;
+    return sink;
+}
+
 Q_NEVER_INLINE std::size_t passPersonal(const QStringList &paths)
 {
     std::size_t sink = 0;
@@ -320,19 +328,22 @@ int main(int argc, char *argv[])
     const Figure decoding = measured([&] { sink += passDecode(native); });
     const Figure parsing = measured([&] { sink += passParse(paths); });
     const Figure personal = measured([&] { sink += passPersonal(paths); });
+    const Figure video = measured([&] { sink += passVideo(paths); });
     const Figure whole = measured([&] { sink += passWhole(native); });
     std::printf("%d paths, one thread, median of %d runs\n", size, rounds);
     printFigure("reference (stem, lower-case)", reference, reference, count);
     printFigure("decoding (strictUtf8)", decoding, reference, count);
     printFigure("parseFileName + queryKey", parsing, reference, count);
     printFigure("looksPersonal", personal, reference, count);
+    printFigure("isVideoFile (before all of them)", video, reference, count);
     printFigure("whole: decode, parse, key, personal", whole, reference, count);
     if (args.contains(u"--quick"))
         return sink == 42 ? 1 : 0;
     if (whole.instructions < 0) {
         constexpr int counted = 10000;
         std::printf("  instructions/path under callgrind (%d paths; no hardware counter here):\n", counted);
-        for (const char *pass : {"passReference", "passDecode", "passParse", "passPersonal", "passWhole"}) {
+        for (const char *pass :
+            {"passReference", "passDecode", "passParse", "passPersonal", "passVideo", "passWhole"}) {
             const double instructions = callgrindInstructions(QString::fromLatin1(pass), counted);
             if (instructions < 0) {
                 std::printf("    (valgrind is not at hand)\n");
