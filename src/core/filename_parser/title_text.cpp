@@ -67,18 +67,6 @@ const char *foldedLetter(char16_t c)
     }
 }
 
-// A text built a character at a time: appending to a QString is a call per character.
-class Builder {
-public:
-    explicit Builder(qsizetype expected) { m_chars.reserve(expected); }
-    void add(char16_t c) { m_chars.append(c); }
-    bool isEmpty() const { return m_chars.isEmpty(); }
-    QString text() const { return QString(reinterpret_cast<const QChar *>(m_chars.constData()), m_chars.size()); }
-
-private:
-    QVarLengthArray<char16_t, 256> m_chars;
-};
-
 constexpr QStringView tokenList[] = {u"2160p", u"1080p", u"1080i", u"720p", u"576p", u"480p", u"4k", u"uhd", u"hdr",
     u"hdr10", u"dv", u"dolby", u"vision", u"bluray", u"blu ray", u"bdrip", u"brrip", u"bdremux", u"remux", u"web",
     u"webrip", u"web dl", u"webdl", u"hdtv", u"hdrip", u"dvdrip", u"dvdscr", u"dvd", u"dvd5", u"dvd9", u"xvid", u"divx",

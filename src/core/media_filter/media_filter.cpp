@@ -12,8 +12,6 @@
 namespace vidarium {
 namespace {
 
-using namespace Qt::Literals::StringLiterals;
-
 // The words looked at are runs of ASCII letters and digits, in lower case once normalised but
 // also straight from a plain name: setting bit 0x20 lower-cases those letters and keeps digits.
 bool sameWord(QStringView lowerCase, QStringView word)
@@ -151,11 +149,11 @@ bool isPlainName(QStringView name)
     return std::all_of(name.begin(), name.end(), [](QChar c) { return c < u'\x80' && c != u'\'' && c != u'&'; });
 }
 
-// A learning or recording word, or a personal phrase as whole words.
-bool speaksOfLearningOrRecording(QStringView normalized)
+// A learning or recording word, or a personal phrase as whole words, in a normalised or a plain name.
+bool speaksOfLearningOrRecording(QStringView name)
 {
     QStringView previous;
-    return anyWord(normalized, [&](QStringView word) {
+    return anyWord(name, [&](QStringView word) {
         if (learningWords.contains(word))
             return true;
         const bool phrase = phraseStarts.contains(previous)
