@@ -1,10 +1,12 @@
 // Arbitrary bytes as a file path, decoded as a folder listing decodes names (invalid UTF-8 turns
 // into replacement characters), taken apart by both path rules. Besides crashes and sanitizer
-// reports it checks the comparison form's shape, and that each single-pass text rule gives what
-// its pattern gives.
+// reports it checks the comparison form's shape, and that each single-pass text rule and each
+// scan gives what its pattern gives.
 #include "filename_parser/ecma_regex.h"
 #include "filename_parser/filename_parser.h"
+#include "filename_parser/name_patterns.h"
 #include "filename_parser/title_text.h"
+#include "media_filter/device_name.h"
 #include "media_filter/media_filter.h"
 
 #include <QRegularExpression>
@@ -62,6 +64,43 @@ void compareWithPatterns(const QString &text)
     check(found.has_value() == match.hasMatch());
     if (found)
         check(found->title == match.capturedView(1) && found->number == match.capturedView(2));
+
+    using Scan = std::optional<name_patterns::NumberMatch> (*)(QStringView);
+    static const std::pair<QRegularExpression, Scan> numbers[] = {
+        {ecma::regex(uR"(\bs(\d{1,2})[ ._-]?e(\d{1,3}))", true), name_patterns::seasonEpisodeMarker},
+        {ecma::regex(uR"(\b(\d{1,2})x(\d{1,3})\b)", true), name_patterns::crossMarker},
+        {ecma::regex(uR"(\bseason[ ._-]?(\d{1,2})[ ._-]*episode[ ._-]?(\d{1,3}))", true),
+            name_patterns::seasonEpisodeWords},
+        {ecma::regex(uR"(\b(?:s|season[ ._-]?)(\d{1,2})\b)", true), name_patterns::seasonOnly},
+    };
+    for (const auto &[pattern, scan] : numbers) {
+        const QRegularExpressionMatch number = pattern.match(text);
+        const auto scanned = scan(text);
+        check(scanned.has_value() == number.hasMatch());
+        if (scanned)
+            check(scanned->start == number.capturedStart(0) && scanned->first == number.capturedView(1)
+                && scanned->second == number.capturedView(2));
+    }
+    static const QRegularExpression years = ecma::regex(uR"(\b(19\d{2}|20\d{2})\b)");
+    qsizetype year = name_patterns::nextYearCandidate(text, 0);
+    for (QRegularExpressionMatchIterator it = years.globalMatch(text); it.hasNext();) {
+        check(year == it.next().capturedStart(0));
+        year = name_patterns::nextYearCandidate(text, year + 4);
+    }
+    check(year == -1);
+    static const QRegularExpression tags = ecma::regex(uR"(^(\[[^\]]*\]\s*)+)");
+    const QRegularExpressionMatch tagged = tags.match(text);
+    check(name_patterns::leadingGroupTagsEnd(text) == (tagged.hasMatch() ? tagged.capturedEnd(0) : 0));
+    static const QRegularExpression generic =
+        ecma::regex(uR"(^(movie|film|video|main|feature|title\d*|vts \d+ \d+|cd ?\d|disc ?\d|part ?\d|\d{1,3})$)");
+    static const QRegularExpression seasonFolder = ecma::regex(uR"(^(season|series|s) ?\d+$)");
+    check(name_patterns::isGenericName(text) == generic.match(text).hasMatch());
+    check(name_patterns::isSeasonFolder(text) == seasonFolder.match(text).hasMatch());
+    static const QRegularExpression device = ecma::regex(
+        u"^(img|dsc[nf]?|mvi|vid|pxl|gopr|gh\\d\\d|gx\\d\\d|dji|mah|clip|mov|rec|untitled|video|movie)[ _-]?\\d{3,}"
+        u"|^\\d{8}[ _-]\\d{4,6}|^\\d{4}-\\d{2}-\\d{2}"
+        u"|^(screen recording|skarminspelning|bildschirmaufnahme|screencast|screenshot|whatsapp video|signal-)");
+    check(isDeviceName(text) == device.match(text).hasMatch());
 }
 
 } // namespace

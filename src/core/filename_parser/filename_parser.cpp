@@ -3,13 +3,14 @@
 #include "clock/clock.h"
 #include "filename_parser/ecma_regex.h"
 #include "filename_parser/id_tokens.h"
+#include "filename_parser/name_patterns.h"
 #include "filename_parser/title_text.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace vidarium {
 namespace {
@@ -17,114 +18,18 @@ namespace {
 using namespace filename_detail;
 using namespace Qt::Literals::StringLiterals;
 
-// The named patterns, built at first use and shared from then on.
-
-const std::array<QRegularExpression, 3> &seasonEpisode()
-{
-    static const std::array<QRegularExpression, 3> patterns{
-        ecma::regex(u"\\bs(\\d{1,2})[ ._-]?e(\\d{1,3})", true),
-        ecma::regex(u"\\b(\\d{1,2})x(\\d{1,3})\\b", true),
-        ecma::regex(u"\\bseason[ ._-]?(\\d{1,2})[ ._-]*episode[ ._-]?(\\d{1,3})", true),
-    };
-    return patterns;
-}
-
-const QRegularExpression &seasonOnly()
-{
-    static const QRegularExpression pattern = ecma::regex(u"\\b(?:s|season[ ._-]?)(\\d{1,2})\\b", true);
-    return pattern;
-}
-
-const QRegularExpression &genericName()
-{
-    static const QRegularExpression pattern =
-        ecma::regex(u"^(movie|film|video|main|feature|title\\d*|vts \\d+ \\d+|cd ?\\d|disc ?\\d|part ?\\d|\\d{1,3})$");
-    return pattern;
-}
-
-const QRegularExpression &leadingGroupTags()
-{
-    static const QRegularExpression pattern = ecma::regex(u"^(\\[[^\\]]*\\]\\s*)+");
-    return pattern;
-}
-
-const QRegularExpression &yearCandidates()
-{
-    static const QRegularExpression pattern = ecma::regex(u"\\b(19\\d{2}|20\\d{2})\\b");
-    return pattern;
-}
-
-const QRegularExpression &seasonFolder()
-{
-    static const QRegularExpression pattern = ecma::regex(u"^(season|series|s) ?\\d+$");
-    return pattern;
-}
-
 int number(QStringView digits)
 {
-    return digits.toInt(); // the patterns capture only 1 to 4 ASCII digits
+    int value = 0; // the patterns capture only 1 to 4 ASCII digits
+    for (const QChar digit : digits)
+        value = value * 10 + (digit.unicode() - u'0');
+    return value;
 }
 
-// Cheap tests of what a pattern needs before it can match at all: a text without it is never
-// handed to the pattern, whose every call costs more than the test.
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// An "s" or "S" right before a digit ("S01E02", "s2").
-bool hasSBeforeDigit(QStringView text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if ((text[i] == u's' || text[i] == u'S') && isAsciiDigit(text[i + 1]))
-            return true;
-    }
-    return false;
-}
-
-// A digit, "x" or "X", a digit ("1x02").
-bool hasDigitXDigit(QStringView text)
-{
-    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
-        if ((text[i] == u'x' || text[i] == u'X') && isAsciiDigit(text[i - 1]) && isAsciiDigit(text[i + 1]))
-            return true;
-    }
-    return false;
-}
-
-// "season" in any mix of ASCII cases, as the patterns read it.
-bool hasSeasonWord(QStringView text)
-{
-    static constexpr char16_t word[] = u"season";
-    for (qsizetype i = 0; i + 6 <= text.size(); ++i) {
-        qsizetype k = 0;
-        while (k < 6 && (text[i + k].unicode() | 0x20) == word[k])
-            ++k;
-        if (k == 6)
-            return true;
-    }
-    return false;
-}
-
-// The one needed of each season-and-episode pattern, in the same order.
-bool mayHoldSeasonEpisode(qsizetype pattern, QStringView text)
-{
-    switch (pattern) {
-        case 0: return hasSBeforeDigit(text);
-        case 1: return hasDigitXDigit(text);
-        default: return hasSeasonWord(text);
-    }
-}
-
-// "19" or "20" somewhere.
-bool mayHoldYear(QStringView text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if ((text[i] == u'1' && text[i + 1] == u'9') || (text[i] == u'2' && text[i + 1] == u'0'))
-            return true;
-    }
-    return false;
-}
+// The season-and-episode patterns, in the order they are tried.
+using MarkerScan = std::optional<name_patterns::NumberMatch> (*)(QStringView);
+constexpr std::array<MarkerScan, 3> seasonEpisode{
+    name_patterns::seasonEpisodeMarker, name_patterns::crossMarker, name_patterns::seasonEpisodeWords};
 
 ParsedName merged(const ParsedName &name, const ParsedName &folder)
 {
@@ -137,9 +42,18 @@ ParsedName merged(const ParsedName &name, const ParsedName &folder)
     return result;
 }
 
+// The comparison form of a title in `buffer`, without a QString.
+QStringView normalizedInto(const QString &title, title_text::TextBuffer &buffer)
+{
+    buffer.clear();
+    title_text::normalizeInto(title, buffer);
+    return {buffer.constData(), buffer.size()};
+}
+
 bool usableTitle(const ParsedName &name)
 {
-    return !name.title.isEmpty() && !isGenericName(normalizeTitle(name.title));
+    title_text::TextBuffer buffer;
+    return !name.title.isEmpty() && !name_patterns::isGenericName(normalizedInto(name.title, buffer));
 }
 
 } // namespace
@@ -151,15 +65,12 @@ std::optional<YearSplit> findYear(QStringView text)
     const int limit = clock::currentYear() + 1;
     // The last plausible year with some text before it.
     std::optional<YearSplit> found;
-    if (!mayHoldYear(text))
-        return found;
-    QRegularExpressionMatchIterator matches = yearCandidates().globalMatch(text);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        const int year = number(match.capturedView(1));
+    for (qsizetype at = name_patterns::nextYearCandidate(text, 0); at >= 0;
+         at = name_patterns::nextYearCandidate(text, at + 4)) {
+        const int year = number(text.sliced(at, 4));
         if (year > limit)
             continue;
-        const QStringView prefix = text.left(match.capturedStart(0));
+        const QStringView prefix = text.left(at);
         if (!ecma::trimmed(prefix).isEmpty())
             found = YearSplit{prefix, year};
     }
@@ -182,19 +93,12 @@ QString cleanTitle(QStringView text, bool stripJunk)
 
 bool isGenericName(const QString &normalizedTitle)
 {
-    // The pattern's words start with one of these; those without digits are at most 7 long.
-    if (normalizedTitle.isEmpty() || !QStringView(u"mfvtcdp0123456789").contains(normalizedTitle.front()))
-        return false;
-    if (normalizedTitle.size() > 7 && !std::any_of(normalizedTitle.begin(), normalizedTitle.end(), isAsciiDigit))
-        return false;
-    return genericName().match(normalizedTitle).hasMatch();
+    return name_patterns::isGenericName(normalizedTitle);
 }
 
 bool isSeasonFolder(const QString &normalizedTitle)
 {
-    if (!normalizedTitle.startsWith(u's') || !isAsciiDigit(normalizedTitle.back()))
-        return false;
-    return seasonFolder().match(normalizedTitle).hasMatch();
+    return name_patterns::isSeasonFolder(normalizedTitle);
 }
 
 } // namespace filename_detail
@@ -240,7 +144,9 @@ bool isVideoFile(QStringView path, PathStyle style)
 
 bool hasReleaseTokens(QStringView name)
 {
-    return title_text::firstReleaseToken(title_text::dotsToSpaces(name)) >= 0;
+    title_text::TextBuffer spaced;
+    title_text::dotsToSpacesInto(name, spaced);
+    return title_text::firstReleaseToken(QStringView(spaced.constData(), spaced.size())) >= 0;
 }
 
 QString normalizeTitle(QStringView text)
@@ -264,30 +170,25 @@ namespace {
 ParsedName parseNameWithoutIds(QStringView name)
 {
     // Group tags at the start ("[Group] [Other] ") say nothing about the title.
-    QStringView rest = name;
-    if (name.startsWith(u'[')) {
-        if (const QRegularExpressionMatch tags = leadingGroupTags().match(name); tags.hasMatch())
-            rest = name.mid(tags.capturedEnd(0));
-    }
-    QString s = title_text::dotsToSpaces(rest);
+    title_text::TextBuffer spaced;
+    title_text::dotsToSpacesInto(name.sliced(name_patterns::leadingGroupTagsEnd(name)), spaced);
+    QStringView s(spaced.constData(), spaced.size());
     if (title_text::firstReleaseToken(s) >= 0)
-        title_text::removeReleaseGroupSuffix(s);
+        s = s.first(title_text::releaseGroupSuffixStart(s));
 
     ParsedName parsed;
-    for (qsizetype at = 0; at < qsizetype(seasonEpisode().size()); ++at) {
-        if (!mayHoldSeasonEpisode(at, s))
+    for (const MarkerScan scan : seasonEpisode) {
+        const std::optional<name_patterns::NumberMatch> match = scan(s);
+        if (!match)
             continue;
-        const QRegularExpressionMatch match = seasonEpisode()[std::size_t(at)].match(s);
-        if (!match.hasMatch())
-            continue;
-        const QStringView prefix = QStringView(s).left(match.capturedStart(0));
+        const QStringView prefix = s.left(match->start);
         const std::optional<YearSplit> year = findYear(prefix);
         parsed.title = cleanTitle(year ? year->prefix : prefix);
         if (year)
             parsed.year = year->year;
         parsed.kind = MediaKind::series;
-        parsed.season = number(match.capturedView(1));
-        parsed.episode = number(match.capturedView(2));
+        parsed.season = number(match->first);
+        parsed.episode = number(match->second);
         return parsed;
     }
 
@@ -306,12 +207,11 @@ ParsedName parseNameWithoutIds(QStringView name)
         return parsed;
     }
 
-    if (const QRegularExpressionMatch season =
-            hasSBeforeDigit(s) || hasSeasonWord(s) ? seasonOnly().match(s) : QRegularExpressionMatch();
-        season.hasMatch() && season.capturedStart(0) > 0) {
-        parsed.title = cleanTitle(QStringView(s).left(season.capturedStart(0)), true);
+    if (const std::optional<name_patterns::NumberMatch> season = name_patterns::seasonOnly(s);
+        season && season->start > 0) {
+        parsed.title = cleanTitle(s.left(season->start), true);
         parsed.kind = MediaKind::series;
-        parsed.season = number(season.capturedView(1));
+        parsed.season = number(season->first);
         return parsed;
     }
 
@@ -332,8 +232,9 @@ ParsedName parseFileName(QStringView path, PathStyle style)
         const ParsedName folder = parseName(folders[at]);
         if (folder.title.isEmpty())
             continue;
-        const QString normalized = normalizeTitle(folder.title);
-        if (isGenericName(normalized) || isSeasonFolder(normalized))
+        title_text::TextBuffer buffer;
+        const QStringView normalized = normalizedInto(folder.title, buffer);
+        if (name_patterns::isGenericName(normalized) || name_patterns::isSeasonFolder(normalized))
             continue; // a "Season 2" folder gives nothing, not even its number
         return merged(name, folder);
     }
@@ -342,10 +243,20 @@ ParsedName parseFileName(QStringView path, PathStyle style)
 
 QString ParsedName::queryKey() const
 {
-    QString key = kindName(kind) + u'|' + normalizeTitle(title) + u'|';
-    if (kind == MediaKind::movie && year)
-        key += QString::number(*year);
-    return key;
+    // Built in one buffer: each piece appended to a QString is a call and may be a reallocation.
+    title_text::TextBuffer key;
+    const QString kindText = kindName(kind);
+    key.append(reinterpret_cast<const char16_t *>(kindText.constData()), kindText.size());
+    key.append(u'|');
+    title_text::normalizeInto(title, key);
+    key.append(u'|');
+    if (kind == MediaKind::movie && year) {
+        char digits[12];
+        const auto written = std::to_chars(digits, digits + sizeof digits, *year);
+        for (const char *d = digits; d < written.ptr; ++d)
+            key.append(static_cast<char16_t>(*d));
+    }
+    return QString(reinterpret_cast<const QChar *>(key.constData()), key.size());
 }
 
 QString ParsedName::toString() const

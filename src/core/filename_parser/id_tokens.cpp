@@ -44,6 +44,9 @@ bool allDigits(QStringView text)
 // The service a token's inside names and where its value starts, or nothing.
 std::optional<std::pair<Service, qsizetype>> serviceOf(QStringView inside)
 {
+    // Every key starts with "i" or "t" and is four letters at least; most brackets hold a year.
+    if (inside.size() < 5 || ((inside[0].unicode() | 0x20) != u'i' && (inside[0].unicode() | 0x20) != u't'))
+        return std::nullopt;
     for (const Key &key : keys) {
         if (inside.size() > key.word.size() && inside.first(key.word.size()).compare(key.word, Qt::CaseInsensitive) == 0
             && (inside[key.word.size()] == u'-' || inside[key.word.size()] == u'='))
@@ -88,11 +91,17 @@ std::optional<IdTokens> takeIdTokens(QStringView name)
     std::array<QString, 4> found;
     std::array<bool, 4> conflicting{};
     qsizetype copied = 0;
+    // The first closing bracket of each kind after the last search, or -1 when there is none: a
+    // run of openings without one would otherwise search to the end once each.
+    std::array<qsizetype, 3> nextClosing{0, 0, 0};
     for (qsizetype open = 0; open < name.size(); ++open) {
         const QChar c = name[open];
         if (c != u'[' && c != u'(' && c != u'{')
             continue;
-        const qsizetype close = name.indexOf(closingOf(c), open + 1);
+        const std::size_t kind = c == u'[' ? 0 : c == u'(' ? 1 : 2;
+        if (nextClosing[kind] >= 0 && nextClosing[kind] <= open)
+            nextClosing[kind] = name.indexOf(closingOf(c), open + 1);
+        const qsizetype close = nextClosing[kind];
         if (close < 0)
             continue;
         const QStringView inside = name.sliced(open + 1, close - open - 1);

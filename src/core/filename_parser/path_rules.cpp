@@ -28,7 +28,7 @@ qsizetype rootLength(QStringView path, PathStyle style)
     // A drive, with its separator when there is one.
     if (n >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 128)
         return n >= 3 && isSeparator(path[2], style) ? 3 : 2;
-    return isSeparator(path[0], style) ? 1 : 0;
+    return n > 0 && isSeparator(path[0], style) ? 1 : 0;
 }
 
 } // namespace
@@ -63,19 +63,33 @@ QStringView baseName(QStringView path, PathStyle style)
     return path.mid(start, end - start);
 }
 
+namespace {
+
+// Where the extension of a base name starts, or its size when it has none.
+qsizetype extensionStart(QStringView base)
+{
+    for (qsizetype at = base.size() - 1; at > 0; --at) {
+        if (base[at] == u'.')
+            return at;
+    }
+    return base.size();
+}
+
+} // namespace
+
 QStringView extension(QStringView path, PathStyle style)
 {
     const QStringView base = baseName(path, style);
-    const qsizetype dot = base.lastIndexOf(u'.');
-    if (dot <= 0)
-        return {};
-    return base.mid(dot);
+    return base.sliced(extensionStart(base));
 }
 
 QStringView stem(QStringView path, PathStyle style)
 {
+    // The extension taken off is the base name's own read as a path: by Windows rules a base name
+    // "C:.mkv" is the drive C: and ".mkv", which has none.
     const QStringView base = baseName(path, style);
-    return base.chopped(extension(base, style).size());
+    const QStringView rest = base.sliced(rootLength(base, style));
+    return base.chopped(rest.size() - extensionStart(rest));
 }
 
 QVarLengthArray<QStringView, 16> folderNameViews(QStringView path, PathStyle style)

@@ -30,7 +30,7 @@ bool isLineTerminator(QChar c)
 }
 
 // The ASCII form of the accented lower-case letters that fold, or nothing.
-const char *folded(char16_t c)
+const char *foldedLetter(char16_t c)
 {
     switch (c) {
         case u'à':
@@ -66,18 +66,6 @@ const char *folded(char16_t c)
         default: return nullptr;
     }
 }
-
-// A text built a character at a time: appending to a QString is a call per character.
-class Builder {
-public:
-    explicit Builder(qsizetype expected) { m_chars.reserve(expected); }
-    void add(char16_t c) { m_chars.append(c); }
-    bool isEmpty() const { return m_chars.isEmpty(); }
-    QString text() const { return QString(reinterpret_cast<const QChar *>(m_chars.constData()), m_chars.size()); }
-
-private:
-    QVarLengthArray<char16_t, 256> m_chars;
-};
 
 constexpr QStringView tokenList[] = {u"2160p", u"1080p", u"1080i", u"720p", u"576p", u"480p", u"4k", u"uhd", u"hdr",
     u"hdr10", u"dv", u"dolby", u"vision", u"bluray", u"blu ray", u"bdrip", u"brrip", u"bdremux", u"remux", u"web",
@@ -145,45 +133,65 @@ qsizetype firstReleaseToken(QStringView text)
     return -1;
 }
 
-QString dotsToSpaces(QStringView text)
+void dotsToSpacesInto(QStringView text, TextBuffer &out)
 {
-    Builder out(text.size());
+    const qsizetype kept = out.size();
+    out.resize(kept + text.size()); // never longer
+    char16_t *const begin = out.data() + kept;
+    char16_t *end = begin;
     bool inRun = false;
     for (const QChar c : text) {
         if (c == u'.' || c == u'_') {
             if (!inRun)
-                out.add(u' ');
+                *end++ = u' ';
             inRun = true;
         } else {
-            out.add(c.unicode());
+            *end++ = c.unicode();
             inRun = false;
         }
     }
-    return out.text();
+    out.resize(kept + (end - begin));
 }
 
-void removeReleaseGroupSuffix(QString &text)
+QString dotsToSpaces(QStringView text)
+{
+    TextBuffer out;
+    dotsToSpacesInto(text, out);
+    return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
+}
+
+qsizetype releaseGroupSuffixStart(QStringView text)
 {
     // Only the last dash can be followed by nothing but letters and digits up to the end.
     const qsizetype dash = text.lastIndexOf(u'-');
     if (dash < 0 || dash + 1 == text.size())
-        return;
+        return text.size();
     for (qsizetype i = dash + 1; i < text.size(); ++i) {
         const QChar c = text[i];
         const bool alnum = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || isDigit(c);
         if (!alnum)
-            return;
+            return text.size();
     }
-    text.truncate(dash);
+    return dash;
+}
+
+void removeReleaseGroupSuffix(QString &text)
+{
+    text.truncate(releaseGroupSuffixStart(text));
 }
 
 QString replaceBracketGroups(QStringView text)
 {
+    qsizetype open = 0;
+    while (open < text.size() && !isOpening(text[open]))
+        ++open;
+    if (open == text.size())
+        return text.toString(); // the usual case: one copy, no appends
     QString out;
     out.reserve(text.size());
     qsizetype i = 0;
     while (i < text.size()) {
-        qsizetype open = i;
+        open = i;
         while (open < text.size() && !isOpening(text[open]))
             ++open;
         qsizetype close = open + 1;
@@ -225,19 +233,22 @@ void removeTrailingDash(QString &text)
 
 void collapseSpaces(QString &text)
 {
-    Builder out(text.size());
+    // In place: the text only ever shrinks, so what is written never overtakes what is read.
+    QChar *const out = text.data();
+    qsizetype written = 0;
     bool pending = false;
-    for (const QChar c : std::as_const(text)) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = out[i];
         if (ecma::isSpace(c)) {
             pending = true;
             continue;
         }
-        if (pending && !out.isEmpty())
-            out.add(u' ');
+        if (pending && written > 0)
+            out[written++] = u' ';
         pending = false;
-        out.add(c.unicode());
+        out[written++] = c;
     }
-    text = out.text();
+    text.truncate(written);
 }
 
 void removeTrailingSeparators(QString &text)
@@ -252,31 +263,57 @@ void removeTrailingSeparators(QString &text)
     text.truncate(end);
 }
 
-QString normalize(QStringView text)
+void normalizeInto(QStringView text, TextBuffer &out)
 {
-    Builder out(text.size());
+    // What each ASCII character becomes: itself lower-cased, a separator (0), or nothing (1, the
+    // apostrophe); "&" is read as a word of its own.
+    static constexpr auto ascii = [] {
+        std::array<char16_t, 128> table{};
+        for (char16_t c = u'a'; c <= u'z'; ++c)
+            table[c] = c;
+        for (char16_t c = u'A'; c <= u'Z'; ++c)
+            table[c] = char16_t(c + 32);
+        for (char16_t c = u'0'; c <= u'9'; ++c)
+            table[c] = c;
+        table[u'\''] = 1;
+        table[u'&'] = u'&';
+        return table;
+    }();
+    // Written through a pointer: no character becomes more than four (" and" for "&").
+    const qsizetype kept = out.size();
+    out.resize(kept + 4 * text.size());
+    char16_t *const start = out.data() + kept;
+    char16_t *end = start;
     bool pending = false; // a separator is owed before the next letter or digit
     const auto append = [&](char16_t c) {
-        if (pending && !out.isEmpty())
-            out.add(u' ');
+        if (pending && end != start)
+            *end++ = u' ';
         pending = false;
-        out.add(c);
+        *end++ = c;
     };
-    // One lower-cased character: kept, folded, dropped (apostrophes) or a separator.
+    const auto appendAnd = [&] {
+        pending = true;
+        append(u'a');
+        *end++ = u'n';
+        *end++ = u'd';
+        pending = true;
+    };
+    // One lower-cased character outside ASCII: folded, dropped (the typographic apostrophe) or a
+    // separator.
     const auto take = [&](char32_t c) {
-        if ((c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9')) {
-            append(static_cast<char16_t>(c));
-        } else if (c == U'&') {
-            pending = true;
-            append(u'a');
-            append(u'n');
-            append(u'd');
-            pending = true;
-        } else if (c == U'\'' || c == U'\u2019') {
+        if (c < 0x80) {
+            const char16_t to = ascii[c];
+            if (to == u'&')
+                appendAnd();
+            else if (to > 1)
+                append(to);
+            else if (to == 0)
+                pending = true;
+        } else if (c == U'\u2019') {
             // removed, without leaving a gap
-        } else if (const char *ascii = c < 0x10000 ? folded(static_cast<char16_t>(c)) : nullptr) {
-            for (; *ascii; ++ascii)
-                append(static_cast<char16_t>(*ascii));
+        } else if (const char *folded = c < 0x10000 ? foldedLetter(static_cast<char16_t>(c)) : nullptr) {
+            for (; *folded; ++folded)
+                append(static_cast<char16_t>(*folded));
         } else {
             pending = true;
         }
@@ -284,7 +321,12 @@ QString normalize(QStringView text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u < 0x80) {
-            take(u >= u'A' && u <= u'Z' ? char32_t(u + 32) : char32_t(u));
+            const char16_t to = ascii[u];
+            if (to > 1 && to != u'&') {
+                append(to);
+                continue;
+            }
+            take(u);
             continue;
         }
         char32_t c = u;
@@ -298,7 +340,14 @@ QString normalize(QStringView text)
         }
         take(QChar::toLower(c));
     }
-    return out.text();
+    out.resize(kept + (end - start));
+}
+
+QString normalize(QStringView text)
+{
+    TextBuffer out;
+    normalizeInto(text, out);
+    return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
 }
 
 std::optional<BracketEpisode> bracketGroupEpisode(QStringView s)

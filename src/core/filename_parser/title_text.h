@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <optional>
 #include <span>
@@ -11,11 +12,18 @@
 // several of those patterns backtrack quadratically on long runs of blanks or brackets.
 namespace vidarium::title_text {
 
+// A text built in place, without a QString.
+using TextBuffer = QVarLengthArray<char16_t, 256>;
+
 // "[._]+" replaced by " ".
 QString dotsToSpaces(QStringView text);
+// The same, appended to `out`.
+void dotsToSpacesInto(QStringView text, TextBuffer &out);
 
 // "-[A-Za-z0-9]+$" removed (a release group at the end: "x264-GROUP").
 void removeReleaseGroupSuffix(QString &text);
+// Where that suffix starts; the size of the text when it has none.
+qsizetype releaseGroupSuffixStart(QStringView text);
 
 // "[\[\(\{][^\]\)\}]*[\]\)\}]" replaced by " ".
 QString replaceBracketGroups(QStringView text);
@@ -36,6 +44,8 @@ void removeTrailingSeparators(QString &text);
 // dropped, every other run of characters outside a-z and 0-9 made one space, trimmed. One pass,
 // without lower-casing the whole text first.
 QString normalize(QStringView text);
+// The same, appended to `out` as a text of its own (no blank joins it to what `out` holds).
+void normalizeInto(QStringView text, TextBuffer &out);
 
 // The release tokens (resolution, source, codec, audio, edition, service tags): lower-case ASCII
 // letters and digits, some of them two words with one space between.

@@ -1,151 +1,182 @@
 #include "media_filter/media_filter.h"
 
-#include "filename_parser/ecma_regex.h"
 #include "filename_parser/filename_parser.h"
+#include "filename_parser/title_text.h"
+#include "media_filter/device_name.h"
 
-#include <QSet>
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 namespace vidarium {
 namespace {
 
-using namespace Qt::Literals::StringLiterals;
-
-const QRegularExpression &deviceName()
+// The words looked at are runs of ASCII letters and digits, in lower case once normalised but
+// also straight from a plain name: setting bit 0x20 lower-cases those letters and keeps digits.
+bool sameWord(QStringView lowerCase, QStringView word)
 {
-    static const QRegularExpression pattern = ecma::regex(
-        u"^(img|dsc[nf]?|mvi|vid|pxl|gopr|gh\\d\\d|gx\\d\\d|dji|mah|clip|mov|rec|untitled|video|movie)[ _-]?\\d{3,}"
-        u"|^\\d{8}[ _-]\\d{4,6}|^\\d{4}-\\d{2}-\\d{2}"
-        u"|^(screen recording|skarminspelning|bildschirmaufnahme|screencast|screenshot|whatsapp video|signal-)");
-    return pattern;
-}
-
-// What the device-name pattern needs before it can match: a leading s, b or w (the phrases), or a
-// leading letter of a camera prefix or a digit with a digit somewhere (the numbered forms). ASCII
-// letters in either case, since the stem is matched lower-cased; anything else goes to the pattern.
-bool mayBeDeviceName(QStringView text)
-{
-    if (text.isEmpty())
+    if (lowerCase.size() != word.size())
         return false;
-    const char16_t first = text.front().unicode();
-    if (first >= 0x80)
-        return true;
-    const char16_t c = first >= u'A' && first <= u'Z' ? char16_t(first + 32) : first;
-    if (c == u's' || c == u'b' || c == u'w')
-        return true;
-    if (!QStringView(u"idmvpgcru0123456789").contains(QChar(c)))
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if ((word[i].unicode() | 0x20) != lowerCase[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+bool isWordChar(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// A word list by first letter, so that a word is compared with only the few that could be it.
+template <std::size_t N>
+class WordList {
+public:
+    constexpr explicit WordList(const std::array<QStringView, N> &words)
+    {
+        for (const QStringView word : words) {
+            const std::size_t slot = word.front().unicode() - u'a';
+            m_byFirst[slot][m_count[slot]++] = word;
+            m_lengths[slot] |= 1U << word.size();
+        }
+    }
+    bool contains(QStringView word) const
+    {
+        const char16_t first = word.isEmpty() ? 0 : char16_t(word.front().unicode() | 0x20);
+        if (first < u'a' || first > u'z')
+            return false;
+        const std::size_t slot = first - u'a';
+        if (word.size() >= 32 || !(m_lengths[slot] & (1U << word.size())))
+            return false;
+        for (std::size_t i = 0; i < m_count[slot]; ++i) {
+            if (sameWord(m_byFirst[slot][i], word))
+                return true;
+        }
         return false;
-    return std::any_of(text.begin(), text.end(), [](QChar d) { return d >= u'0' && d <= u'9'; });
-}
+    }
 
-const QSet<QStringView> &learningWords()
-{
-    static const QSet<QStringView> words{
-        u"tutorial",
-        u"tutorials",
-        u"lesson",
-        u"lessons",
-        u"lecture",
-        u"lectures",
-        u"course",
-        u"courses",
-        u"webinar",
-        u"webinars",
-        u"udemy",
-        u"coursera",
-        u"skillshare",
-        u"pluralsight",
-        u"egghead",
-        u"screencast",
-        u"screencasts",
-        u"gameplay",
-        u"vlog",
-        u"dcim",
-        u"imovie",
-        u"whatsapp",
-        u"obs",
-        u"camtasia",
-        u"loom",
-    };
-    return words;
-}
+private:
+    std::array<std::array<QStringView, 6>, 26> m_byFirst{};
+    std::array<std::size_t, 26> m_count{};
+    std::array<quint32, 26> m_lengths{}; // bit n: a word of n letters
+};
 
-const QSet<QStringView> &eventWords()
-{
-    static const QSet<QStringView> words{
-        u"wedding",
-        u"birthday",
-        u"vacation",
-        u"meeting",
-        u"recording",
-        u"presentation",
-        u"demo",
-        u"zoom",
-        u"teams",
-        u"interview",
-        u"module",
-        u"chapter",
-        u"workshop",
-        u"training",
-    };
-    return words;
-}
+constexpr WordList learningWords{std::array<QStringView, 25>{
+    u"tutorial",
+    u"tutorials",
+    u"lesson",
+    u"lessons",
+    u"lecture",
+    u"lectures",
+    u"course",
+    u"courses",
+    u"webinar",
+    u"webinars",
+    u"udemy",
+    u"coursera",
+    u"skillshare",
+    u"pluralsight",
+    u"egghead",
+    u"screencast",
+    u"screencasts",
+    u"gameplay",
+    u"vlog",
+    u"dcim",
+    u"imovie",
+    u"whatsapp",
+    u"obs",
+    u"camtasia",
+    u"loom",
+}};
 
-// The personal phrases, word by word.
-const std::vector<std::vector<QStringView>> &personalPhrases()
-{
-    static const std::vector<std::vector<QStringView>> phrases{
-        {u"camera", u"roll"},
-        {u"camera", u"uploads"},
-        {u"screen", u"recording"},
-        {u"screen", u"recordings"},
-        {u"final", u"cut"},
-        {u"linkedin", u"learning"},
-        {u"how", u"to"},
-        {u"iphone", u"videos"},
-        {u"phone", u"videos"},
-        {u"home", u"video"},
-        {u"home", u"videos"},
-    };
-    return phrases;
-}
+constexpr WordList eventWords{std::array<QStringView, 14>{
+    u"wedding",
+    u"birthday",
+    u"vacation",
+    u"meeting",
+    u"recording",
+    u"presentation",
+    u"demo",
+    u"zoom",
+    u"teams",
+    u"interview",
+    u"module",
+    u"chapter",
+    u"workshop",
+    u"training",
+}};
 
-// The words of a normalised text, which holds single blanks only.
-QVarLengthArray<QStringView, 16> wordsOf(QStringView normalized)
+// The personal phrases, two words each.
+constexpr std::array<std::pair<QStringView, QStringView>, 11> personalPhrases{{
+    {u"camera", u"roll"},
+    {u"camera", u"uploads"},
+    {u"screen", u"recording"},
+    {u"screen", u"recordings"},
+    {u"final", u"cut"},
+    {u"linkedin", u"learning"},
+    {u"how", u"to"},
+    {u"iphone", u"videos"},
+    {u"phone", u"videos"},
+    {u"home", u"video"},
+    {u"home", u"videos"},
+}};
+
+// Their first words, to pass over most words at once.
+constexpr WordList phraseStarts{
+    std::array<QStringView, 8>{u"camera", u"screen", u"final", u"linkedin", u"how", u"iphone", u"phone", u"home"}};
+
+// Calls `visit` with each run of letters and digits until it answers true.
+template <typename Visit>
+bool anyWord(QStringView text, Visit visit)
 {
-    QVarLengthArray<QStringView, 16> words;
     qsizetype start = 0;
-    for (qsizetype at = 0; at <= normalized.size(); ++at) {
-        if (at == normalized.size() || normalized[at] == u' ') {
-            if (at > start)
-                words.append(normalized.mid(start, at - start));
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        if (at == text.size() || !isWordChar(text[at])) {
+            if (at > start && visit(text.sliced(start, at - start)))
+                return true;
             start = at + 1;
         }
     }
-    return words;
-}
-
-bool hasWordIn(const QVarLengthArray<QStringView, 16> &words, const QSet<QStringView> &list)
-{
-    return std::any_of(words.begin(), words.end(), [&](QStringView word) { return list.contains(word); });
-}
-
-// A learning or recording word, or a personal phrase as whole words.
-bool speaksOfLearningOrRecording(QStringView normalized)
-{
-    const auto words = wordsOf(normalized);
-    if (hasWordIn(words, learningWords()))
-        return true;
-    for (const auto &phrase : personalPhrases()) {
-        for (qsizetype start = 0; start + static_cast<qsizetype>(phrase.size()) <= words.size(); ++start) {
-            if (std::equal(phrase.begin(), phrase.end(), words.begin() + start))
-                return true;
-        }
-    }
     return false;
+}
+
+// Whether the words of a name are its normalised words as they stand, but for case: nothing in it
+// folds, joins two runs (an apostrophe) or adds a word ("&").
+bool isPlainName(QStringView name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c < u'\x80' && c != u'\'' && c != u'&'; });
+}
+
+// A learning or recording word, or a personal phrase as whole words, in a normalised or a plain name.
+bool speaksOfLearningOrRecording(QStringView name)
+{
+    QStringView previous;
+    return anyWord(name, [&](QStringView word) {
+        if (learningWords.contains(word))
+            return true;
+        const bool phrase = phraseStarts.contains(previous)
+            && std::any_of(personalPhrases.begin(), personalPhrases.end(),
+                [&](const auto &pair) { return sameWord(pair.second, word) && sameWord(pair.first, previous); });
+        previous = word;
+        return phrase;
+    });
+}
+
+// The lower-cased stem, as far as the device names reach: ASCII letters lowered in place, anything
+// else by full Unicode lower-casing (which may change the length).
+bool stemIsDeviceName(QStringView stem)
+{
+    const QStringView head = stem.first(std::min(stem.size(), deviceNameReach));
+    std::array<char16_t, deviceNameReach> lowered{};
+    for (qsizetype i = 0; i < head.size(); ++i) {
+        const char16_t c = head[i].unicode();
+        if (c >= 0x80)
+            return isDeviceName(stem.toString().toLower());
+        lowered[std::size_t(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    }
+    return isDeviceName(QStringView(lowered.data(), head.size()));
 }
 
 } // namespace
@@ -153,14 +184,23 @@ bool speaksOfLearningOrRecording(QStringView normalized)
 bool looksPersonal(QStringView path, PathStyle style)
 {
     const QStringView stemText = stem(path, style);
-    const QString norm = normalizeTitle(stemText);
+    title_text::TextBuffer normalized;
+    title_text::normalizeInto(stemText, normalized);
+    const QStringView norm(normalized.constData(), normalized.size());
     // The folded form catches names with accents, such as "Skärminspelning".
-    if ((mayBeDeviceName(stemText) && deviceName().match(stemText.toString().toLower()).hasMatch())
-        || (mayBeDeviceName(norm) && deviceName().match(norm).hasMatch()))
+    if (stemIsDeviceName(stemText) || isDeviceName(norm))
         return true;
 
-    for (const QStringView folder : folderNameViews(path, style)) {
-        if (speaksOfLearningOrRecording(normalizeTitle(folder)))
+    title_text::TextBuffer folder;
+    for (const QStringView name : folderNameViews(path, style)) {
+        if (isPlainName(name)) {
+            if (speaksOfLearningOrRecording(name))
+                return true;
+            continue;
+        }
+        folder.clear();
+        title_text::normalizeInto(name, folder);
+        if (speaksOfLearningOrRecording(QStringView(folder.constData(), folder.size())))
             return true;
     }
     if (speaksOfLearningOrRecording(norm))
@@ -168,7 +208,8 @@ bool looksPersonal(QStringView path, PathStyle style)
 
     // Event words count only against no evidence of a real release (release tokens, an episode
     // number); the cheap test goes first.
-    return hasWordIn(wordsOf(norm), eventWords()) && !hasReleaseTokens(stemText) && !parseFileName(path, style).episode;
+    return anyWord(norm, [](QStringView word) { return eventWords.contains(word); }) && !hasReleaseTokens(stemText)
+        && !parseFileName(path, style).episode;
 }
 
 bool isConfidentMatch(QStringView path, const ParsedName &parsed, double score, PathStyle style)

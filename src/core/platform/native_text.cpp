@@ -1,6 +1,6 @@
 #include "platform/native_text.h"
 
-#include <QVarLengthArray>
+#include <cstring>
 
 namespace vidarium::platform {
 namespace {
@@ -47,37 +47,63 @@ int sequenceAt(QByteArrayView bytes, qsizetype at, char32_t &code)
 
 enum class Invalid { fail, replace, escape };
 
+// Where the first byte outside ASCII is, or the size: eight bytes a step.
+qsizetype asciiPrefix(QByteArrayView bytes)
+{
+    qsizetype at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80)
+        ++at;
+    return at;
+}
+
 std::optional<QString> decode(QByteArrayView bytes, Invalid invalid)
 {
-    // Built in a plain buffer: appending to a QString is a call per character.
-    QVarLengthArray<char16_t, 512> text;
-    text.reserve(bytes.size());
-    for (qsizetype at = 0; at < bytes.size();) {
+    // Most names are ASCII through and through: Qt widens those many bytes at a time.
+    const qsizetype ascii = asciiPrefix(bytes);
+    if (ascii == bytes.size()) // (no bytes give an empty text, never a null one)
+        return QString::fromLatin1(bytes.isNull() ? QByteArrayView("", 0) : bytes);
+    // Written through a pointer: a sequence never gives more UTF-16 units than it has bytes, an
+    // escaped byte four.
+    QString text(bytes.size() * (invalid == Invalid::escape ? 4 : 1), Qt::Uninitialized);
+    auto *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = begin;
+    for (qsizetype i = 0; i < ascii; ++i)
+        *out++ = static_cast<unsigned char>(bytes[i]);
+    for (qsizetype at = ascii; at < bytes.size();) {
         char32_t code = 0;
         if (const int length = sequenceAt(bytes, at, code)) {
             if (code < 0x10000) {
-                text.append(static_cast<char16_t>(code));
+                *out++ = static_cast<char16_t>(code);
             } else {
-                text.append(QChar::highSurrogate(code));
-                text.append(QChar::lowSurrogate(code));
+                *out++ = QChar::highSurrogate(code);
+                *out++ = QChar::lowSurrogate(code);
             }
             at += length;
             continue;
         }
         switch (invalid) {
             case Invalid::fail: return std::nullopt;
-            case Invalid::replace: text.append(QChar::ReplacementCharacter); break;
+            case Invalid::replace: *out++ = QChar::ReplacementCharacter; break;
             case Invalid::escape: {
                 static constexpr char16_t digits[] = u"0123456789ABCDEF";
                 const auto bad = static_cast<unsigned char>(bytes[at]);
-                const char16_t escape[] = {u'\\', u'x', digits[bad >> 4], digits[bad & 0x0F]};
-                text.append(escape, 4);
+                *out++ = u'\\';
+                *out++ = u'x';
+                *out++ = digits[bad >> 4];
+                *out++ = digits[bad & 0x0F];
                 break;
             }
         }
         ++at;
     }
-    return QString(reinterpret_cast<const QChar *>(text.constData()), text.size());
+    text.truncate(out - begin);
+    return text;
 }
 
 } // namespace

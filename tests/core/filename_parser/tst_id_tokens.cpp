@@ -31,6 +31,8 @@ private slots:
                                      << 0ll << none;
         QTest::newRow("tvdb in parentheses")
             << u"Lost (tvdb-73739)"_s << u"Lost  "_s << QString() << 0ll << 73739ll << 0ll << none;
+        QTest::newRow("the innermost of several openings")
+            << u"A ((tvdb-7) [x"_s << u"A (  [x"_s << QString() << 0ll << 7ll << 0ll << none;
         QTest::newRow("tvmaze") << u"Lost [tvmazeid-123]"_s << u"Lost  "_s << QString() << 0ll << 0ll << 123ll << none;
         QTest::newRow("several services") << u"Lost [imdb-tt0411008][tvdb-73739]"_s << u"Lost   "_s << u"tt0411008"_s
                                           << 0ll << 73739ll << 0ll << none;

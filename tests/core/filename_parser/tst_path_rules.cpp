@@ -29,6 +29,8 @@ private slots:
                                << QStringList{uR"(\\nas\media)"_s, u"Movies"_s};
         QTest::newRow("doubled separators")
             << win << uR"(D:\Movies\\\x.mkv)"_s << u"x"_s << u".mkv"_s << QStringList{uR"(D:\)"_s, u"Movies"_s};
+        QTest::newRow("base name that reads as a drive keeps its extension in the stem")
+            << win << uR"(D:\x\C:.mkv)"_s << u"C:.mkv"_s << u".mkv"_s << QStringList{uR"(D:\)"_s, u"x"_s};
         QTest::newRow("backslash is a character on posix")
             << posix << uR"(/m/a\b.mkv)"_s << uR"(a\b)"_s << u".mkv"_s << QStringList{u"/"_s, u"m"_s};
         QTest::newRow("posix") << posix << u"/home/me/Movies/x.y.mp4"_s << u"x.y"_s << u".mp4"_s

@@ -1,7 +1,11 @@
 #include "clock/clock.h"
+#include "filename_parser/ecma_regex.h"
 #include "filename_parser/filename_parser.h"
+#include "media_filter/device_name.h"
 #include "media_filter/media_filter.h"
 #include "support/test_main.h"
+
+#include <QRandomGenerator>
 
 using namespace vidarium;
 using namespace Qt::Literals::StringLiterals;
@@ -33,6 +37,17 @@ private slots:
         QTest::newRow("phrase needs whole words") << uR"(D:\Movies\Showhow to.mkv)"_s << false;
         QTest::newRow("learning words beat release tokens") << uR"(D:\Udemy\Python.1080p.WEB.mkv)"_s << true;
         QTest::newRow("screen recording prefix") << uR"(D:\Videos\Screen Recording 2024-05-01 at 10.00.mov)"_s << true;
+        // Folder words are those of the normalised name: an apostrophe joins, "&" is a word, letters fold.
+        QTest::newRow("apostrophe joins a folder word") << uR"(D:\Vlog's Best\Home Alone 1990.mkv)"_s << false;
+        QTest::newRow("ampersand parts a folder phrase") << uR"(D:\How&To\Home Alone 1990.mkv)"_s << false;
+        QTest::newRow("folded folder word") << uR"(D:\Lecturés\Home Alone 1990.mkv)"_s << true;
+        QTest::newRow("folder phrase in capitals") << uR"(D:\HOME_VIDEOS\Home Alone 1990.mkv)"_s << true;
+        // The stem is lower-cased as it stands, not folded: its dashes count.
+        QTest::newRow("messenger prefix with its dash") << uR"(D:\x\SIGNAL-2023-01-01-123456.mp4)"_s << true;
+        QTest::newRow("ISO date before a letter outside ASCII") << uR"(D:\x\2023-01-01 Ärger am Strand.mp4)"_s << true;
+        QTest::newRow("ISO date before a late letter outside ASCII")
+            << uR"(D:\x\2023-01-01 at the lake in the evening, Åre.mp4)"_s << true;
+        QTest::newRow("dotted capital I lower-cases to two characters") << uR"(D:\x\İMG_1234.mp4)"_s << false;
     }
 
     void looksPersonal()
@@ -41,6 +56,27 @@ private slots:
         QFETCH(bool, personal);
         const clock::ScopedYear pinned(2025);
         QCOMPARE(vidarium::looksPersonal(path, PathStyle::windows), personal);
+    }
+
+    void deviceNameAgreesWithItsPattern()
+    {
+        const QRegularExpression pattern = ecma::regex(
+            u"^(img|dsc[nf]?|mvi|vid|pxl|gopr|gh\\d\\d|gx\\d\\d|dji|mah|clip|mov|rec|untitled|video|movie)[ _-]?\\d{3,}"
+            u"|^\\d{8}[ _-]\\d{4,6}|^\\d{4}-\\d{2}-\\d{2}"
+            u"|^(screen recording|skarminspelning|bildschirmaufnahme|screencast|screenshot|whatsapp video|signal-)"_s);
+        static const QStringList pieces = {u"img"_s, u"dsc"_s, u"n"_s, u"f"_s, u"mvi"_s, u"vid"_s, u"eo"_s, u"movie"_s,
+            u"mov"_s, u"gh"_s, u"gx"_s, u"gopr"_s, u"untitled"_s, u"1"_s, u"01"_s, u"123"_s, u"2023"_s, u"20230101"_s,
+            u" "_s, u"_"_s, u"-"_s, u"screen"_s, u" recording"_s, u"signal"_s, u"whatsapp video"_s, u"screencast"_s,
+            u"IMG"_s, u"é"_s, u"x"_s};
+        QRandomGenerator random(1234);
+        for (int round = 0; round < 60000; ++round) {
+            QString text;
+            for (int i = 0, n = static_cast<int>(random.bounded(7)); i < n; ++i)
+                text += pieces.at(random.bounded(pieces.size()));
+            QVERIFY2(isDeviceName(text) == pattern.match(text).hasMatch(), qPrintable(text));
+            // Nothing past the reach decides.
+            QCOMPARE(isDeviceName(QStringView(text).first(std::min(text.size(), deviceNameReach))), isDeviceName(text));
+        }
     }
 
     void isConfidentMatch_data()
