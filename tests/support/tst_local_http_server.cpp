@@ -310,6 +310,8 @@ private slots:
         QTest::newRow("client asks to close") << QByteArray("close") << QByteArray("close") << false;
     }
 
+    // On a socket of its own: a client's connection pool may open a second connection by itself
+    // whenever the first one is not free yet, which says nothing about the server.
     void keepsConnectionsAlive()
     {
         QFETCH(QByteArray, clientConnection);
@@ -317,19 +319,33 @@ private slots:
         QFETCH(bool, sameConnection);
         LocalHttpServer server;
         server.setFallback(ScriptedResponse::json("{}"));
-        QNetworkAccessManager manager; // no connection left over from other tests
-        manager.setProxy(QNetworkProxy::NoProxy);
-        Headers headers;
-        if (!clientConnection.isEmpty())
-            headers.emplaceBack("Connection", clientConnection);
-        for (const QString &path : {u"/a"_s, u"/b"_s}) {
-            const Answer answer = get(manager, server.url(path), headers);
-            QCOMPARE(answer.status, 200);
-            QCOMPARE(answer.connection, answered);
+        QTcpSocket socket;
+        QSignalSpy connected(&socket, &QTcpSocket::connected);
+        QSignalSpy disconnected(&socket, &QTcpSocket::disconnected);
+        socket.connectToHost(QHostAddress::LocalHost, server.baseUrl().port());
+        QVERIFY(connected.wait(10000));
+        const QByteArray header =
+            clientConnection.isEmpty() ? QByteArray() : "Connection: " + clientConnection + "\r\n";
+        QByteArray stream;
+        for (const QByteArray &path : {QByteArray("/a"), QByteArray("/b")}) {
+            if (socket.state() != QAbstractSocket::ConnectedState)
+                break;
+            const qsizetype before = responseBodies(stream).size();
+            socket.write("GET " + path + " HTTP/1.1\r\nHost: x\r\n" + header + "\r\n");
+            QTRY_VERIFY_WITH_TIMEOUT(responseBodies(stream += socket.readAll()).size() > before, 10000);
+            QVERIFY(stream.toLower().contains(QByteArray("connection: " + answered)));
+        }
+        if (sameConnection) {
+            QCOMPARE(responseBodies(stream).size(), 2);
+            QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!disconnected.isEmpty(), 10000); // the server closed it
+            QCOMPARE(responseBodies(stream).size(), 1);
         }
         const QList<RecordedRequest> requests = server.requests();
-        QCOMPARE(requests.size(), 2);
-        QCOMPARE(requests[0].connection == requests[1].connection, sameConnection);
+        QCOMPARE(requests.size(), sameConnection ? 2 : 1);
+        if (sameConnection)
+            QCOMPARE(requests[0].connection, requests[1].connection);
     }
 
     void scriptedContentLengthTruncatesTheAnswer()
