@@ -4,6 +4,7 @@
 #include "async/task_failure.h"
 #include "library/folder_listing.h"
 #include "library/group_rules.h"
+#include "library/listing_cache.h"
 #include "media_filter/media_filter.h"
 #include "models/errors.h"
 #include "providers/providers.h"
@@ -21,6 +22,9 @@ using namespace Qt::Literals::StringLiterals;
 constexpr qint64 strictMinimumSize = 30ll * 1024 * 1024;
 constexpr int workerCount = 4;
 constexpr int lookupsPerSave = 10;
+// A regrouping that changes more titles than this says the whole list may differ: a view rebuilds
+// faster than it moves that many rows one by one.
+constexpr qsizetype mostNamedChanges = 200;
 
 bool onlyStrict(const Group &group)
 {
@@ -39,7 +43,17 @@ struct Grouping {
     OrderedMap<GroupPtr> groups;
     ItemList items; // the wall's items of those groups, built whole
     QHash<QString, QString> renamed; // titles whose identity the new grouping changed
+    bool everything = true; // there were no groups before, or too many changed to name
+    QSet<QString> changed; // otherwise: the titles that went, came or differ from before
 };
+
+// Whether a group of a new grouping shows the same as the one before it under its key.
+bool sameGroup(const Group &before, const Group &now)
+{
+    const bool sameInfo = before.info == now.info || (before.info && now.info && *before.info == *now.info);
+    return sameInfo && before.status == now.status && before.score == now.score && before.error == now.error
+        && before.shown() == now.shown() && before.files == now.files;
+}
 
 // Files by path (a strict folder's copy gives way to another folder's), grouped by query key in
 // order of their first file, with what the store knows applied, each group's item made and the
@@ -90,6 +104,7 @@ Grouping groupFiles(const GroupingInput &input)
     // What the store knows, the strict rule, and the items, on all cores: each group on its own.
     const StoredLibrary &stored = input.stored;
     std::vector<char> keep(groups.size(), 1);
+    std::vector<char> differs(groups.size(), 0);
     parallelChunks(static_cast<qsizetype>(groups.size()), 256, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             Group &group = *groups[static_cast<std::size_t>(i)];
@@ -109,10 +124,15 @@ Grouping groupFiles(const GroupingInput &input)
                 group.status = ItemStatus::matched;
                 applyStrict(group);
             }
-            if (group.files.isEmpty())
+            if (group.files.isEmpty()) {
                 keep[static_cast<std::size_t>(i)] = 0;
-            else
-                makeItem(group);
+                continue;
+            }
+            makeItem(group);
+            if (!input.previous.isEmpty()) {
+                const GroupPtr *before = input.previous.find(group.key);
+                differs[static_cast<std::size_t>(i)] = !before || !sameGroup(**before, group);
+            }
         }
     });
     Grouping result;
@@ -128,10 +148,36 @@ Grouping groupFiles(const GroupingInput &input)
             if (was != now && !result.renamed.contains(was))
                 result.renamed.insert(was, now);
         }
+        if (differs[i]) {
+            if (groups[i]->shown())
+                result.changed.insert(groups[i]->item.identity());
+            if (const GroupPtr *before = input.previous.find(key); before && (*before)->shown())
+                result.changed.insert((*before)->item.identity());
+        }
         result.groups.insert(key, std::move(groups[i]));
+    }
+    if (!input.previous.isEmpty()) {
+        for (const auto &entry : input.previous) {
+            if (entry.value->shown() && !result.groups.contains(entry.key))
+                result.changed.insert(entry.value->item.identity());
+        }
+        result.everything = result.changed.size() > mostNamedChanges;
     }
     result.items = ItemList::of(result.groups);
     return result;
+}
+
+// The groups of the listing kept by an earlier scan, when it was made for these folders.
+std::optional<Grouping> groupCachedListing(
+    const QString &file, const QStringList &folders, const QStringList &strictFolders, const StoredLibrary &stored)
+{
+    std::optional<CachedListing> cached = readListingCache(file);
+    if (!cached || !cached->isFor(folders, strictFolders))
+        return std::nullopt;
+    GroupingInput input;
+    input.listed = std::move(cached->listed);
+    input.stored = stored;
+    return groupFiles(input);
 }
 
 } // namespace
@@ -274,11 +320,31 @@ QCoro::Task<> Library::scan(bool refresh)
 
     // A copy: the folder list may change while this scan lists (that change starts a newer scan).
     const QStringList folders = m_store->settings().folders;
+    QStringList strictFolders;
+    for (const QString &folder : folders) {
+        if (m_store->settings().strictFolders.contains(folder))
+            strictFolders.append(folder);
+    }
+    // The wall as the last listing left it, while the disk is listed again: the groups this scan
+    // makes then replace these, and what differs is named.
+    if (m_listingCache && !std::exchange(m_listingCacheTried, true) && m_groups.isEmpty()) {
+        auto reading =
+            QtConcurrent::run(groupCachedListing, *m_listingCache, folders, strictFolders, m_store->library());
+        std::optional<Grouping> cached = co_await std::move(reading);
+        if (!self || m_generation != number)
+            co_return;
+        if (cached && m_groups.isEmpty()) {
+            m_groups = std::move(cached->groups);
+            markEverythingChanged();
+            m_items = std::move(cached->items);
+            notifyChanged();
+        }
+    }
     GroupingInput input;
     const auto memo = std::make_shared<ListingMemo>();
     for (const QString &folder : folders) {
-        const bool strict = m_store->settings().strictFolders.contains(folder);
-        auto listing = QtConcurrent::run(listVideos, folder, strict, memo);
+        const bool strict = strictFolders.contains(folder);
+        auto listing = QtConcurrent::run(m_lister, folder, strict, memo);
         input.listed.append(co_await std::move(listing));
         if (!self || m_generation != number)
             co_return;
@@ -291,6 +357,11 @@ QCoro::Task<> Library::scan(bool refresh)
         }
     }
     m_skippedNames = memo->skipped;
+    // Kept for the next start as soon as the disk is listed, on the pool; waited for at the end.
+    QFuture<QString> caching;
+    if (m_listingCache)
+        caching =
+            QtConcurrent::run(writeListingCache, *m_listingCache, CachedListing{folders, strictFolders, input.listed});
     // Merging, filtering, grouping and what the store knows touch every file and every title:
     // done on the pool, off the event loop.
     input.stored = m_store->library();
@@ -301,8 +372,11 @@ QCoro::Task<> Library::scan(bool refresh)
     if (!self || m_generation != number)
         co_return;
     m_groups = std::move(grouped.groups);
-    markEverythingChanged();
     LibraryChange regrouped;
+    if (grouped.everything)
+        markEverythingChanged();
+    else
+        regrouped.items = std::move(grouped.changed);
     regrouped.renamed = std::move(grouped.renamed);
     m_pending.unite(regrouped);
     m_items = std::move(grouped.items);
@@ -328,6 +402,11 @@ QCoro::Task<> Library::scan(bool refresh)
     if (!self || m_generation != number)
         co_return;
 
+    if (caching.isValid()) {
+        co_await std::move(caching); // a listing that could not be kept is listed again next time
+        if (!self || m_generation != number)
+            co_return;
+    }
     std::exception_ptr saveFailure;
     try {
         auto saving = m_store->saveLibrary();

@@ -93,6 +93,14 @@ public:
     // Writes what identifyCached learned.
     QCoro::Task<> saveIdentifications() { return m_store->saveLibrary(); }
 
+    // Where each scan keeps its listing once the folders are listed, and from which the first scan
+    // shows the wall before it lists them; none (the default): nothing is kept or read.
+    void setListingCache(std::optional<QString> file) { m_listingCache = std::move(file); }
+    // How one folder is listed, on a pool thread: listVideos by default; tests put their own in place.
+    using Lister =
+        std::function<QList<MediaFile>(const QString &folder, bool strict, std::shared_ptr<ListingMemo> memo)>;
+    void setLister(Lister lister) { m_lister = std::move(lister); }
+
     // The titles as the screens show them: unidentified ones first, then one item per identified
     // title however many keys and files it has. Built on demand from the groups' own items, kept
     // until something changes; a copy the caller keeps stays as it was.
@@ -169,6 +177,9 @@ private:
 
     std::shared_ptr<Store> m_store;
     ProviderFactory m_providerFactory;
+    Lister m_lister = listVideos;
+    std::optional<QString> m_listingCache;
+    bool m_listingCacheTried = false; // only the first scan shows what it holds
     OrderedMap<GroupPtr> m_groups;
     net::Session m_scanSession; // the running scan's
     int m_generation = 0;

@@ -1,5 +1,7 @@
 #include "startup/startup.h"
 
+#include "library/listing_cache.h"
+
 namespace vidarium {
 
 QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
@@ -11,6 +13,10 @@ QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
     auto opened = Store::open(std::move(opening));
     std::shared_ptr<Store> store = co_await std::move(opened);
     auto library = std::make_shared<Library>(store);
+    const QString cacheFolder =
+        options.cacheDirectory.value_or(options.dataDirectory ? QString() : defaultListingCacheFolder());
+    if (!cacheFolder.isEmpty())
+        library->setListingCache(cacheFolder + u'/' + QStringView(listingCacheName));
     auto restoring = library->restoreAccess();
     co_await std::move(restoring);
     if (options.firstScan)

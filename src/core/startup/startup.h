@@ -17,6 +17,9 @@ namespace vidarium {
 
 struct StartupOptions {
     std::optional<QString> dataDirectory; // the user's data folder when absent
+    // Where the last listing is kept for the next start: the user's cache folder when absent and
+    // the data folder is the user's own; with another data folder, only when given.
+    std::optional<QString> cacheDirectory;
     bool firstScan = true; // start a scan when setup is done and folders exist
     StoreAccess access = StoreAccess::edit;
     std::chrono::milliseconds lockWait = defaultLockWait;
