@@ -4,6 +4,7 @@
 #include "async/task_failure.h"
 #include "library/folder_listing.h"
 #include "library/group_rules.h"
+#include "library/grouping.h"
 #include "library/listing_cache.h"
 #include "media_filter/media_filter.h"
 #include "models/errors.h"
@@ -18,166 +19,18 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// Files this small in a strict folder are clips, not films.
-constexpr qint64 strictMinimumSize = 30ll * 1024 * 1024;
 constexpr int workerCount = 4;
 constexpr int lookupsPerSave = 10;
-// A regrouping that changes more titles than this says the whole list may differ: a view rebuilds
-// faster than it moves that many rows one by one.
-constexpr qsizetype mostNamedChanges = 200;
 
-bool onlyStrict(const Group &group)
+// Those of `folders` that are strict, in their order.
+QStringList strictAmong(const StoredSettings &settings, const QStringList &folders)
 {
-    return std::all_of(group.files.begin(), group.files.end(), [](const MediaFile &f) { return f.strict; });
-}
-
-// What a new grouping starts from: the files of this listing and what was known before.
-struct GroupingInput {
-    QList<QList<MediaFile>> listed;
-    StoredLibrary stored; // a copy: the store may change meanwhile
-    OrderedMap<GroupPtr> previous; // the groups of the scan before
-    bool refresh = false;
-};
-
-struct Grouping {
-    OrderedMap<GroupPtr> groups;
-    ItemList items; // the wall's items of those groups, built whole
-    QHash<QString, QString> renamed; // titles whose identity the new grouping changed
-    bool everything = true; // there were no groups before, or too many changed to name
-    QSet<QString> changed; // otherwise: the titles that went, came or differ from before
-};
-
-// Whether a group of a new grouping shows the same as the one before it under its key.
-bool sameGroup(const Group &before, const Group &now)
-{
-    const bool sameInfo = before.info == now.info || (before.info && now.info && *before.info == *now.info);
-    return sameInfo && before.status == now.status && before.score == now.score && before.error == now.error
-        && before.shown() == now.shown() && before.files == now.files;
-}
-
-// Files by path (a strict folder's copy gives way to another folder's), grouped by query key in
-// order of their first file, with what the store knows applied, each group's item made and the
-// item list built. A pure function for a pool thread: it touches every file and every title.
-Grouping groupFiles(const GroupingInput &input)
-{
-    OrderedMap<MediaFile> collected;
-    for (const QList<MediaFile> &files : input.listed) {
-        for (const MediaFile &file : files) {
-            const MediaFile *kept = collected.find(file.path);
-            if (!kept || (kept->strict && !file.strict))
-                collected.insert(file.path, file); // keeps its first place
-        }
+    QStringList strict;
+    for (const QString &folder : folders) {
+        if (settings.strictFolders.contains(folder))
+            strict.append(folder);
     }
-    QList<const MediaFile *> candidates;
-    candidates.reserve(collected.size());
-    for (const auto &entry : collected)
-        candidates.append(&entry.value);
-    // The keys (and the personal-video test of strict folders) on all cores, the grouping in order.
-    std::vector<QString> keys(static_cast<std::size_t>(candidates.size()));
-    parallelChunks(candidates.size(), 1024, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            const MediaFile &file = *candidates[i];
-            if (!(file.strict && (file.size < strictMinimumSize || looksPersonal(file.path))))
-                keys[static_cast<std::size_t>(i)] = file.parsed.queryKey();
-        }
-    });
-    std::vector<std::shared_ptr<Group>> groups;
-    OrderedMap<qsizetype> where;
-    for (qsizetype i = 0; i < candidates.size(); ++i) {
-        const MediaFile &file = *candidates[i];
-        const QString &key = keys[static_cast<std::size_t>(i)];
-        if (key.isNull())
-            continue; // not a candidate
-        qsizetype at = where.value(key, -1);
-        if (at < 0) {
-            at = static_cast<qsizetype>(groups.size());
-            auto group = std::make_shared<Group>();
-            group->key = key;
-            group->order = static_cast<int>(at);
-            group->parsed = file.parsed;
-            groups.push_back(std::move(group));
-            where.insert(key, at);
-        }
-        groups[static_cast<std::size_t>(at)]->files.append(file);
-    }
-
-    // What the store knows, the strict rule, and the items, on all cores: each group on its own.
-    const StoredLibrary &stored = input.stored;
-    std::vector<char> keep(groups.size(), 1);
-    std::vector<char> differs(groups.size(), 0);
-    parallelChunks(static_cast<qsizetype>(groups.size()), 256, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            Group &group = *groups[static_cast<std::size_t>(i)];
-            const MediaInfoPtr known = stored.matches.value(group.key);
-            const bool pinned = stored.pinned.contains(group.key);
-            if (!known || (input.refresh && !pinned)) {
-                const GroupPtr *before = input.previous.find(group.key);
-                if (!input.refresh && before && (*before)->status == ItemStatus::unmatched)
-                    group.status = ItemStatus::unmatched;
-                // A title looked up before without result and seen only in strict folders stays
-                // out of sight.
-                if (!input.refresh && !known && onlyStrict(group) && stored.scores.contains(group.key))
-                    keep[static_cast<std::size_t>(i)] = 0;
-            } else {
-                group.info = known;
-                group.score = pinned ? 100 : stored.scores.value(group.key, 100);
-                group.status = ItemStatus::matched;
-                applyStrict(group);
-            }
-            if (group.files.isEmpty()) {
-                keep[static_cast<std::size_t>(i)] = 0;
-                continue;
-            }
-            makeItem(group);
-            if (!input.previous.isEmpty()) {
-                const GroupPtr *before = input.previous.find(group.key);
-                differs[static_cast<std::size_t>(i)] = !before || !sameGroup(**before, group);
-            }
-        }
-    });
-    Grouping result;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        if (!keep[i])
-            continue;
-        const QString key = groups[i]->key;
-        // A title shown before under another identity (identified since, or no longer): the first
-        // of its groups says what it became.
-        if (const GroupPtr *before = input.previous.find(key); before && (*before)->shown() && groups[i]->shown()) {
-            const QString was = (*before)->item.identity();
-            const QString now = groups[i]->item.identity();
-            if (was != now && !result.renamed.contains(was))
-                result.renamed.insert(was, now);
-        }
-        if (differs[i]) {
-            if (groups[i]->shown())
-                result.changed.insert(groups[i]->item.identity());
-            if (const GroupPtr *before = input.previous.find(key); before && (*before)->shown())
-                result.changed.insert((*before)->item.identity());
-        }
-        result.groups.insert(key, std::move(groups[i]));
-    }
-    if (!input.previous.isEmpty()) {
-        for (const auto &entry : input.previous) {
-            if (entry.value->shown() && !result.groups.contains(entry.key))
-                result.changed.insert(entry.value->item.identity());
-        }
-        result.everything = result.changed.size() > mostNamedChanges;
-    }
-    result.items = ItemList::of(result.groups);
-    return result;
-}
-
-// The groups of the listing kept by an earlier scan, when it was made for these folders.
-std::optional<Grouping> groupCachedListing(
-    const QString &file, const QStringList &folders, const QStringList &strictFolders, const StoredLibrary &stored)
-{
-    std::optional<CachedListing> cached = readListingCache(file);
-    if (!cached || !cached->isFor(folders, strictFolders))
-        return std::nullopt;
-    GroupingInput input;
-    input.listed = std::move(cached->listed);
-    input.stored = stored;
-    return groupFiles(input);
+    return strict;
 }
 
 } // namespace
@@ -301,6 +154,30 @@ void Library::cancelScan()
     m_scanSession.cancel();
 }
 
+void Library::setListingCache(std::optional<QString> file, QFuture<std::optional<CachedGroups>> reading)
+{
+    m_listingCache = std::move(file);
+    m_cacheReading = std::move(reading);
+}
+
+void Library::prepareCachedWall()
+{
+    if (!m_listingCache || m_listingCacheTried || m_cachedWall.isValid())
+        return;
+    QFuture<std::optional<CachedGroups>> reading = std::exchange(m_cacheReading, {});
+    if (!reading.isValid())
+        reading = QtConcurrent::run(readCachedGroups, *m_listingCache);
+    const QStringList folders = m_store->settings().folders;
+    const QStringList strict = strictAmong(m_store->settings(), folders);
+    m_cachedWallFolders = {folders, strict};
+    m_cachedWall = reading.then(QtFuture::Launch::Async,
+        [stored = m_store->library(), folders, strict](std::optional<CachedGroups> cached) -> std::optional<Grouping> {
+            if (!cached || !listedFor(cached->folders, cached->strictFolders, folders, strict))
+                return std::nullopt;
+            return finishGrouping(std::move(cached->collected), stored, {}, false);
+        });
+}
+
 void Library::startSave()
 {
     runUnawaited(m_store->saveLibrary()); // a failure is written again by the next save
@@ -320,32 +197,30 @@ QCoro::Task<> Library::scan(bool refresh)
 
     // A copy: the folder list may change while this scan lists (that change starts a newer scan).
     const QStringList folders = m_store->settings().folders;
-    QStringList strictFolders;
-    for (const QString &folder : folders) {
-        if (m_store->settings().strictFolders.contains(folder))
-            strictFolders.append(folder);
-    }
+    const QStringList strictFolders = strictAmong(m_store->settings(), folders);
     // The wall as the last listing left it, while the disk is listed again: the groups this scan
     // makes then replace these, and what differs is named.
-    if (m_listingCache && !std::exchange(m_listingCacheTried, true) && m_groups.isEmpty()) {
-        auto reading =
-            QtConcurrent::run(groupCachedListing, *m_listingCache, folders, strictFolders, m_store->library());
-        std::optional<Grouping> cached = co_await std::move(reading);
+    if (m_listingCache && !m_listingCacheTried && m_groups.isEmpty()) {
+        prepareCachedWall();
+        m_listingCacheTried = true;
+        const std::pair<QStringList, QStringList> preparedFor = m_cachedWallFolders;
+        auto preparing = std::exchange(m_cachedWall, {});
+        std::optional<Grouping> cached = co_await std::move(preparing);
         if (!self || m_generation != number)
             co_return;
-        if (cached && m_groups.isEmpty()) {
+        if (cached && m_groups.isEmpty() && preparedFor == std::pair(folders, strictFolders)) {
             m_groups = std::move(cached->groups);
             markEverythingChanged();
             m_items = std::move(cached->items);
             notifyChanged();
         }
     }
-    GroupingInput input;
+    QList<QList<MediaFile>> listed;
     const auto memo = std::make_shared<ListingMemo>();
     for (const QString &folder : folders) {
         const bool strict = strictFolders.contains(folder);
         auto listing = QtConcurrent::run(m_lister, folder, strict, memo);
-        input.listed.append(co_await std::move(listing));
+        listed.append(co_await std::move(listing));
         if (!self || m_generation != number)
             co_return;
         if (session.isCancelled()) {
@@ -360,14 +235,13 @@ QCoro::Task<> Library::scan(bool refresh)
     // Kept for the next start as soon as the disk is listed, on the pool; waited for at the end.
     QFuture<QString> caching;
     if (m_listingCache)
-        caching =
-            QtConcurrent::run(writeListingCache, *m_listingCache, CachedListing{folders, strictFolders, input.listed});
+        caching = QtConcurrent::run(writeListingCache, *m_listingCache, CachedListing{folders, strictFolders, listed});
     // Merging, filtering, grouping and what the store knows touch every file and every title:
     // done on the pool, off the event loop.
-    input.stored = m_store->library();
-    input.previous = m_groups;
-    input.refresh = refresh;
-    auto grouping = QtConcurrent::run(groupFiles, std::move(input));
+    auto grouping =
+        QtConcurrent::run([](QList<QList<MediaFile>> files, StoredLibrary stored, OrderedMap<GroupPtr> previous,
+                              bool again) { return finishGrouping(collectGroups(files), stored, previous, again); },
+            std::move(listed), m_store->library(), m_groups, refresh);
     Grouping grouped = co_await std::move(grouping);
     if (!self || m_generation != number)
         co_return;

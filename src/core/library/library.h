@@ -2,6 +2,7 @@
 
 #include "library/folder_listing.h"
 #include "library/group.h"
+#include "library/grouping.h"
 #include "library/item_list.h"
 #include "matcher/matcher.h"
 #include "models/library_item.h"
@@ -11,6 +12,7 @@
 #include "store/store.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -94,8 +96,13 @@ public:
     QCoro::Task<> saveIdentifications() { return m_store->saveLibrary(); }
 
     // Where each scan keeps its listing once the folders are listed, and from which the first scan
-    // shows the wall before it lists them; none (the default): nothing is kept or read.
-    void setListingCache(std::optional<QString> file) { m_listingCache = std::move(file); }
+    // shows the wall before it lists them; none (the default): nothing is kept or read. `reading`:
+    // readCachedGroups of that file, begun before the store was open.
+    void setListingCache(std::optional<QString> file, QFuture<std::optional<CachedGroups>> reading = {});
+    // Goes on to make the wall of the kept listing with what the store knows, on the pool, for the
+    // first scan to show: start-up calls it once the store is open, so that it overlaps loading the
+    // screens. The first scan calls it when nobody did.
+    void prepareCachedWall();
     // How one folder is listed, on a pool thread: listVideos by default; tests put their own in place.
     using Lister =
         std::function<QList<MediaFile>(const QString &folder, bool strict, std::shared_ptr<ListingMemo> memo)>;
@@ -180,6 +187,9 @@ private:
     Lister m_lister = listVideos;
     std::optional<QString> m_listingCache;
     bool m_listingCacheTried = false; // only the first scan shows what it holds
+    QFuture<std::optional<CachedGroups>> m_cacheReading;
+    QFuture<std::optional<Grouping>> m_cachedWall;
+    std::pair<QStringList, QStringList> m_cachedWallFolders; // folders and strict ones it is made for
     OrderedMap<GroupPtr> m_groups;
     net::Session m_scanSession; // the running scan's
     int m_generation = 0;

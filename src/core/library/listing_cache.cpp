@@ -123,15 +123,21 @@ constexpr qsizetype smallestFolder = 4 + 1 + 4;
 
 } // namespace
 
-bool CachedListing::isFor(const QStringList &libraryFolders, const QStringList &strict) const
+bool listedFor(const QStringList &folders, const QStringList &strict, const QStringList &libraryFolders,
+    const QStringList &libraryStrict)
 {
     if (folders != libraryFolders)
         return false;
     for (const QString &folder : folders) {
-        if (strictFolders.contains(folder) != strict.contains(folder))
+        if (strict.contains(folder) != libraryStrict.contains(folder))
             return false;
     }
     return true;
+}
+
+bool CachedListing::isFor(const QStringList &libraryFolders, const QStringList &strict) const
+{
+    return listedFor(folders, strictFolders, libraryFolders, strict);
 }
 
 QString defaultListingCacheFolder()

@@ -24,6 +24,10 @@ struct CachedListing {
     bool isFor(const QStringList &libraryFolders, const QStringList &strict) const;
 };
 
+// Whether folders with these strict ones are exactly the library's folders with its strict ones.
+bool listedFor(const QStringList &folders, const QStringList &strict, const QStringList &libraryFolders,
+    const QStringList &libraryStrict);
+
 // The file's name in the cache folder.
 inline constexpr char16_t listingCacheName[] = u"listing.cache";
 

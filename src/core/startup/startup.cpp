@@ -2,10 +2,20 @@
 
 #include "library/listing_cache.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace vidarium {
 
 QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
 {
+    const QString cacheFolder =
+        options.cacheDirectory.value_or(options.dataDirectory ? QString() : defaultListingCacheFolder());
+    std::optional<QString> cacheFile;
+    QFuture<std::optional<CachedGroups>> cacheReading;
+    if (!cacheFolder.isEmpty()) {
+        cacheFile = cacheFolder + u'/' + QStringView(listingCacheName);
+        cacheReading = QtConcurrent::run(readCachedGroups, *cacheFile); // while the store is read
+    }
     StoreOpening opening;
     opening.directory = options.dataDirectory;
     opening.access = options.access;
@@ -13,10 +23,10 @@ QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
     auto opened = Store::open(std::move(opening));
     std::shared_ptr<Store> store = co_await std::move(opened);
     auto library = std::make_shared<Library>(store);
-    const QString cacheFolder =
-        options.cacheDirectory.value_or(options.dataDirectory ? QString() : defaultListingCacheFolder());
-    if (!cacheFolder.isEmpty())
-        library->setListingCache(cacheFolder + u'/' + QStringView(listingCacheName));
+    library->setListingCache(cacheFile, std::move(cacheReading));
+    // Its first scan shows the kept wall; made meanwhile, while the screens load.
+    if (store->settings().setupDone && !store->settings().folders.isEmpty())
+        library->prepareCachedWall();
     auto restoring = library->restoreAccess();
     co_await std::move(restoring);
     if (options.firstScan)
