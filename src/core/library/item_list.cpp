@@ -76,7 +76,7 @@ void ItemList::build(const OrderedMap<GroupPtr> &groups)
             unidentifiedRanks.push_back(group.order);
             continue;
         }
-        std::vector<Member> &members = m_membersOfId[group.info->id];
+        Members &members = m_membersOfId[group.info->id];
         if (members.empty())
             firsts.push_back(&group);
         members.push_back({group.order, group.key});
@@ -125,7 +125,7 @@ void ItemList::withdraw(const OrderedMap<GroupPtr> &groups, const QString &key, 
     const auto found = m_membersOfId.find(id);
     if (found == m_membersOfId.end())
         return;
-    std::vector<Member> &members = *found;
+    Members &members = *found;
     drop(identifiedBase + members.front().order);
     members.erase(
         std::remove_if(members.begin(), members.end(), [&](const Member &m) { return m.key == key; }), members.end());
@@ -143,7 +143,7 @@ void ItemList::place(const OrderedMap<GroupPtr> &groups, const Group &group)
         put(group.order, group.item);
         return;
     }
-    std::vector<Member> &members = m_membersOfId[group.info->id];
+    Members &members = m_membersOfId[group.info->id];
     if (!members.empty())
         drop(identifiedBase + members.front().order);
     const auto at = std::lower_bound(
@@ -158,7 +158,7 @@ void ItemList::placeTitle(const OrderedMap<GroupPtr> &groups, const QString &id)
     const auto found = m_membersOfId.constFind(id);
     if (found == m_membersOfId.cend() || found->empty())
         return;
-    const std::vector<Member> &members = *found;
+    const Members &members = *found;
     // The members as they are now; one that changed to another title meanwhile is left to the
     // patch that brings it there.
     LibraryItem item;
