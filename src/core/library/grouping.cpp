@@ -34,6 +34,10 @@ bool sameGroup(const Group &before, const Group &now)
 CollectedGroups collectGroups(const QList<QList<MediaFile>> &listed)
 {
     OrderedMap<MediaFile> collected;
+    qsizetype count = 0;
+    for (const QList<MediaFile> &files : listed)
+        count += files.size();
+    collected.reserve(count);
     for (const QList<MediaFile> &files : listed) {
         for (const MediaFile &file : files) {
             const MediaFile *kept = collected.find(file.path);
@@ -55,7 +59,9 @@ CollectedGroups collectGroups(const QList<QList<MediaFile>> &listed)
         }
     });
     std::vector<std::shared_ptr<Group>> groups;
+    groups.reserve(static_cast<std::size_t>(candidates.size()));
     OrderedMap<qsizetype> where;
+    where.reserve(candidates.size());
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         const MediaFile &file = *candidates[i];
         const QString &key = keys[static_cast<std::size_t>(i)];
@@ -115,6 +121,7 @@ Grouping finishGrouping(
         }
     });
     Grouping result;
+    result.groups.reserve(static_cast<qsizetype>(groups.size()));
     for (std::size_t i = 0; i < groups.size(); ++i) {
         if (!keep[i])
             continue;

@@ -56,7 +56,7 @@ private:
     std::vector<qint64> m_ranks; // of m_items, ascending
     // Most titles have one group: kept inline, so that a wall of many titles costs no allocation each.
     using Members = QVarLengthArray<Member, 1>;
-    QHash<QString, Members> m_membersOfId; // identified titles' groups, in group order
+    OrderedMap<Members> m_membersOfId; // identified titles' groups, in group order
     QHash<QString, GroupPtr> m_changed; // key -> the group the items still show for it
 };
 
