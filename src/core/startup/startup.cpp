@@ -5,6 +5,22 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace vidarium {
+namespace {
+
+// The kept listing read on the pool while the store opens: once however often start-up has to try
+// again (another process keeps the data folder meanwhile), until a store opened and took it.
+QFuture<std::optional<CachedGroups>> &pendingRead(const QString &file)
+{
+    static QString pendingFile;
+    static QFuture<std::optional<CachedGroups>> pending;
+    if (pendingFile != file || !pending.isValid()) {
+        pendingFile = file;
+        pending = QtConcurrent::run(readCachedGroups, file);
+    }
+    return pending;
+}
+
+} // namespace
 
 QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
 {
@@ -14,7 +30,7 @@ QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
     QFuture<std::optional<CachedGroups>> cacheReading;
     if (!cacheFolder.isEmpty()) {
         cacheFile = cacheFolder + u'/' + QStringView(listingCacheName);
-        cacheReading = QtConcurrent::run(readCachedGroups, *cacheFile); // while the store is read
+        cacheReading = pendingRead(*cacheFile);
     }
     StoreOpening opening;
     opening.directory = options.dataDirectory;
@@ -22,6 +38,8 @@ QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
     opening.lockWait = options.lockWait;
     auto opened = Store::open(std::move(opening));
     std::shared_ptr<Store> store = co_await std::move(opened);
+    if (cacheFile)
+        pendingRead(*cacheFile) = {}; // the next start reads what this one's scans keep
     auto library = std::make_shared<Library>(store);
     library->setListingCache(cacheFile, std::move(cacheReading));
     // Its first scan shows the kept wall; made meanwhile, while the screens load.
