@@ -116,7 +116,7 @@ Grouping finishGrouping(
             makeItem(group);
             if (!previous.isEmpty()) {
                 const GroupPtr *before = previous.find(group.key);
-                differs[static_cast<std::size_t>(i)] = !before || !sameGroup(**before, group);
+                differs[static_cast<std::size_t>(i)] = !before || !sameGroup(**before, group) ? 1 : 0;
             }
         }
     });

@@ -145,7 +145,7 @@ void ItemList::place(const OrderedMap<GroupPtr> &groups, const Group &group)
     Members &members = m_membersOfId.valueToChange(group.info->id);
     if (!members.empty())
         drop(identifiedBase + members.front().order);
-    const auto at = std::lower_bound(
+    auto *const at = std::lower_bound(
         members.begin(), members.end(), group.order, [](const Member &m, int order) { return m.order < order; });
     if (at == members.end() || at->key != group.key)
         members.insert(at, {group.order, group.key});

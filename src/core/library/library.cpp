@@ -238,10 +238,10 @@ QCoro::Task<> Library::scan(bool refresh)
         caching = QtConcurrent::run(writeListingCache, *m_listingCache, CachedListing{folders, strictFolders, listed});
     // Merging, filtering, grouping and what the store knows touch every file and every title:
     // done on the pool, off the event loop.
-    auto grouping =
-        QtConcurrent::run([](QList<QList<MediaFile>> files, StoredLibrary stored, OrderedMap<GroupPtr> previous,
-                              bool again) { return finishGrouping(collectGroups(files), stored, previous, again); },
-            std::move(listed), m_store->library(), m_groups, refresh);
+    auto grouping = QtConcurrent::run(
+        [](const QList<QList<MediaFile>> &files, const StoredLibrary &stored, const OrderedMap<GroupPtr> &previous,
+            bool again) { return finishGrouping(collectGroups(files), stored, previous, again); },
+        std::move(listed), m_store->library(), m_groups, refresh);
     Grouping grouped = co_await std::move(grouping);
     if (!self || m_generation != number)
         co_return;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -126,13 +127,9 @@ constexpr qsizetype smallestFolder = 4 + 1 + 4;
 bool listedFor(const QStringList &folders, const QStringList &strict, const QStringList &libraryFolders,
     const QStringList &libraryStrict)
 {
-    if (folders != libraryFolders)
-        return false;
-    for (const QString &folder : folders) {
-        if (strict.contains(folder) != libraryStrict.contains(folder))
-            return false;
-    }
-    return true;
+    return folders == libraryFolders && std::all_of(folders.begin(), folders.end(), [&](const QString &folder) {
+        return strict.contains(folder) == libraryStrict.contains(folder);
+    });
 }
 
 bool CachedListing::isFor(const QStringList &libraryFolders, const QStringList &strict) const
@@ -235,7 +232,8 @@ std::optional<CachedListing> readListingCache(const QString &file)
 
 QString writeListingCache(const QString &file, const CachedListing &listing)
 {
-    if (const QString error = platform::makePrivateFolder(QFileInfo(file).absolutePath()); !error.isEmpty())
+    QString error = platform::makePrivateFolder(QFileInfo(file).absolutePath());
+    if (!error.isEmpty())
         return error;
     return fileio::writeReplacing(fileio::WriteRequest{file, encodeListing(listing)}).error;
 }
