@@ -154,10 +154,11 @@ void Library::cancelScan()
     m_scanSession.cancel();
 }
 
-void Library::setListingCache(std::optional<QString> file, QFuture<std::optional<CachedGroups>> reading)
+void Library::setListingCache(std::optional<QString> file, QFuture<std::optional<CachedGroups>> reading, bool shown)
 {
     m_listingCache = std::move(file);
     m_cacheReading = std::move(reading);
+    m_listingCacheTried = !shown;
 }
 
 void Library::prepareCachedWall()

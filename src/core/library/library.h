@@ -97,8 +97,10 @@ public:
 
     // Where each scan keeps its listing once the folders are listed, and from which the first scan
     // shows the wall before it lists them; none (the default): nothing is kept or read. `reading`:
-    // readCachedGroups of that file, begun before the store was open.
-    void setListingCache(std::optional<QString> file, QFuture<std::optional<CachedGroups>> reading = {});
+    // readCachedGroups of that file, begun before the store was open. Without `shown`, the file is
+    // only written (a front end with no wall to show).
+    void setListingCache(
+        std::optional<QString> file, QFuture<std::optional<CachedGroups>> reading = {}, bool shown = true);
     // Goes on to make the wall of the kept listing with what the store knows, on the pool, for the
     // first scan to show: start-up calls it once the store is open, so that it overlaps loading the
     // screens. The first scan calls it when nobody did.

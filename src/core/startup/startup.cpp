@@ -30,7 +30,8 @@ QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
     QFuture<std::optional<CachedGroups>> cacheReading;
     if (!cacheFolder.isEmpty()) {
         cacheFile = cacheFolder + u'/' + QStringView(listingCacheName);
-        cacheReading = pendingRead(*cacheFile);
+        if (options.showKeptListing)
+            cacheReading = pendingRead(*cacheFile);
     }
     StoreOpening opening;
     opening.directory = options.dataDirectory;
@@ -38,10 +39,10 @@ QCoro::Task<std::shared_ptr<Library>> startLibrary(StartupOptions options)
     opening.lockWait = options.lockWait;
     auto opened = Store::open(std::move(opening));
     std::shared_ptr<Store> store = co_await std::move(opened);
-    if (cacheFile)
+    if (cacheFile && options.showKeptListing)
         pendingRead(*cacheFile) = {}; // the next start reads what this one's scans keep
     auto library = std::make_shared<Library>(store);
-    library->setListingCache(cacheFile, std::move(cacheReading));
+    library->setListingCache(cacheFile, std::move(cacheReading), options.showKeptListing);
     // Its first scan shows the kept wall; made meanwhile, while the screens load.
     if (store->settings().setupDone && !store->settings().folders.isEmpty())
         library->prepareCachedWall();

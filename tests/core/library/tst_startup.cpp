@@ -46,17 +46,21 @@ private slots:
     }
 
     // The first scan keeps its listing in the cache folder it is given; a start on a data folder of
-    // its own keeps none in the user's cache folder unless told where.
+    // its own keeps none in the user's cache folder unless told where. The next start shows it
+    // unless told only to keep it (the command line).
     void listingKeptWhereTold_data()
     {
         QTest::addColumn<bool>("cacheFolderGiven");
-        QTest::newRow("cache folder given") << true;
-        QTest::newRow("none given") << false;
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("cache folder given") << true << true;
+        QTest::newRow("kept, not shown") << true << false;
+        QTest::newRow("none given") << false << true;
     }
 
     void listingKeptWhereTold()
     {
         QFETCH(bool, cacheFolderGiven);
+        QFETCH(bool, shown);
         QTemporaryDir data;
         QTemporaryDir media;
         QTemporaryDir cache;
@@ -87,6 +91,7 @@ private slots:
 
         // The next start shows it before it lists the folder again.
         options.firstScan = false;
+        options.showKeptListing = shown;
         const auto library = blockingWait(startLibrary(options));
         qsizetype shownWhileListing = 0;
         connect(library.get(), &Library::changed, this, [&] {
@@ -95,7 +100,7 @@ private slots:
         });
         library->startScan();
         QTRY_VERIFY_WITH_TIMEOUT(!library->scanning(), 10000);
-        QCOMPARE(shownWhileListing, 1);
+        QCOMPARE(shownWhileListing, shown ? 1 : 0);
         QCOMPARE(library->items().size(), 1);
     }
 
