@@ -1,8 +1,9 @@
 // The app on screen with a wall of 20,000 titles (or --titles N), posters served as small PNGs by a local server:
 //  1. start of the real `vidarium` program (offscreen, a home of its own whose data folder holds
-//     the 20,000 identified titles) to its first frame that shows the wall (goal 1 s); reference:
-//     the same program's `--version`. The time runs until the snapshot file appears (the grab that
-//     saves it draws once more).
+//     the 20,000 identified titles, and whose cache folder the last scan's listing) to its first
+//     frame that shows the wall (goal 1 s); reference: the same program's `--version`. The time runs
+//     until the snapshot file appears (the grab that saves it draws once more). The same start
+//     without the listing kept, as a first start or after the cache was cleared, is told beside it.
 //  2. the library page in a view of this process's own while a scan identifies 2,000 of the titles
 //     through the local server: the UI thread's handling of each Library notification (the view
 //     model's and the grid's, from a slot connected before the model's to one after it that applies
@@ -13,13 +14,15 @@
 //     drawn without moving, and the memory before scrolling.
 // The page measures (2 and 3) run in a fresh process each round, so that no round inherits
 // another's memory.
-// Usage: bench_ui [--titles N] [RUNS [SNAPSHOT]]   (default 20,000 titles and 3 runs; SNAPSHOT:
-//                                                  where to keep the last first frame)
+// Usage: bench_ui [--titles N] [--first-frame] [RUNS [SNAPSHOT]]   (default 20,000 titles and 3
+//                                  runs; --first-frame: measure 1 only; SNAPSHOT: where to keep the
+//                                  last first frame)
 //        bench_ui --screen ROOT       one round of the page measures over a parent run's folders
 #include "async/blocking_wait.h"
 #include "bench_support.h"
 #include "filename_parser/filename_parser.h"
 #include "library/library.h"
+#include "library/listing_cache.h"
 #include "providers/keyless/imdb_suggestions.h"
 #include "server_thread.h"
 #include "settings/settings.h"
@@ -88,6 +91,8 @@ struct Folders {
         : media(root + u"/media"),
           home(root + u"/home"),
           programData(home + u"/.local/share/" + settings::companyName() + u'/' + settings::productName()),
+          programCache(home + u"/.cache/" + settings::companyName() + u'/' + settings::productName()),
+          listing(root + u"/listing.cache"),
           screenHome(root + u"/screen-home"),
           screenData(root + u"/screen-data"),
           whole(root + u"/library-whole.json"),
@@ -98,6 +103,8 @@ struct Folders {
     QString media;
     QString home; // the program's home, for its first frame
     QString programData; // its data folder
+    QString programCache; // its cache folder
+    QString listing; // the listing a scan of the whole library keeps
     QString screenHome; // HOME of the page rounds
     QString screenData; // their data folder
     QString whole; // library.json with every title identified
@@ -218,6 +225,21 @@ void generate(const Folders &folders, const QUrl &services)
     QFile::rename(folders.screenData + u"/library.json", folders.whole);
 }
 
+// The listing the program's last scan would have kept: a scan of the whole library, which finds
+// every title stored and looks nothing up.
+bool keepListing(const Folders &folders)
+{
+    QTemporaryDir data;
+    QFile::copy(folders.whole, data.filePath(u"library.json"_s));
+    writeSettings(data.path(), folders.media);
+    auto store = blockingWait(Store::at(data.path(), std::make_shared<bench::NoVault>()));
+    Library library(store);
+    library.setListingCache(folders.listing);
+    blockingWait(library.scan());
+    const std::optional<CachedListing> kept = readListingCache(folders.listing);
+    return kept && kept->listed.value(0).size() == titles;
+}
+
 void replaceFile(const QString &from, const QString &to)
 {
     QFile::remove(to);
@@ -233,10 +255,14 @@ double msSince(const QElapsedTimer &timer)
 
 // From the start of the program to the moment its first frame with the wall is on disk; -1 when
 // it never came.
-double firstFrameMs(const Folders &folders, const QUrl &services, const QString &snapshot)
+double firstFrameMs(const Folders &folders, const QUrl &services, const QString &snapshot, bool withListing)
 {
     replaceFile(folders.whole, folders.programData + u"/library.json");
     QDir(folders.home + u"/.cache").removeRecursively(); // no poster is at hand yet
+    if (withListing) {
+        QDir().mkpath(folders.programCache);
+        QFile::copy(folders.listing, folders.programCache + u'/' + QStringView(listingCacheName));
+    }
     QFile::remove(snapshot);
     QProcessEnvironment environment = bench::programEnvironment(folders.home, services);
     environment.insert(u"VIDARIUM_FIRST_FRAME_SNAPSHOT"_s, snapshot);
@@ -484,6 +510,13 @@ int main(int argc, char *argv[])
         titles = asked;
         newTitles = asked / 10;
     }
+    bool firstFrameOnly = false;
+    if (argc > 1 && QByteArray(argv[1]) == "--first-frame") {
+        firstFrameOnly = true;
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     QGuiApplication app(argc, argv);
     const QByteArray first = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (argc > 2 && first == "--screen")
@@ -500,21 +533,34 @@ int main(int argc, char *argv[])
         titles, newTitles, runs);
     std::fflush(stdout);
 
+    if (!keepListing(folders)) {
+        std::fprintf(stderr, "the scan kept no listing of the library\n");
+        return 1;
+    }
     const QString snapshot = root.filePath(u"first-frame.png"_s);
-    std::vector<double> frames, versions;
+    std::vector<double> frames, unlisted, versions;
     for (int run = 0; run < runs; ++run) {
-        if (const double shown = firstFrameMs(folders, server.url(), snapshot); shown >= 0)
+        if (const double shown = firstFrameMs(folders, server.url(), snapshot, false); shown >= 0)
+            unlisted.push_back(shown);
+        if (const double shown = firstFrameMs(folders, server.url(), snapshot, true); shown >= 0)
             frames.push_back(shown);
         versions.push_back(bench::commandMs(QStringLiteral(VIDARIUM_PROGRAM_PATH), {u"--version"_s}));
     }
-    if (frames.empty())
+    if (frames.empty() || unlisted.empty())
         return 1;
     if (!kept.isEmpty())
         replaceFile(snapshot, kept);
     const double frame = bench::median(frames), version = bench::median(versions);
-    std::printf("  start to the first frame with the wall %.0f ms (x%.1f the --version's %.1f ms; goal 1000 ms)\n",
-        frame, frame / version, version);
+    const double unlistedFrame = bench::median(unlisted);
+    std::printf("  start to the first frame with the wall %.0f ms with the last listing kept (x%.1f the --version's "
+                "%.1f ms; goal 1000 ms); without it %.0f ms (x%.1f)\n",
+        frame, frame / version, version, unlistedFrame, unlistedFrame / version);
     std::fflush(stdout);
+    if (firstFrameOnly) {
+        std::printf(
+            "ui %d titles: first frame %.0f ms (without the listing kept %.0f ms)\n", titles, frame, unlistedFrame);
+        return 0;
+    }
 
     std::vector<Round> rounds;
     for (int run = 0; run < runs; ++run) {
@@ -539,8 +585,8 @@ int main(int argc, char *argv[])
         medianOf(rounds, &Round::frames), scroll, p99, medianOf(rounds, &Round::still));
     std::printf("  resident memory after scrolling %.0f MB (before scrolling %.0f MB; goal 400 MB)\n", memory,
         medianOf(rounds, &Round::before));
-    std::printf("ui %d titles: first frame %.0f ms, notification %.2f ms (longest wait %.0f ms), scroll median %.2f ms "
-                "p99 %.2f ms, memory %.0f MB\n",
-        titles, frame, notification, wait, scroll, p99, memory);
+    std::printf("ui %d titles: first frame %.0f ms (without the listing kept %.0f ms), notification %.2f ms (longest "
+                "wait %.0f ms), scroll median %.2f ms p99 %.2f ms, memory %.0f MB\n",
+        titles, frame, unlistedFrame, notification, wait, scroll, p99, memory);
     return 0;
 }

@@ -16,6 +16,8 @@ std::shared_ptr<Library> openLibrary(QStringList &args, LibraryUse use)
 {
     StartupOptions options;
     options.dataDirectory = takeOption(args, u"--data-dir"_s);
+    options.cacheDirectory = takeOption(args, u"--cache-dir"_s);
+    options.showKeptListing = false; // it prints what the disk holds; its scans keep the listing
     options.firstScan = false;
     options.access = use == LibraryUse::edits ? StoreAccess::edit : StoreAccess::read;
     auto library = blockingWait(startLibrary(options));
@@ -31,6 +33,7 @@ std::shared_ptr<Library> openLibrary(QStringList &args, LibraryUse use)
 QString actionOf(QStringList args)
 {
     takeOption(args, u"--data-dir"_s);
+    takeOption(args, u"--cache-dir"_s);
     return args.value(0);
 }
 

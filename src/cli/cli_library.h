@@ -15,7 +15,8 @@ namespace vidarium::cli {
 // Whether a command may save: an editing one is the data folder's one editor while it runs.
 enum class LibraryUse { edits, readsOnly };
 
-// Takes "--data-dir DIR" from args. No first scan: each command scans when it needs to. A key in
+// Takes "--data-dir DIR" and "--cache-dir DIR" (where a scan keeps its listing for the next start;
+// with another data folder, none unless given) from args. No first scan: each command scans when it needs to. A key in
 // VIDARIUM_TMDB_KEY takes the place of the stored one for every lookup of this run. Warns on
 // stderr about each data file that could not be read whole.
 std::shared_ptr<Library> openLibrary(QStringList &args, LibraryUse use = LibraryUse::edits);

@@ -18,7 +18,7 @@ namespace vidarium::cli {
 using namespace Qt::Literals::StringLiterals;
 
 const char scanUsage[] =
-    "Usage: vidarium-cli scan [--refresh] [--data-dir DIR]\n\n"
+    "Usage: vidarium-cli scan [--refresh] [--data-dir DIR] [--cache-dir DIR]\n\n"
     "  Scans the configured folders once, whatever the setup flag says, showing progress on standard\n"
     "  error, then prints every title as one JSON line: \"keys\", \"title\", \"kind\", \"status\",\n"
     "  \"error\", \"id\", \"year\", \"files\", and for an identified title \"matchedBy\": \"search\",\n"
@@ -27,7 +27,9 @@ const char scanUsage[] =
     "  --refresh looks up every title that is not pinned.\n"
     "  Ends with a summary line on standard error. Exit status 1 when lookups were needed and not one\n"
     "  succeeded (the services could not be reached). Ctrl+C aborts the lookups, saves what was\n"
-    "  identified and exits with status 130.\n" VIDARIUM_DATA_DIR_NOTE;
+    "  identified and exits with status 130.\n" VIDARIUM_DATA_DIR_NOTE
+    "  --cache-dir DIR  keep the listing for the next start in DIR (the user's cache folder unless\n"
+    "                   --data-dir is given).\n";
 
 namespace {
 

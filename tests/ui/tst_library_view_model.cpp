@@ -168,6 +168,62 @@ private slots:
         QVERIFY(!show.data(LibraryViewModel::YearRole).isValid());
     }
 
+    // A scan that finds a file gone, a new one and one changed moves only those rows, by the titles
+    // the Library names: after a rescan, and when a start shows the listing the last run kept
+    // before it lists the folder again.
+    void rowsFollowTheDiskByNamedChanges_data()
+    {
+        QTest::addColumn<bool>("fromKeptListing");
+        QTest::newRow("rescan") << false;
+        QTest::newRow("start from the kept listing") << true;
+    }
+    void rowsFollowTheDiskByNamedChanges()
+    {
+        QFETCH(bool, fromKeptListing);
+        LibraryFixture f;
+        fillMedia(f);
+        QTemporaryDir cache;
+        const QString kept = cache.filePath(u"listing.cache"_s);
+        f.library->setListingCache(kept);
+        f.scan();
+        QVERIFY(QFile::remove(f.path(u"Media/Zodiac.2007.mkv"_s)));
+        f.file(u"Media/Alien (1979).mkv"_s);
+        f.file(u"Media/The Abyss (1989).mkv"_s, 900 * MiB);
+        f.provider->titles[u"Alien"_s] = title(u"tt6"_s, u"Alien"_s, 1979);
+
+        std::unique_ptr<Library> started;
+        if (fromKeptListing) {
+            started = f.makeLibrary();
+            started->setListingCache(kept);
+        }
+        Library &library = fromKeptListing ? *started : *f.library;
+        Watched w(library);
+        QCoreApplication::processEvents();
+        // Rows that go and come once the wall is up, while the folder is listed again.
+        bool wallUp = false;
+        int removed = 0;
+        int inserted = 0;
+        QObject::connect(&library, &Library::changed, &w.model, [&] {
+            if (library.messageText() == u"Looking for video files…"_s && w.model.rowCount() == 7)
+                wallUp = true;
+        });
+        QObject::connect(&w.model, &QAbstractItemModel::rowsRemoved, &w.model,
+            [&](const QModelIndex &, int first, int last) { removed += wallUp ? last - first + 1 : 0; });
+        QObject::connect(&w.model, &QAbstractItemModel::rowsInserted, &w.model,
+            [&](const QModelIndex &, int first, int last) { inserted += wallUp ? last - first + 1 : 0; });
+        blockingWait(library.scan());
+        QCoreApplication::processEvents();
+        QVERIFY2(w.mismatches.isEmpty(), qPrintable(w.mismatches.join(u'\n')));
+        QVERIFY(wallUp);
+        QCOMPARE(w.resets.size(), 0);
+        QVERIFY(w.model.identities().contains(u"tt6"_s));
+        QVERIFY(!w.model.identities().contains(u"tt5"_s));
+        QCOMPARE(w.model.count(), 7);
+        QCOMPARE(library.item(u"tt1"_s)->files.first().size, 900 * MiB);
+        QCOMPARE(removed, 1); // Zodiac
+        QCOMPARE(inserted, 1); // Alien
+    }
+
     // A refreshing scan whose lookups all fail: each identified title stands under its key again,
     // in the row it had, because the Library says which title became which. No row goes.
     void rowsFollowTitlesUnidentifiedByARefresh()

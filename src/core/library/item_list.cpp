@@ -39,7 +39,7 @@ std::optional<LibraryItem> ItemList::item(const OrderedMap<GroupPtr> &groups, co
     qint64 rank = -1;
     if (const GroupPtr group = groups.value(identity); group && !group->info && group->shown())
         rank = group->order;
-    else if (const auto members = m_membersOfId.constFind(identity); members != m_membersOfId.cend())
+    else if (const Members *members = m_membersOfId.find(identity))
         rank = identifiedBase + members->front().order;
     const qsizetype at = rank < 0 ? -1 : find(rank);
     if (at < 0 || at >= static_cast<qsizetype>(m_ranks.size()) || m_ranks[static_cast<std::size_t>(at)] != rank)
@@ -76,7 +76,7 @@ void ItemList::build(const OrderedMap<GroupPtr> &groups)
             unidentifiedRanks.push_back(group.order);
             continue;
         }
-        std::vector<Member> &members = m_membersOfId[group.info->id];
+        Members &members = m_membersOfId.valueToChange(group.info->id);
         if (members.empty())
             firsts.push_back(&group);
         members.push_back({group.order, group.key});
@@ -87,8 +87,7 @@ void ItemList::build(const OrderedMap<GroupPtr> &groups)
     m_ranks.reserve(m_ranks.size() + firsts.size());
     for (const Group *first : firsts) {
         // Most titles have one group: its own item is the title's.
-        const auto members = m_membersOfId.constFind(first->info->id);
-        if (members->size() == 1) {
+        if (m_membersOfId.find(first->info->id)->size() == 1) {
             m_items.append(first->item);
             m_ranks.push_back(identifiedBase + first->order);
         } else {
@@ -122,15 +121,15 @@ void ItemList::withdraw(const OrderedMap<GroupPtr> &groups, const QString &key, 
         return;
     }
     const QString &id = before.info->id;
-    const auto found = m_membersOfId.find(id);
-    if (found == m_membersOfId.end())
+    Members *found = m_membersOfId.findToChange(id);
+    if (!found)
         return;
-    std::vector<Member> &members = *found;
+    Members &members = *found;
     drop(identifiedBase + members.front().order);
     members.erase(
         std::remove_if(members.begin(), members.end(), [&](const Member &m) { return m.key == key; }), members.end());
     if (members.empty())
-        m_membersOfId.erase(found);
+        m_membersOfId.remove(id);
     else
         placeTitle(groups, id); // what is left of the title, perhaps at a later place
 }
@@ -143,10 +142,10 @@ void ItemList::place(const OrderedMap<GroupPtr> &groups, const Group &group)
         put(group.order, group.item);
         return;
     }
-    std::vector<Member> &members = m_membersOfId[group.info->id];
+    Members &members = m_membersOfId.valueToChange(group.info->id);
     if (!members.empty())
         drop(identifiedBase + members.front().order);
-    const auto at = std::lower_bound(
+    auto *const at = std::lower_bound(
         members.begin(), members.end(), group.order, [](const Member &m, int order) { return m.order < order; });
     if (at == members.end() || at->key != group.key)
         members.insert(at, {group.order, group.key});
@@ -155,10 +154,10 @@ void ItemList::place(const OrderedMap<GroupPtr> &groups, const Group &group)
 
 void ItemList::placeTitle(const OrderedMap<GroupPtr> &groups, const QString &id)
 {
-    const auto found = m_membersOfId.constFind(id);
-    if (found == m_membersOfId.cend() || found->empty())
+    const Members *found = m_membersOfId.find(id);
+    if (!found || found->empty())
         return;
-    const std::vector<Member> &members = *found;
+    const Members &members = *found;
     // The members as they are now; one that changed to another title meanwhile is left to the
     // patch that brings it there.
     LibraryItem item;

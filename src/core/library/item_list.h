@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <optional>
 #include <utility>
@@ -53,7 +54,9 @@ private:
     bool m_built = false;
     QList<LibraryItem> m_items;
     std::vector<qint64> m_ranks; // of m_items, ascending
-    QHash<QString, std::vector<Member>> m_membersOfId; // identified titles' groups, in group order
+    // Most titles have one group: kept inline, so that a wall of many titles costs no allocation each.
+    using Members = QVarLengthArray<Member, 1>;
+    OrderedMap<Members> m_membersOfId; // identified titles' groups, in group order
     QHash<QString, GroupPtr> m_changed; // key -> the group the items still show for it
 };
 

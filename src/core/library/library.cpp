@@ -5,6 +5,8 @@
 #include "library/disk_ids.h"
 #include "library/folder_listing.h"
 #include "library/group_rules.h"
+#include "library/grouping.h"
+#include "library/listing_cache.h"
 #include "media_filter/media_filter.h"
 #include "models/errors.h"
 #include "providers/id_lookup.h"
@@ -19,169 +21,18 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// Files this small in a strict folder are clips, not films.
-constexpr qint64 strictMinimumSize = 30ll * 1024 * 1024;
 constexpr int workerCount = 4;
 constexpr int lookupsPerSave = 10;
 
-bool onlyStrict(const Group &group)
+// Those of `folders` that are strict, in their order.
+QStringList strictAmong(const StoredSettings &settings, const QStringList &folders)
 {
-    return std::all_of(group.files.begin(), group.files.end(), [](const MediaFile &f) { return f.strict; });
-}
-
-// What a new grouping starts from: the files of this listing and what was known before.
-struct GroupingInput {
-    QList<QList<MediaFile>> listed;
-    StoredLibrary stored; // a copy: the store may change meanwhile
-    OrderedMap<GroupPtr> previous; // the groups of the scan before
-    bool refresh = false;
-    NfoNames nfoNames; // the .nfo files the listing met
-    bool bracketFolders = false; // a folder's name may hold an id token
-    QHash<QString, QString> resolved; // lookup keys of ids to the ids of the titles they gave
-    bool tmdbKey = false;
-};
-
-struct Grouping {
-    OrderedMap<GroupPtr> groups;
-    ItemList items; // the wall's items of those groups, built whole
-    QHash<QString, QString> renamed; // titles whose identity the new grouping changed
-    SkippedNames idReport; // what the ids beside the files did
-};
-
-// Files by path (a strict folder's copy gives way to another folder's), grouped by query key in
-// order of their first file, with what the store knows applied, each group's item made and the
-// item list built. A pure function for a pool thread: it touches every file and every title.
-Grouping groupFiles(const GroupingInput &input)
-{
-    OrderedMap<MediaFile> collected;
-    for (const QList<MediaFile> &files : input.listed) {
-        for (const MediaFile &file : files) {
-            const MediaFile *kept = collected.find(file.path);
-            if (!kept || (kept->strict && !file.strict))
-                collected.insert(file.path, file); // keeps its first place
-        }
+    QStringList strict;
+    for (const QString &folder : folders) {
+        if (settings.strictFolders.contains(folder))
+            strict.append(folder);
     }
-    QList<const MediaFile *> candidates;
-    candidates.reserve(collected.size());
-    for (const auto &entry : collected)
-        candidates.append(&entry.value);
-    // The keys (and the personal-video test of strict folders) on all cores, the grouping in order.
-    std::vector<QString> keys(static_cast<std::size_t>(candidates.size()));
-    parallelChunks(candidates.size(), 1024, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            const MediaFile &file = *candidates[i];
-            if (!(file.strict && (file.size < strictMinimumSize || looksPersonal(file.path))))
-                keys[static_cast<std::size_t>(i)] = file.parsed.queryKey();
-        }
-    });
-    std::vector<std::shared_ptr<Group>> groups;
-    OrderedMap<qsizetype> where;
-    for (qsizetype i = 0; i < candidates.size(); ++i) {
-        const MediaFile &file = *candidates[i];
-        const QString &key = keys[static_cast<std::size_t>(i)];
-        if (key.isNull())
-            continue; // not a candidate
-        qsizetype at = where.value(key, -1);
-        if (at < 0) {
-            at = static_cast<qsizetype>(groups.size());
-            auto group = std::make_shared<Group>();
-            group->key = key;
-            group->order = static_cast<int>(at);
-            group->parsed = file.parsed;
-            groups.push_back(std::move(group));
-            where.insert(key, at);
-        }
-        groups[static_cast<std::size_t>(at)]->files.append(file);
-    }
-
-    // Which title each title folder holds: only a folder of one title speaks for it by its name
-    // and its movie.nfo or tvshow.nfo.
-    // Without .nfo files and tokens in folder names no folder speaks for a title: not worked out.
-    QHash<QString, QString> folderTitle; // title folder -> its one key, or empty for several
-    const bool folderIds = !input.nfoNames.isEmpty() || input.bracketFolders;
-    if (folderIds) {
-        for (const auto &group : groups) {
-            QStringView last; // a group's files mostly share their folder: each is entered once
-            for (const MediaFile &file : group->files) {
-                const QStringView folder = titleFolderView(file);
-                if (!last.isNull() && folder == last)
-                    continue;
-                last = folder;
-                const auto it = folderTitle.find(folder.toString());
-                if (it == folderTitle.end())
-                    folderTitle.insert(folder.toString(), group->key);
-                else if (*it != group->key)
-                    it->clear();
-            }
-        }
-    }
-
-    // What the store knows, the strict rule, and the items, on all cores: each group on its own.
-    const StoredLibrary &stored = input.stored;
-    std::vector<char> keep(groups.size(), 1);
-    std::vector<DiskIdFinding> findings(groups.size());
-    parallelChunks(static_cast<qsizetype>(groups.size()), 256, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            Group &group = *groups[static_cast<std::size_t>(i)];
-            const MediaInfoPtr known = stored.matches.value(group.key);
-            const bool pinned = stored.pinned.contains(group.key);
-            DiskIdFinding &finding = findings[static_cast<std::size_t>(i)];
-            const QString &key = group.key;
-            finding = findDiskId(
-                group.files, input.nfoNames, [&](const QString &folder) { return folderTitle.value(folder) == key; },
-                input.tmdbKey);
-            group.diskId = finding.id;
-            // An id beside the files names the title: a stored match of another title gives way,
-            // unless the user pinned it.
-            const bool stale = group.diskId && !pinned && known && !namesTitle(*known, *group.diskId, input.resolved);
-            if (!known || (input.refresh && !pinned) || stale) {
-                const GroupPtr *before = input.previous.find(group.key);
-                if (!input.refresh && !stale && before && (*before)->status == ItemStatus::unmatched
-                    && (*before)->diskId == group.diskId)
-                    group.status = ItemStatus::unmatched;
-                // A title looked up before without result and seen only in strict folders stays
-                // out of sight.
-                if (!input.refresh && !known && !group.diskId && onlyStrict(group) && stored.scores.contains(group.key))
-                    keep[static_cast<std::size_t>(i)] = 0;
-            } else {
-                group.info = known;
-                group.score = pinned ? 100 : stored.scores.value(group.key, 100);
-                group.status = ItemStatus::matched;
-                group.matchedBy = pinned ? u"pinned"_s : group.diskId ? group.diskId->place : u"search"_s;
-                applyStrict(group);
-            }
-            if (group.files.isEmpty())
-                keep[static_cast<std::size_t>(i)] = 0;
-            else
-                makeItem(group);
-        }
-    });
-    Grouping result;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        for (const QString &text : findings[i].badNfos)
-            result.idReport.addBadNfo(text);
-        for (const QString &text : findings[i].conflicts)
-            result.idReport.addIdConflict(text);
-        for (const QString &text : findings[i].unresolvable)
-            result.idReport.addIdSearched(text);
-        if (groups[i]->diskId && !input.stored.pinned.contains(groups[i]->key))
-            result.idReport.addIdUsed(
-                u"%1: %2"_s.arg(shownTitleFolder(groups[i]->files.value(0)), groups[i]->diskId->description()));
-        if (!keep[i])
-            continue;
-        const QString key = groups[i]->key;
-        // A title shown before under another identity (identified since, or no longer): the first
-        // of its groups says what it became.
-        if (const GroupPtr *before = input.previous.find(key); before && (*before)->shown() && groups[i]->shown()) {
-            const QString was = (*before)->item.identity();
-            const QString now = groups[i]->item.identity();
-            if (was != now && !result.renamed.contains(was))
-                result.renamed.insert(was, now);
-        }
-        result.groups.insert(key, std::move(groups[i]));
-    }
-    result.items = ItemList::of(result.groups);
-    return result;
+    return strict;
 }
 
 } // namespace
@@ -306,6 +157,31 @@ void Library::cancelScan()
     m_scanSession.cancel();
 }
 
+void Library::setListingCache(std::optional<QString> file, QFuture<std::optional<CachedGroups>> reading, bool shown)
+{
+    m_listingCache = std::move(file);
+    m_cacheReading = std::move(reading);
+    m_listingCacheTried = !shown;
+}
+
+void Library::prepareCachedWall()
+{
+    if (!m_listingCache || m_listingCacheTried || m_cachedWall.isValid())
+        return;
+    QFuture<std::optional<CachedGroups>> reading = std::exchange(m_cacheReading, {});
+    if (!reading.isValid())
+        reading = QtConcurrent::run(readCachedGroups, *m_listingCache);
+    const QStringList folders = m_store->settings().folders;
+    const QStringList strict = strictAmong(m_store->settings(), folders);
+    m_cachedWallFolders = {folders, strict};
+    m_cachedWall = reading.then(QtFuture::Launch::Async,
+        [stored = m_store->library(), folders, strict](std::optional<CachedGroups> cached) -> std::optional<Grouping> {
+            if (!cached || !listedFor(cached->folders, cached->strictFolders, folders, strict))
+                return std::nullopt;
+            return finishGrouping(std::move(cached->collected), stored, {}, false);
+        });
+}
+
 void Library::startSave()
 {
     runUnawaited(m_store->saveLibrary()); // a failure is written again by the next save
@@ -325,12 +201,30 @@ QCoro::Task<> Library::scan(bool refresh)
 
     // A copy: the folder list may change while this scan lists (that change starts a newer scan).
     const QStringList folders = m_store->settings().folders;
-    GroupingInput input;
+    const QStringList strictFolders = strictAmong(m_store->settings(), folders);
+    // The wall as the last listing left it, while the disk is listed again: the groups this scan
+    // makes then replace these, and what differs is named.
+    if (m_listingCache && !m_listingCacheTried && m_groups.isEmpty()) {
+        prepareCachedWall();
+        m_listingCacheTried = true;
+        const std::pair<QStringList, QStringList> preparedFor = m_cachedWallFolders;
+        auto preparing = std::exchange(m_cachedWall, {});
+        std::optional<Grouping> cached = co_await std::move(preparing);
+        if (!self || m_generation != number)
+            co_return;
+        if (cached && m_groups.isEmpty() && preparedFor == std::pair(folders, strictFolders)) {
+            m_groups = std::move(cached->groups);
+            markEverythingChanged();
+            m_items = std::move(cached->items);
+            notifyChanged();
+        }
+    }
+    QList<QList<MediaFile>> listed;
     const auto memo = std::make_shared<ListingMemo>();
     for (const QString &folder : folders) {
-        const bool strict = m_store->settings().strictFolders.contains(folder);
-        auto listing = QtConcurrent::run(listVideos, folder, strict, memo);
-        input.listed.append(co_await std::move(listing));
+        const bool strict = strictFolders.contains(folder);
+        auto listing = QtConcurrent::run(m_lister, folder, strict, memo);
+        listed.append(co_await std::move(listing));
         if (!self || m_generation != number)
             co_return;
         if (session.isCancelled()) {
@@ -342,33 +236,42 @@ QCoro::Task<> Library::scan(bool refresh)
         }
     }
     m_skippedNames = memo->skipped;
-    input.nfoNames = std::move(memo->nfoNames);
-    input.bracketFolders = memo->bracketFolders > 0;
-    input.resolved = m_resolvedIds;
-    input.tmdbKey = hasTmdbKey();
+    // Kept for the next start as soon as the disk is listed, on the pool; waited for at the end.
+    QFuture<QString> caching;
+    if (m_listingCache)
+        caching = QtConcurrent::run(writeListingCache, *m_listingCache, CachedListing{folders, strictFolders, listed});
+    DiskIdInput ids;
+    ids.nfoNames = std::move(memo->nfoNames);
+    ids.bracketFolders = memo->bracketFolders > 0;
+    ids.resolved = m_resolvedIds;
+    ids.tmdbKey = hasTmdbKey();
     // Merging, filtering, grouping and what the store knows touch every file and every title:
     // done on the pool, off the event loop.
-    input.stored = m_store->library();
-    input.previous = m_groups;
-    input.refresh = refresh;
-    auto grouping = QtConcurrent::run(groupFiles, std::move(input));
+    auto grouping = QtConcurrent::run(
+        [](const QList<QList<MediaFile>> &files, const StoredLibrary &stored, const OrderedMap<GroupPtr> &previous,
+            bool again,
+            const DiskIdInput &found) { return finishGrouping(collectGroups(files), stored, previous, again, found); },
+        std::move(listed), m_store->library(), m_groups, refresh, std::move(ids));
     Grouping grouped = co_await std::move(grouping);
     if (!self || m_generation != number)
         co_return;
     {
-        const SkippedNames &ids = grouped.idReport;
-        m_skippedNames.idsUsed = ids.idsUsed;
-        m_skippedNames.firstIdUsed = ids.firstIdUsed;
-        m_skippedNames.idConflicts = ids.idConflicts;
-        m_skippedNames.firstIdConflict = ids.firstIdConflict;
-        m_skippedNames.badNfos = ids.badNfos;
-        m_skippedNames.firstBadNfo = ids.firstBadNfo;
-        m_skippedNames.idsSearched = ids.idsSearched;
-        m_skippedNames.firstIdSearched = ids.firstIdSearched;
+        const SkippedNames &report = grouped.idReport;
+        m_skippedNames.idsUsed = report.idsUsed;
+        m_skippedNames.firstIdUsed = report.firstIdUsed;
+        m_skippedNames.idConflicts = report.idConflicts;
+        m_skippedNames.firstIdConflict = report.firstIdConflict;
+        m_skippedNames.badNfos = report.badNfos;
+        m_skippedNames.firstBadNfo = report.firstBadNfo;
+        m_skippedNames.idsSearched = report.idsSearched;
+        m_skippedNames.firstIdSearched = report.firstIdSearched;
     }
     m_groups = std::move(grouped.groups);
-    markEverythingChanged();
     LibraryChange regrouped;
+    if (grouped.everything)
+        markEverythingChanged();
+    else
+        regrouped.items = std::move(grouped.changed);
     regrouped.renamed = std::move(grouped.renamed);
     m_pending.unite(regrouped);
     m_items = std::move(grouped.items);
@@ -395,6 +298,11 @@ QCoro::Task<> Library::scan(bool refresh)
     if (!self || m_generation != number)
         co_return;
 
+    if (caching.isValid()) {
+        co_await std::move(caching); // a listing that could not be kept is listed again next time
+        if (!self || m_generation != number)
+            co_return;
+    }
     std::exception_ptr saveFailure;
     try {
         auto saving = m_store->saveLibrary();

@@ -2,6 +2,7 @@
 
 #include "library/folder_listing.h"
 #include "library/group.h"
+#include "library/grouping.h"
 #include "library/item_list.h"
 #include "matcher/matcher.h"
 #include "models/library_item.h"
@@ -11,6 +12,7 @@
 #include "store/store.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -92,6 +94,21 @@ public:
     QCoro::Task<Identification> identifyCached(ParsedName name, Matcher &matcher);
     // Writes what identifyCached learned.
     QCoro::Task<> saveIdentifications() { return m_store->saveLibrary(); }
+
+    // Where each scan keeps its listing once the folders are listed, and from which the first scan
+    // shows the wall before it lists them; none (the default): nothing is kept or read. `reading`:
+    // readCachedGroups of that file, begun before the store was open. Without `shown`, the file is
+    // only written (a front end with no wall to show).
+    void setListingCache(
+        std::optional<QString> file, QFuture<std::optional<CachedGroups>> reading = {}, bool shown = true);
+    // Goes on to make the wall of the kept listing with what the store knows, on the pool, for the
+    // first scan to show: start-up calls it once the store is open, so that it overlaps loading the
+    // screens. The first scan calls it when nobody did.
+    void prepareCachedWall();
+    // How one folder is listed, on a pool thread: listVideos by default; tests put their own in place.
+    using Lister =
+        std::function<QList<MediaFile>(const QString &folder, bool strict, std::shared_ptr<ListingMemo> memo)>;
+    void setLister(Lister lister) { m_lister = std::move(lister); }
 
     // The titles as the screens show them: unidentified ones first, then one item per identified
     // title however many keys and files it has. Built on demand from the groups' own items, kept
@@ -183,6 +200,12 @@ private:
     std::shared_ptr<Store> m_store;
     ProviderFactory m_providerFactory;
     std::optional<QString> m_lookupKey;
+    Lister m_lister = listVideos;
+    std::optional<QString> m_listingCache;
+    bool m_listingCacheTried = false; // only the first scan shows what it holds
+    QFuture<std::optional<CachedGroups>> m_cacheReading;
+    QFuture<std::optional<Grouping>> m_cachedWall;
+    std::pair<QStringList, QStringList> m_cachedWallFolders; // folders and strict ones it is made for
     OrderedMap<GroupPtr> m_groups;
     net::Session m_scanSession; // the running scan's
     int m_generation = 0;

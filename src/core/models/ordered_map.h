@@ -127,6 +127,29 @@ public:
         ++m_count;
     }
 
+    // The value under `key` to change in place, made at the end with V() when missing. Named apart
+    // from find: a map that shares its entries with a copy is copied first.
+    V &valueToChange(const QString &key)
+    {
+        const std::uint64_t hash = textHash(key);
+        Place place = locate(key, hash);
+        if (!place.found) {
+            if ((m_count + 1) * 2 > static_cast<qsizetype>(m_table.size())) {
+                grow(m_count + 1);
+                place = locate(key, hash);
+            }
+            m_table[place.bucket] = {static_cast<std::uint32_t>(m_slots.size()), tag(hash)};
+            m_slots.append(Entry{key, V()});
+            ++m_count;
+        }
+        return m_slots[m_table[place.bucket].slot]->value;
+    }
+    V *findToChange(const QString &key)
+    {
+        const Place place = locate(key, textHash(key));
+        return place.found ? &m_slots[m_table[place.bucket].slot]->value : nullptr;
+    }
+
     bool remove(const QString &key)
     {
         const Place place = locate(key, textHash(key));

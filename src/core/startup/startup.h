@@ -17,6 +17,11 @@ namespace vidarium {
 
 struct StartupOptions {
     std::optional<QString> dataDirectory; // the user's data folder when absent
+    // Where the last listing is kept for the next start: the user's cache folder when absent and
+    // the data folder is the user's own; with another data folder, only when given.
+    std::optional<QString> cacheDirectory;
+    // Show the wall from that listing at the first scan; otherwise it is only kept, not read.
+    bool showKeptListing = true;
     bool firstScan = true; // start a scan when setup is done and folders exist
     StoreAccess access = StoreAccess::edit;
     std::chrono::milliseconds lockWait = defaultLockWait;

@@ -1,4 +1,5 @@
 // Start-up without screens: which stored states start the first scan.
+#include "library/listing_cache.h"
 #include "library_fixture.h"
 #include "startup/startup.h"
 #include "support/test_main.h"
@@ -42,6 +43,65 @@ private slots:
         QCOMPARE(library->generation(), scans ? 1 : 0);
         QTRY_VERIFY_WITH_TIMEOUT(!library->scanning(), 10000);
         QCOMPARE(QFile::exists(data.filePath(u"library.json"_s)), scans); // only a scan saves
+    }
+
+    // The first scan keeps its listing in the cache folder it is given; a start on a data folder of
+    // its own keeps none in the user's cache folder unless told where. The next start shows it
+    // unless told only to keep it (the command line).
+    void listingKeptWhereTold_data()
+    {
+        QTest::addColumn<bool>("cacheFolderGiven");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("cache folder given") << true << true;
+        QTest::newRow("kept, not shown") << true << false;
+        QTest::newRow("none given") << false << true;
+    }
+
+    void listingKeptWhereTold()
+    {
+        QFETCH(bool, cacheFolderGiven);
+        QFETCH(bool, shown);
+        QTemporaryDir data;
+        QTemporaryDir media;
+        QTemporaryDir cache;
+        QFile movie(media.filePath(u"Heat.1995.mkv"_s));
+        QVERIFY(movie.open(QIODevice::WriteOnly));
+        movie.close();
+        QFile file(data.filePath(u"settings.json"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(R"({"folders":["MEDIA"],"setupDone":true})").replace("MEDIA", media.path().toUtf8()));
+        file.close();
+        StartupOptions options;
+        options.dataDirectory = data.path();
+        if (cacheFolderGiven)
+            options.cacheDirectory = cache.path();
+        {
+            const auto library = blockingWait(startLibrary(options));
+            QTRY_VERIFY_WITH_TIMEOUT(!library->scanning(), 10000);
+        }
+        const QString userCache = defaultListingCacheFolder() + u'/' + QStringView(listingCacheName);
+        QVERIFY(!QFile::exists(userCache));
+        const std::optional<CachedListing> kept =
+            readListingCache(cache.filePath(QStringView(listingCacheName).toString()));
+        QCOMPARE(kept.has_value(), cacheFolderGiven);
+        if (!kept)
+            return;
+        QCOMPARE(kept->folders, QStringList{media.path()});
+        QCOMPARE(kept->listed.value(0).value(0).path, movie.fileName());
+
+        // The next start shows it before it lists the folder again.
+        options.firstScan = false;
+        options.showKeptListing = shown;
+        const auto library = blockingWait(startLibrary(options));
+        qsizetype shownWhileListing = 0;
+        connect(library.get(), &Library::changed, this, [&] {
+            if (library->messageText() == u"Looking for video files…"_s)
+                shownWhileListing = std::max(shownWhileListing, library->items().size());
+        });
+        library->startScan();
+        QTRY_VERIFY_WITH_TIMEOUT(!library->scanning(), 10000);
+        QCOMPARE(shownWhileListing, shown ? 1 : 0);
+        QCOMPARE(library->items().size(), 1);
     }
 
     // The first scan's failure (its final save) is told to whoever listens, not dropped.
