@@ -7,6 +7,7 @@
 #include "store/store_format.h"
 
 #include "async/parallel.h"
+#include "store/record_texts.h"
 #include "json/json_read.h"
 
 #include <boost/json/basic_parser_impl.hpp>
@@ -25,11 +26,6 @@ namespace {
 
 using boost::json::error_code;
 using boost::json::string_view;
-
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 enum class Section { matches, pinned, scores, myRatings, count };
 
@@ -513,65 +509,91 @@ private:
     bool m_hasTitle = false;
 };
 
-// Genres, rating sources and running times repeat across thousands of titles: one shared copy of
-// each saves an allocation per use.
-class TextPool {
-public:
-    QString get(std::string_view text)
-    {
-        if (text.size() > 24)
-            return toQString(text);
-        const auto it = m_pool.find(text);
-        if (it != m_pool.end())
-            return it->second;
-        QString made = toQString(text);
-        if (m_pool.size() < 4096)
-            m_pool.emplace(std::string(text), made);
-        return made;
-    }
-
-private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_pool;
+struct Pools {
+    TextPool texts;
+    ListPool<QStringList> genres;
+    ListPool<Ratings> ratings;
+    std::string signature; // room reused for each list's signature
 };
 
-std::optional<QString> optionalQString(const std::optional<std::string_view> &text)
+// The list of a record's ratings, shared with an equal one made before.
+Ratings makeRatings(const RawMatch &raw, const RawLibrary &library, Pools &pools)
 {
-    if (!text)
-        return std::nullopt;
-    return toQString(*text);
+    const auto first = library.ratings.begin() + raw.ratingsBegin;
+    const auto end = first + raw.ratingsCount;
+    std::string &signature = pools.signature;
+    signature.clear();
+    for (auto rating = first; rating != end; ++rating) {
+        signature.append(rating->source);
+        signature.push_back('\0');
+        signature.append(reinterpret_cast<const char *>(&rating->value), sizeof rating->value);
+    }
+    if (const Ratings *known = pools.ratings.find(signature))
+        return *known;
+    Ratings ratings;
+    ratings.reserve(raw.ratingsCount);
+    for (auto rating = first; rating != end; ++rating) {
+        QString source = pools.texts.get(rating->source);
+        // A source named twice keeps its first place and its last value, as a map does.
+        const auto same =
+            std::find_if(ratings.begin(), ratings.end(), [&](const auto &entry) { return entry.first == source; });
+        if (same != ratings.end())
+            same->second = rating->value;
+        else
+            ratings.append({std::move(source), rating->value});
+    }
+    return pools.ratings.add(signature, std::move(ratings));
 }
 
-MediaInfoPtr makeInfo(const RawMatch &raw, const RawLibrary &library, TextPool &pool)
+QStringList makeGenres(const RawMatch &raw, const RawLibrary &library, Pools &pools)
+{
+    const auto first = library.genres.begin() + raw.genresBegin;
+    const auto end = first + raw.genresCount;
+    std::string &signature = pools.signature;
+    signature.clear();
+    for (auto genre = first; genre != end; ++genre) {
+        signature.append(*genre);
+        signature.push_back('\0');
+    }
+    if (const QStringList *known = pools.genres.find(signature))
+        return *known;
+    QStringList genres;
+    genres.reserve(raw.genresCount);
+    for (auto genre = first; genre != end; ++genre)
+        genres.append(pools.texts.get(*genre));
+    return pools.genres.add(signature, std::move(genres));
+}
+
+MediaInfoPtr makeInfo(const RawMatch &raw, const RawLibrary &library, Pools &pools)
 {
     auto info = std::make_shared<MediaInfo>();
-    info->id = toQString(raw.id);
-    info->imdbId = optionalQString(raw.imdbId);
-    info->title = toQString(raw.title);
+    SharedTexts texts;
+    const std::size_t id = texts.add(raw.id);
+    const std::size_t title = texts.add(raw.title);
+    // The IMDb id is mostly the id itself, and then is the same text.
+    const bool imdbIsId = raw.imdbId && *raw.imdbId == raw.id;
+    const std::size_t imdbId = raw.imdbId && !imdbIsId ? texts.add(*raw.imdbId) : 0;
+    const std::size_t posterUrl = raw.posterUrl ? texts.add(*raw.posterUrl) : 0;
+    const std::size_t summary = raw.summary ? texts.add(*raw.summary) : 0;
+    texts.make();
+    info->id = texts.take(id);
+    info->title = texts.take(title);
+    if (imdbIsId)
+        info->imdbId = info->id;
+    else if (raw.imdbId)
+        info->imdbId = texts.take(imdbId);
     info->year = raw.year;
     info->kind = raw.kind;
-    info->posterUrl = optionalQString(raw.posterUrl);
-    info->ratings.reserve(raw.ratingsCount);
-    for (std::uint32_t i = raw.ratingsBegin; i < raw.ratingsBegin + raw.ratingsCount; ++i) {
-        const RawRating &rating = library.ratings[i];
-        QString source = pool.get(rating.source);
-        // A source named twice keeps its first place and its last value, as a map does.
-        const auto same = std::find_if(
-            info->ratings.begin(), info->ratings.end(), [&](const auto &entry) { return entry.first == source; });
-        if (same != info->ratings.end())
-            same->second = rating.value;
-        else
-            info->ratings.append({std::move(source), rating.value});
-    }
-    info->summary = optionalQString(raw.summary);
-    info->genres.reserve(raw.genresCount);
-    for (std::uint32_t i = raw.genresBegin; i < raw.genresBegin + raw.genresCount; ++i)
-        info->genres.append(pool.get(library.genres[i]));
+    if (raw.posterUrl)
+        info->posterUrl = texts.take(posterUrl);
+    if (raw.ratingsCount > 0)
+        info->ratings = makeRatings(raw, library, pools);
+    if (raw.summary)
+        info->summary = texts.take(summary);
+    if (raw.genresCount > 0)
+        info->genres = makeGenres(raw, library, pools);
     if (raw.runtime)
-        info->runtime = pool.get(*raw.runtime);
+        info->runtime = pools.texts.get(*raw.runtime);
     return info;
 }
 
@@ -603,12 +625,12 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
     std::vector<QString> keys(raw.matches.size());
     std::vector<MediaInfoPtr> infos(raw.matches.size());
     parallelChunks(count, 1024, [&](qsizetype begin, qsizetype end) {
-        TextPool pool;
+        Pools pools;
         for (qsizetype i = begin; i < end; ++i) {
             const RawMatch &match = raw.matches[static_cast<std::size_t>(i)];
             keys[static_cast<std::size_t>(i)] = toQString(match.key);
             if (!match.isNull)
-                infos[static_cast<std::size_t>(i)] = makeInfo(match, raw, pool);
+                infos[static_cast<std::size_t>(i)] = makeInfo(match, raw, pools);
         }
     });
 
