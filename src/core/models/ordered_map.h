@@ -110,22 +110,9 @@ public:
     }
 
     // Adds the entry at the end, or replaces the value in place when the key is already there.
-    void insert(const QString &key, V value)
-    {
-        const std::uint64_t hash = textHash(key);
-        Place place = locate(key, hash);
-        if (place.found) {
-            m_slots[m_table[place.bucket].slot]->value = std::move(value);
-            return;
-        }
-        if ((m_count + 1) * 2 > static_cast<qsizetype>(m_table.size())) {
-            grow(m_count + 1);
-            place = locate(key, hash);
-        }
-        m_table[place.bucket] = {static_cast<std::uint32_t>(m_slots.size()), tag(hash)};
-        m_slots.append(Entry{key, std::move(value)});
-        ++m_count;
-    }
+    void insert(const QString &key, V value) { put(key, std::move(value)); }
+    // The same, taking the key's text over rather than sharing it (no reference to count).
+    void insert(QString &&key, V value) { put(std::move(key), std::move(value)); }
 
     bool remove(const QString &key)
     {
@@ -182,6 +169,24 @@ public:
     }
 
 private:
+    template <typename K>
+    void put(K &&key, V value)
+    {
+        const std::uint64_t hash = textHash(key);
+        Place place = locate(key, hash);
+        if (place.found) {
+            m_slots[m_table[place.bucket].slot]->value = std::move(value);
+            return;
+        }
+        if ((m_count + 1) * 2 > static_cast<qsizetype>(m_table.size())) {
+            grow(m_count + 1);
+            place = locate(key, hash);
+        }
+        m_table[place.bucket] = {static_cast<std::uint32_t>(m_slots.size()), tag(hash)};
+        m_slots.append(Entry{std::forward<K>(key), std::move(value)});
+        ++m_count;
+    }
+
     static constexpr std::uint32_t emptySlot = 0xFFFFFFFFu;
     struct Bucket {
         std::uint32_t slot = emptySlot;

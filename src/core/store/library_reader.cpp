@@ -620,40 +620,43 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
             duplicate = givenTwice("the entry " + quoted(key) + " of " + quoted(sectionName(section)));
     };
 
-    // The records, made on all cores.
-    const auto count = static_cast<qsizetype>(raw.matches.size());
-    std::vector<QString> keys(raw.matches.size());
-    std::vector<MediaInfoPtr> infos(raw.matches.size());
-    parallelChunks(count, 1024, [&](qsizetype begin, qsizetype end) {
-        Pools pools;
-        for (qsizetype i = begin; i < end; ++i) {
-            const RawMatch &match = raw.matches[static_cast<std::size_t>(i)];
-            keys[static_cast<std::size_t>(i)] = toQString(match.key);
-            if (!match.isNull)
-                infos[static_cast<std::size_t>(i)] = makeInfo(match, raw, pools);
-        }
-    });
-
-    // Scores are mostly filed under the matches' keys, in the same order: share those texts.
-    std::vector<QString> scoreKeys(raw.scores.size());
-    std::size_t cursor = 0;
-    for (std::size_t i = 0; i < raw.scores.size(); ++i) {
+    // Scores are mostly filed under the matches' keys, in the same order: those share the key's
+    // text, made with the record on the thread that made the key.
+    constexpr std::uint32_t noScore = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> scoreOf(raw.matches.size(), noScore);
+    std::vector<bool> scoreShared(raw.scores.size(), false);
+    for (std::size_t i = 0, cursor = 0; i < raw.scores.size(); ++i) {
         const std::string_view key = raw.scores[i].first;
         for (std::size_t probe = cursor; probe < std::min(cursor + 4, raw.matches.size()); ++probe) {
             if (raw.matches[probe].key == key) {
-                scoreKeys[i] = keys[probe];
+                scoreOf[probe] = static_cast<std::uint32_t>(i);
+                scoreShared[i] = true;
                 cursor = probe + 1;
                 break;
             }
         }
     }
-    parallelChunks(static_cast<qsizetype>(scoreKeys.size()), 4096, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            auto &key = scoreKeys[static_cast<std::size_t>(i)];
-            if (key.isNull())
-                key = toQString(raw.scores[static_cast<std::size_t>(i)].first);
+
+    // The records, made on all cores.
+    const auto count = static_cast<qsizetype>(raw.matches.size());
+    std::vector<QString> keys(raw.matches.size());
+    std::vector<MediaInfoPtr> infos(raw.matches.size());
+    std::vector<QString> scoreKeys(raw.scores.size());
+    parallelChunks(count, 1024, [&](qsizetype begin, qsizetype end) {
+        Pools pools;
+        for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+            const RawMatch &match = raw.matches[i];
+            keys[i] = toQString(match.key);
+            if (scoreOf[i] != noScore)
+                scoreKeys[scoreOf[i]] = keys[i];
+            if (!match.isNull)
+                infos[i] = makeInfo(match, raw, pools);
         }
     });
+    for (std::size_t i = 0; i < raw.scores.size(); ++i) {
+        if (!scoreShared[i])
+            scoreKeys[i] = toQString(raw.scores[i].first);
+    }
 
     // Into the maps, in file order; sections in their fixed order, so that a wrong value in an
     // earlier one leaves every later one empty.
@@ -661,7 +664,7 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
     library.matches.reserve(count);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const qsizetype before = library.matches.size();
-        library.matches.insert(keys[i], std::move(infos[i]));
+        library.matches.insert(std::move(keys[i]), std::move(infos[i]));
         checkGrew(before, library.matches.size(), Section::matches, raw.matches[i].key);
     }
     if (stopAt(Section::matches))
@@ -673,7 +676,7 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
     library.scores.reserve(static_cast<qsizetype>(raw.scores.size()));
     for (std::size_t i = 0; i < raw.scores.size(); ++i) {
         const qsizetype before = library.scores.size();
-        library.scores.insert(scoreKeys[i], raw.scores[i].second);
+        library.scores.insert(std::move(scoreKeys[i]), raw.scores[i].second);
         checkGrew(before, library.scores.size(), Section::scores, raw.scores[i].first);
     }
     if (stopAt(Section::scores))
