@@ -4,11 +4,14 @@
 #include "json/json_read.h"
 #include "json/json_writer.h"
 
+#include <QFuture>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <boost/json/value.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -212,7 +215,8 @@ bool writeLibraryText(const StoredLibrary &library, const std::function<bool(std
 
     // The matches are most of the document: their text is made in pieces on all cores, each piece
     // written as a continuation inside the "matches" object, a round of pieces at a time, so the
-    // text held in memory stays a few megabytes whatever the size of the library.
+    // text held in memory stays a few megabytes whatever the size of the library. The next round
+    // is made while this one goes to the sink, which sees every piece on the calling thread.
     std::vector<const OrderedMap<MediaInfoPtr>::Entry *> entries;
     entries.reserve(static_cast<std::size_t>(library.matches.size()));
     for (const auto &entry : library.matches)
@@ -221,9 +225,9 @@ bool writeLibraryText(const StoredLibrary &library, const std::function<bool(std
     const std::size_t pieceCount = (entries.size() + entriesPerPiece - 1) / entriesPerPiece;
     const auto piecesPerRound =
         static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * 2);
-    std::vector<std::string> pieces(std::min(pieceCount, piecesPerRound));
-    for (std::size_t first = 0; first < pieceCount; first += piecesPerRound) {
+    const auto makeRound = [&](std::vector<std::string> &pieces, std::size_t first) {
         const std::size_t inRound = std::min(piecesPerRound, pieceCount - first);
+        pieces.resize(inRound);
         parallelChunks(static_cast<qsizetype>(inRound), 1, [&](qsizetype firstPiece, qsizetype endPiece) {
             for (qsizetype piece = firstPiece; piece < endPiece; ++piece) {
                 std::string &buffer = pieces[static_cast<std::size_t>(piece)];
@@ -242,13 +246,26 @@ bool writeLibraryText(const StoredLibrary &library, const std::function<bool(std
                 writer.text().swap(buffer);
             }
         });
-        for (std::size_t piece = 0; piece < inRound; ++piece) {
-            std::string_view text = pieces[piece];
+    };
+    std::array<std::vector<std::string>, 2> rounds;
+    if (pieceCount > 0)
+        makeRound(rounds[0], 0);
+    for (std::size_t first = 0, round = 0; first < pieceCount; first += piecesPerRound, ++round) {
+        const std::size_t next = first + piecesPerRound;
+        QFuture<void> making;
+        if (next < pieceCount)
+            making =
+                QtConcurrent::run([&makeRound, &rounds, next, round] { makeRound(rounds[(round + 1) % 2], next); });
+        bool taken = true;
+        for (std::size_t piece = 0; taken && piece < rounds[round % 2].size(); ++piece) {
+            std::string_view text = rounds[round % 2][piece];
             if (first == 0 && piece == 0)
                 text.remove_prefix(1); // the first member has no separator
-            if (!sink(text))
-                return false;
+            taken = sink(text);
         }
+        making.waitForFinished(); // it works on this frame's data
+        if (!taken)
+            return false;
     }
 
     json::Writer tail(json::Style::pretty, 1);
