@@ -61,13 +61,15 @@ int measureMemory(const QString &directory)
     auto vault = std::make_shared<bench::NoVault>();
     auto store = blockingWait(Store::at(directory, vault));
     const long loaded = statusKb("VmRSS");
+    const long loadPeak = statusKb("VmHWM");
     blockingWait(store->saveLibrary());
-    std::printf("%ld %ld\n", loaded, statusKb("VmHWM"));
+    std::printf("%ld %ld %ld\n", loaded, loadPeak, statusKb("VmHWM"));
     return 0;
 }
 
 struct Memory {
     double loadedMb = 0; // resident after loading
+    double loadPeakMb = 0; // the highest resident by the end of loading
     double peakMb = 0; // the highest resident by the end of a resave
 };
 
@@ -77,11 +79,11 @@ Memory childMemory(const QString &directory)
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), directory});
     child.waitForFinished(-1);
     const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-    if (child.exitCode() != 0 || figures.size() != 2) {
+    if (child.exitCode() != 0 || figures.size() != 3) {
         std::fprintf(stderr, "memory child failed\n");
         return {};
     }
-    return {figures[0].toDouble() / 1024.0, figures[1].toDouble() / 1024.0};
+    return {figures[0].toDouble() / 1024.0, figures[1].toDouble() / 1024.0, figures[2].toDouble() / 1024.0};
 }
 
 // Medians over a few processes of the store's memory in DIR less an empty folder's.
@@ -89,14 +91,15 @@ Memory storeMemory(const QString &directory)
 {
     constexpr int runs = 3;
     QTemporaryDir empty;
-    std::vector<double> loaded, peak;
+    std::vector<double> loaded, loadPeak, peak;
     for (int run = 0; run < runs; ++run) {
         const Memory base = childMemory(empty.path());
         const Memory full = childMemory(directory);
         loaded.push_back(full.loadedMb - base.loadedMb);
+        loadPeak.push_back(full.loadPeakMb - base.loadPeakMb);
         peak.push_back(full.peakMb - base.peakMb);
     }
-    return {bench::median(loaded), bench::median(peak)};
+    return {bench::median(loaded), bench::median(loadPeak), bench::median(peak)};
 }
 
 Resave run(int entries)
@@ -168,10 +171,13 @@ Resave run(int entries)
     std::printf("  resave (load and save) %7.1f ms, read + write + fsync %6.1f ms, x%.2f\n", resave,
         bench::median(copy), resave / bench::median(copy));
     store.reset();
+    if (qEnvironmentVariableIsSet("NOMEM")) return Resave{entries, resave, bench::median(copy)};
     const Memory memory = storeMemory(dir.path());
     const double fileMb = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
-    std::printf("  memory: loaded %7.1f MiB (x%.2f the file), peak of the resave %7.1f MiB (x%.2f)\n", memory.loadedMb,
-        memory.loadedMb / fileMb, memory.peakMb, memory.peakMb / fileMb);
+    std::printf("  memory: loaded %7.1f MiB (x%.2f the file), peak of loading %7.1f MiB (x%.2f), peak of the "
+                "resave %7.1f MiB (x%.2f)\n",
+        memory.loadedMb, memory.loadedMb / fileMb, memory.loadPeakMb, memory.loadPeakMb / fileMb, memory.peakMb,
+        memory.peakMb / fileMb);
     return Resave{entries, resave, bench::median(copy)};
 }
 

@@ -6,16 +6,23 @@
 // given twice in one object keeps its last value, and is told.
 #include "store/store_format.h"
 
-#include "async/parallel.h"
 #include "store/record_texts.h"
 #include "json/json_read.h"
 
 #include <boost/json/basic_parser_impl.hpp>
 
+#include <QFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <limits>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -115,7 +122,34 @@ struct RawRating {
     double value;
 };
 
-// Everything the streaming pass found, section by section.
+// What one slice of the file gave, taken from the streaming pass to be made into records on the
+// pool while the pass reads on. `epochs` tell a section started again meanwhile (a key given twice).
+struct Batch {
+    std::vector<RawMatch> matches;
+    std::vector<RawRating> ratings;
+    std::vector<std::string_view> genres;
+    std::vector<std::string_view> pinned;
+    std::vector<std::pair<std::string_view, double>> scores;
+    std::vector<std::pair<std::string_view, int>> myRatings;
+    std::array<unsigned, static_cast<int>(Section::count)> epochs{};
+    // Made on the pool.
+    std::vector<QString> keys;
+    std::vector<MediaInfoPtr> infos;
+};
+
+// What has been made of the sections so far, in file order: the records and their keys, and the
+// other sections' texts, so that nothing refers to the bytes read before.
+struct Made {
+    std::vector<QString> keys;
+    std::vector<MediaInfoPtr> infos;
+    std::vector<QString> pinned;
+    std::vector<QString> scoreKeys;
+    std::vector<double> scores;
+    std::vector<std::pair<QString, int>> myRatings;
+    std::size_t scoreCursor = 0; // where the next score's key is looked for among `keys`
+};
+
+// Everything the streaming pass found and has not yet been made into `made`, section by section.
 struct RawLibrary {
     std::vector<RawMatch> matches;
     std::vector<RawRating> ratings;
@@ -127,6 +161,8 @@ struct RawLibrary {
     bool bad[static_cast<int>(Section::count)] = {};
     std::string reason[static_cast<int>(Section::count)]; // why each bad section stopped
     std::string duplicate; // the first key given twice in one object, told in words
+    Made made;
+    std::array<unsigned, static_cast<int>(Section::count)> epochs{}; // one more at each restart
 };
 
 std::string givenTwice(const std::string &what)
@@ -161,8 +197,10 @@ public:
     ScanHandler(const char *begin, std::size_t size) : m_begin(begin), m_end(begin + size)
     {
         // A stored match takes some 500 bytes.
-        m_raw.matches.reserve(size / 500);
-        m_raw.scores.reserve(size / 500);
+        m_raw.made.keys.reserve(size / 500);
+        m_raw.made.infos.reserve(size / 500);
+        m_raw.made.scoreKeys.reserve(size / 500);
+        m_raw.made.scores.reserve(size / 500);
     }
 
     // Parser callbacks. A wrong type is not a syntax error, so they never stop the parser.
@@ -193,6 +231,29 @@ public:
     bool on_comment(string_view, error_code &) { return true; }
 
     RawLibrary &raw() { return m_raw; }
+    // Everything found since the last call, but for the lists of a match still being read.
+    Batch take()
+    {
+        Batch batch;
+        batch.epochs = m_raw.epochs;
+        batch.matches.swap(m_raw.matches);
+        batch.pinned.swap(m_raw.pinned);
+        batch.scores.swap(m_raw.scores);
+        batch.myRatings.swap(m_raw.myRatings);
+        const bool reading = std::find(m_stack.begin(), m_stack.end(), Context::info) != m_stack.end();
+        const std::size_t ratings = reading ? m_match.ratingsBegin : m_raw.ratings.size();
+        const std::size_t genres = reading ? m_match.genresBegin : m_raw.genres.size();
+        batch.ratings.assign(m_raw.ratings.begin(), m_raw.ratings.begin() + static_cast<std::ptrdiff_t>(ratings));
+        batch.genres.assign(m_raw.genres.begin(), m_raw.genres.begin() + static_cast<std::ptrdiff_t>(genres));
+        m_raw.ratings.erase(m_raw.ratings.begin(), m_raw.ratings.begin() + static_cast<std::ptrdiff_t>(ratings));
+        m_raw.genres.erase(m_raw.genres.begin(), m_raw.genres.begin() + static_cast<std::ptrdiff_t>(genres));
+        if (reading) {
+            m_match.ratingsBegin = 0;
+            m_match.genresBegin = 0;
+        }
+        return batch;
+    }
+
     // Texts that had to be copied out of the parser's own buffers; the raw views point into it.
     std::deque<std::string> &copies() { return m_copies; }
 
@@ -220,7 +281,9 @@ private:
     }
     void failPinned()
     {
-        fail(Section::pinned, "entry " + std::to_string(m_raw.pinned.size() + 1) + " of \"pinned\" is not text");
+        fail(Section::pinned,
+            "entry " + std::to_string(m_raw.made.pinned.size() + m_raw.pinned.size() + 1)
+                + " of \"pinned\" is not text");
     }
 
     bool part(string_view s)
@@ -255,11 +318,27 @@ private:
         m_seen[static_cast<int>(section)] = true;
         bad(section) = false;
         m_raw.reason[static_cast<int>(section)].clear();
+        ++m_raw.epochs[static_cast<int>(section)];
         switch (section) {
-            case Section::matches: m_raw.matches.clear(); break;
-            case Section::pinned: m_raw.pinned.clear(); break;
-            case Section::scores: m_raw.scores.clear(); break;
-            case Section::myRatings: m_raw.myRatings.clear(); break;
+            case Section::matches:
+                m_raw.matches.clear();
+                m_raw.made.keys.clear();
+                m_raw.made.infos.clear();
+                m_raw.made.scoreCursor = 0;
+                break;
+            case Section::pinned:
+                m_raw.pinned.clear();
+                m_raw.made.pinned.clear();
+                break;
+            case Section::scores:
+                m_raw.scores.clear();
+                m_raw.made.scoreKeys.clear();
+                m_raw.made.scores.clear();
+                break;
+            case Section::myRatings:
+                m_raw.myRatings.clear();
+                m_raw.made.myRatings.clear();
+                break;
             case Section::count: break;
         }
     }
@@ -299,6 +378,8 @@ private:
                 }
                 m_match = RawMatch();
                 m_match.key = m_key;
+                m_match.ratingsBegin = static_cast<std::uint32_t>(m_raw.ratings.size());
+                m_match.genresBegin = static_cast<std::uint32_t>(m_raw.genres.size());
                 m_infoBad = m_hasId = m_hasTitle = false;
                 m_fieldsSeen = 0;
                 return Context::info;
@@ -517,7 +598,7 @@ struct Pools {
 };
 
 // The list of a record's ratings, shared with an equal one made before.
-Ratings makeRatings(const RawMatch &raw, const RawLibrary &library, Pools &pools)
+Ratings makeRatings(const RawMatch &raw, const Batch &library, Pools &pools)
 {
     const auto first = library.ratings.begin() + raw.ratingsBegin;
     const auto end = first + raw.ratingsCount;
@@ -545,7 +626,7 @@ Ratings makeRatings(const RawMatch &raw, const RawLibrary &library, Pools &pools
     return pools.ratings.add(signature, std::move(ratings));
 }
 
-QStringList makeGenres(const RawMatch &raw, const RawLibrary &library, Pools &pools)
+QStringList makeGenres(const RawMatch &raw, const Batch &library, Pools &pools)
 {
     const auto first = library.genres.begin() + raw.genresBegin;
     const auto end = first + raw.genresCount;
@@ -564,7 +645,7 @@ QStringList makeGenres(const RawMatch &raw, const RawLibrary &library, Pools &po
     return pools.genres.add(signature, std::move(genres));
 }
 
-MediaInfoPtr makeInfo(const RawMatch &raw, const RawLibrary &library, Pools &pools)
+MediaInfoPtr makeInfo(const RawMatch &raw, const Batch &library, Pools &pools)
 {
     auto info = std::make_shared<MediaInfo>();
     SharedTexts texts;
@@ -597,7 +678,88 @@ MediaInfoPtr makeInfo(const RawMatch &raw, const RawLibrary &library, Pools &poo
     return info;
 }
 
-Parsed<StoredLibrary> assemble(const RawLibrary &raw)
+// Runs work(chunk, begin, end) over [0, count) in `chunks` parts on the global thread pool, each
+// part with an index of its own, so that state kept per index is never shared by two threads.
+template <typename Work>
+void forEachChunk(std::size_t count, std::size_t chunks, Work &&work)
+{
+    chunks = std::clamp<std::size_t>(count / 64, 1, chunks);
+    if (chunks == 1) {
+        work(std::size_t(0), std::size_t(0), count);
+        return;
+    }
+    QList<std::size_t> indices(static_cast<qsizetype>(chunks));
+    std::iota(indices.begin(), indices.end(), std::size_t(0));
+    QtConcurrent::blockingMap(
+        indices, [&](std::size_t chunk) { work(chunk, count * chunk / chunks, count * (chunk + 1) / chunks); });
+}
+
+// Whether `text` is the UTF-8 `utf8`; cheap for the ASCII of nearly every key.
+bool sameText(const QString &text, std::string_view utf8)
+{
+    if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return text == toQString(utf8);
+    if (text.size() != static_cast<qsizetype>(utf8.size()))
+        return false;
+    const QChar *unit = text.constData();
+    return std::all_of(utf8.begin(), utf8.end(), [&](char c) { return (unit++)->unicode() == c; });
+}
+
+// Makes a batch's records, on all cores.
+void build(Batch &batch, std::vector<Pools> &pools)
+{
+    const std::size_t count = batch.matches.size();
+    batch.keys.resize(count);
+    batch.infos.resize(count);
+    forEachChunk(count, pools.size(), [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const RawMatch &match = batch.matches[i];
+            batch.keys[i] = toQString(match.key);
+            if (!match.isNull)
+                batch.infos[i] = makeInfo(match, batch, pools[chunk]);
+        }
+    });
+}
+
+// Adds a built batch to what was made, but for sections that started again since it was taken.
+void finish(Batch &batch, RawLibrary &raw)
+{
+    Made &made = raw.made;
+    const auto current = [&](Section section) {
+        return batch.epochs[static_cast<int>(section)] == raw.epochs[static_cast<int>(section)];
+    };
+    if (current(Section::matches)) {
+        std::move(batch.keys.begin(), batch.keys.end(), std::back_inserter(made.keys));
+        std::move(batch.infos.begin(), batch.infos.end(), std::back_inserter(made.infos));
+    }
+    if (current(Section::scores)) {
+        // Scores are mostly filed under the matches' keys, in the same order: those share the text.
+        for (const auto &[key, score] : batch.scores) {
+            QString text;
+            bool shared = false;
+            const std::size_t last = std::min(made.scoreCursor + 4, made.keys.size());
+            for (std::size_t probe = made.scoreCursor; !shared && probe < last; ++probe) {
+                if (sameText(made.keys[probe], key)) {
+                    text = made.keys[probe];
+                    made.scoreCursor = probe + 1;
+                    shared = true;
+                }
+            }
+            made.scoreKeys.push_back(shared ? std::move(text) : toQString(key));
+            made.scores.push_back(score);
+        }
+    }
+    if (current(Section::pinned)) {
+        for (const std::string_view key : batch.pinned)
+            made.pinned.push_back(toQString(key));
+    }
+    if (current(Section::myRatings)) {
+        for (const auto &[id, rating] : batch.myRatings)
+            made.myRatings.emplace_back(toQString(id), rating);
+    }
+}
+
+Parsed<StoredLibrary> assemble(RawLibrary &raw)
 {
     Parsed<StoredLibrary> parsed;
     parsed.state = ReadState::partial;
@@ -615,76 +777,46 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
     };
     // The first entry given twice, in the order of the sections; the map keeps its last value.
     std::string duplicate = raw.duplicate;
-    const auto checkGrew = [&](qsizetype before, qsizetype after, Section section, std::string_view key) {
+    const auto checkGrew = [&](qsizetype before, qsizetype after, Section section, const QString &key) {
         if (after == before && duplicate.empty())
-            duplicate = givenTwice("the entry " + quoted(key) + " of " + quoted(sectionName(section)));
+            duplicate = givenTwice("the entry " + quoted(key.toStdString()) + " of " + quoted(sectionName(section)));
     };
 
-    // Scores are mostly filed under the matches' keys, in the same order: those share the key's
-    // text, made with the record on the thread that made the key.
-    constexpr std::uint32_t noScore = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> scoreOf(raw.matches.size(), noScore);
-    std::vector<bool> scoreShared(raw.scores.size(), false);
-    for (std::size_t i = 0, cursor = 0; i < raw.scores.size(); ++i) {
-        const std::string_view key = raw.scores[i].first;
-        for (std::size_t probe = cursor; probe < std::min(cursor + 4, raw.matches.size()); ++probe) {
-            if (raw.matches[probe].key == key) {
-                scoreOf[probe] = static_cast<std::uint32_t>(i);
-                scoreShared[i] = true;
-                cursor = probe + 1;
-                break;
-            }
-        }
-    }
-
-    // The records, made on all cores.
-    const auto count = static_cast<qsizetype>(raw.matches.size());
-    std::vector<QString> keys(raw.matches.size());
-    std::vector<MediaInfoPtr> infos(raw.matches.size());
-    std::vector<QString> scoreKeys(raw.scores.size());
-    parallelChunks(count, 1024, [&](qsizetype begin, qsizetype end) {
-        Pools pools;
-        for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
-            const RawMatch &match = raw.matches[i];
-            keys[i] = toQString(match.key);
-            if (scoreOf[i] != noScore)
-                scoreKeys[scoreOf[i]] = keys[i];
-            if (!match.isNull)
-                infos[i] = makeInfo(match, raw, pools);
-        }
-    });
-    for (std::size_t i = 0; i < raw.scores.size(); ++i) {
-        if (!scoreShared[i])
-            scoreKeys[i] = toQString(raw.scores[i].first);
-    }
-
     // Into the maps, in file order; sections in their fixed order, so that a wrong value in an
-    // earlier one leaves every later one empty.
+    // earlier one leaves every later one empty. The maps take the texts over.
+    Made &made = raw.made;
     StoredLibrary &library = parsed.data;
-    library.matches.reserve(count);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    library.matches.reserve(static_cast<qsizetype>(made.keys.size()));
+    for (std::size_t i = 0; i < made.keys.size(); ++i) {
         const qsizetype before = library.matches.size();
-        library.matches.insert(std::move(keys[i]), std::move(infos[i]));
-        checkGrew(before, library.matches.size(), Section::matches, raw.matches[i].key);
+        QString &key = made.keys[i];
+        library.matches.insert(std::move(key), std::move(made.infos[i]));
+        if (library.matches.size() == before)
+            checkGrew(before, before, Section::matches, key);
     }
+    made.keys = {};
+    made.infos = {};
     if (stopAt(Section::matches))
         return parsed;
-    for (const std::string_view key : raw.pinned)
-        library.pinned.insert(toQString(key));
+    for (QString &key : made.pinned)
+        library.pinned.insert(std::move(key));
     if (stopAt(Section::pinned))
         return parsed;
-    library.scores.reserve(static_cast<qsizetype>(raw.scores.size()));
-    for (std::size_t i = 0; i < raw.scores.size(); ++i) {
+    library.scores.reserve(static_cast<qsizetype>(made.scores.size()));
+    for (std::size_t i = 0; i < made.scores.size(); ++i) {
         const qsizetype before = library.scores.size();
-        library.scores.insert(std::move(scoreKeys[i]), raw.scores[i].second);
-        checkGrew(before, library.scores.size(), Section::scores, raw.scores[i].first);
+        QString &key = made.scoreKeys[i];
+        library.scores.insert(std::move(key), made.scores[i]);
+        if (library.scores.size() == before)
+            checkGrew(before, before, Section::scores, key);
     }
     if (stopAt(Section::scores))
         return parsed;
-    for (const auto &[key, rating] : raw.myRatings) {
+    for (auto &[id, rating] : made.myRatings) {
         const qsizetype before = library.myRatings.size();
-        library.myRatings.insert(toQString(key), rating);
-        checkGrew(before, library.myRatings.size(), Section::myRatings, key);
+        library.myRatings.insert(std::move(id), rating);
+        if (library.myRatings.size() == before)
+            checkGrew(before, before, Section::myRatings, id);
     }
     if (stopAt(Section::myRatings))
         return parsed;
@@ -700,22 +832,59 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
 
 } // namespace
 
-Parsed<StoredLibrary> parseLibrary(const QByteArray &bytes)
+Parsed<StoredLibrary> parseLibrary(std::string_view bytes, const std::function<void(std::size_t)> &consumed)
 {
-    const auto size = static_cast<std::size_t>(bytes.size());
-    boost::json::basic_parser<ScanHandler> parser(json::strictOptions(), bytes.constData(), size);
+    const std::size_t size = bytes.size();
+    boost::json::basic_parser<ScanHandler> parser(json::strictOptions(), bytes.data(), size);
+    std::vector<Pools> pools(static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+    // In slices, each made into records while the next is read and handed back after, so that the
+    // file's bytes and all the records are never in memory at once.
+    const std::size_t slice = std::clamp<std::size_t>(size / 8, std::size_t(256) << 10, std::size_t(8) << 20);
     error_code error;
-    const std::size_t consumed = parser.write_some(false, bytes.constData(), size, error);
+    std::size_t offset = 0;
+    // Each slice's records are made on the pool while the next slice is read.
+    Batch building;
+    QFuture<void> made;
+    const auto join = [&] {
+        if (!made.isValid())
+            return;
+        made.waitForFinished();
+        made = {};
+        finish(building, parser.handler().raw());
+    };
+    for (;;) {
+        const std::size_t begin = offset;
+        const std::size_t length = std::min(slice, size - offset);
+        const bool more = offset + length < size;
+        const std::size_t used = parser.write_some(more, bytes.data() + offset, length, error);
+        if (error)
+            break;
+        offset += used;
+        join();
+        if (consumed)
+            consumed(begin); // what the batch made now refers to lies in this slice or after it
+        building = parser.handler().take();
+        made = QtConcurrent::run([&building, &pools] { build(building, pools); });
+        if (!more || used != length)
+            break;
+    }
+    join();
     // The parser stops after the document's value and its white space; anything left makes the
     // bytes no JSON document, as for the strict parser.
-    if (error || !parser.done() || consumed != size) {
+    if (error || !parser.done() || offset != size) {
         Parsed<StoredLibrary> broken;
         broken.state = ReadState::partial;
-        const std::optional<json::SyntaxError> syntax = json::syntaxError(bytes);
+        const std::optional<json::SyntaxError> syntax =
+            json::syntaxError(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(size)));
         broken.problem = syntax ? json::describe(*syntax) : QStringLiteral("not valid JSON");
         return broken;
     }
     return assemble(parser.handler().raw());
+}
+
+Parsed<StoredLibrary> parseLibrary(const QByteArray &bytes)
+{
+    return parseLibrary(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), {});
 }
 
 } // namespace vidarium

@@ -1,8 +1,8 @@
 #include "store/store_format.h"
 
-#include "async/parallel.h"
 #include "json/json_read.h"
 #include "json/json_writer.h"
+#include <QThreadPool>
 
 #include <QFuture>
 #include <QRegularExpression>
@@ -11,7 +11,6 @@
 #include <boost/json/value.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -214,59 +213,53 @@ bool writeLibraryText(const StoredLibrary &library, const std::function<bool(std
         return false;
 
     // The matches are most of the document: their text is made in pieces on all cores, each piece
-    // written as a continuation inside the "matches" object, a round of pieces at a time, so the
-    // text held in memory stays a few megabytes whatever the size of the library. The next round
-    // is made while this one goes to the sink, which sees every piece on the calling thread.
+    // written as a continuation inside the "matches" object. Pieces are made ahead of the one
+    // being written, each into a buffer used again for a later piece, so the text held
+    // stays small whatever the size of the library; the sink sees every piece on this thread.
     std::vector<const OrderedMap<MediaInfoPtr>::Entry *> entries;
     entries.reserve(static_cast<std::size_t>(library.matches.size()));
     for (const auto &entry : library.matches)
         entries.push_back(&entry);
-    constexpr std::size_t entriesPerPiece = 256;
+    // A piece per core made ahead, the pieces together an eighth of the file or less.
+    const auto cores = static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    const std::size_t entriesPerPiece = std::clamp<std::size_t>(entries.size() / (cores * 8), 32, 256);
     const std::size_t pieceCount = (entries.size() + entriesPerPiece - 1) / entriesPerPiece;
-    const auto piecesPerRound =
-        static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * 2);
-    const auto makeRound = [&](std::vector<std::string> &pieces, std::size_t first) {
-        const std::size_t inRound = std::min(piecesPerRound, pieceCount - first);
-        pieces.resize(inRound);
-        parallelChunks(static_cast<qsizetype>(inRound), 1, [&](qsizetype firstPiece, qsizetype endPiece) {
-            for (qsizetype piece = firstPiece; piece < endPiece; ++piece) {
-                std::string &buffer = pieces[static_cast<std::size_t>(piece)];
-                const std::size_t begin = (first + static_cast<std::size_t>(piece)) * entriesPerPiece;
-                const std::size_t end = std::min(begin + entriesPerPiece, entries.size());
-                json::Writer writer(json::Style::pretty, 2);
-                buffer.clear(); // its room is used again, round after round
-                writer.text().swap(buffer);
-                for (std::size_t i = begin; i < end; ++i) {
-                    writer.key(entries[i]->key);
-                    if (entries[i]->value)
-                        entries[i]->value->writeJson(writer);
-                    else
-                        writer.null();
-                }
-                writer.text().swap(buffer);
-            }
-        });
-    };
-    std::array<std::vector<std::string>, 2> rounds;
-    if (pieceCount > 0)
-        makeRound(rounds[0], 0);
-    for (std::size_t first = 0, round = 0; first < pieceCount; first += piecesPerRound, ++round) {
-        const std::size_t next = first + piecesPerRound;
-        QFuture<void> making;
-        if (next < pieceCount)
-            making =
-                QtConcurrent::run([&makeRound, &rounds, next, round] { makeRound(rounds[(round + 1) % 2], next); });
-        bool taken = true;
-        for (std::size_t piece = 0; taken && piece < rounds[round % 2].size(); ++piece) {
-            std::string_view text = rounds[round % 2][piece];
-            if (first == 0 && piece == 0)
-                text.remove_prefix(1); // the first member has no separator
-            taken = sink(text);
+    const std::size_t ahead = std::min(pieceCount, cores);
+    std::vector<std::string> buffers(ahead);
+    std::vector<QFuture<void>> making(ahead);
+    const auto make = [&entries, &buffers, ahead, entriesPerPiece](std::size_t piece) {
+        std::string &buffer = buffers[piece % ahead];
+        const std::size_t begin = piece * entriesPerPiece;
+        const std::size_t end = std::min(begin + entriesPerPiece, entries.size());
+        json::Writer writer(json::Style::pretty, 2);
+        buffer.clear(); // its room is used again
+        writer.text().swap(buffer);
+        for (std::size_t i = begin; i < end; ++i) {
+            writer.key(entries[i]->key);
+            if (entries[i]->value)
+                entries[i]->value->writeJson(writer);
+            else
+                writer.null();
         }
-        making.waitForFinished(); // it works on this frame's data
-        if (!taken)
-            return false;
+        writer.text().swap(buffer);
+    };
+    for (std::size_t piece = 0; piece < ahead; ++piece)
+        making[piece] = QtConcurrent::run(make, piece);
+    bool taken = true;
+    for (std::size_t piece = 0; taken && piece < pieceCount; ++piece) {
+        making[piece % ahead].waitForFinished();
+        std::string_view text = buffers[piece % ahead];
+        if (piece == 0)
+            text.remove_prefix(1); // the first member has no separator
+        taken = sink(text);
+        if (taken && piece + ahead < pieceCount)
+            making[piece % ahead] = QtConcurrent::run(make, piece + ahead);
     }
+    // What is still being made works on this frame's data.
+    for (QFuture<void> &future : making)
+        future.waitForFinished();
+    if (!taken)
+        return false;
 
     json::Writer tail(json::Style::pretty, 1);
     tail.text() = entries.empty() ? "}" : "\n }";
