@@ -231,6 +231,45 @@ public:
     bool on_comment(string_view, error_code &) { return true; }
 
     RawLibrary &raw() { return m_raw; }
+    // Where the first byte of the document lies that `batch`, or what is still being read, refers
+    // to; the size of the document when nothing does.
+    std::size_t earliestInUse(const Batch &batch) const
+    {
+        const char *earliest = m_end;
+        const auto see = [&](std::string_view text) {
+            if (text.data() >= m_begin && text.data() < earliest)
+                earliest = text.data();
+        };
+        const auto seeMatch = [&](const RawMatch &match) {
+            for (const std::string_view text : {match.key, match.id, match.title})
+                see(text);
+            for (const auto *text : {&match.imdbId, &match.posterUrl, &match.summary, &match.runtime}) {
+                if (*text)
+                    see(**text);
+            }
+        };
+        // Each list is in the order of the document: its first entry lies first.
+        if (!batch.matches.empty())
+            seeMatch(batch.matches.front());
+        if (!batch.ratings.empty())
+            see(batch.ratings.front().source);
+        if (!batch.genres.empty())
+            see(batch.genres.front());
+        if (!batch.pinned.empty())
+            see(batch.pinned.front());
+        if (!batch.scores.empty())
+            see(batch.scores.front().first);
+        if (!batch.myRatings.empty())
+            see(batch.myRatings.front().first);
+        seeMatch(m_match);
+        if (!m_raw.ratings.empty())
+            see(m_raw.ratings.front().source);
+        if (!m_raw.genres.empty())
+            see(m_raw.genres.front());
+        see(m_key);
+        return static_cast<std::size_t>(earliest - m_begin);
+    }
+
     // Everything found since the last call, but for the lists of a match still being read.
     Batch take()
     {
@@ -861,9 +900,9 @@ Parsed<StoredLibrary> parseLibrary(std::string_view bytes, const std::function<v
             break;
         offset += used;
         join();
-        if (consumed)
-            consumed(begin); // what the batch made now refers to lies in this slice or after it
         building = parser.handler().take();
+        if (consumed)
+            consumed(std::min(begin, parser.handler().earliestInUse(building)));
         made = QtConcurrent::run([&building, &pools] { build(building, pools); });
         if (!more || used != length)
             break;
