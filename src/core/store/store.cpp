@@ -12,6 +12,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 // g++ 12 can destroy a temporary twice when it shares a full-expression with co_await, so every
 // awaited call with by-value arguments is made in a statement of its own and its task awaited after.
 
@@ -44,22 +48,29 @@ LoadedFile<Data> loadFile(const QString &path, Parsed<Data> (*parse)(const QByte
 
 // The same for library.json, read from a mapping of the file where it can be mapped, so that the
 // file is not copied whole and its pages go as they are made into records.
-LoadedFile<StoredLibrary> loadLibraryFile(const QString &path)
+// Handed over by pointer: a copy of the maps would copy their lookup tables.
+std::shared_ptr<LoadedFile<StoredLibrary>> loadLibraryFile(const QString &path)
 {
+    auto loaded = std::make_shared<LoadedFile<StoredLibrary>>();
     fileio::MapResult map = fileio::mapWholeFile(path);
     if (!map.exists)
-        return {};
-    if (!map.mapped && map.error.isEmpty())
-        return loadFile<StoredLibrary>(path, &parseLibrary);
-    LoadedFile<StoredLibrary> loaded;
+        return loaded;
     if (map.mapped) {
         fileio::MappedFile &file = *map.mapped;
-        loaded.parsed = parseLibrary(file.bytes(), [&file](std::size_t offset) { file.release(offset); });
+        loaded->parsed = parseLibrary(file.bytes(), [&file](std::size_t offset) { file.release(offset); });
+        loaded->keepOriginal = loaded->parsed.state == ReadState::partial;
+    } else if (map.error.isEmpty()) {
+        *loaded = loadFile<StoredLibrary>(path, &parseLibrary);
     } else {
-        loaded.parsed.state = ReadState::partial;
-        loaded.parsed.problem = QStringLiteral("it could not be read: %1").arg(map.error);
+        loaded->parsed.state = ReadState::partial;
+        loaded->parsed.problem = QStringLiteral("it could not be read: %1").arg(map.error);
+        loaded->keepOriginal = true;
     }
-    loaded.keepOriginal = loaded.parsed.state == ReadState::partial;
+#if defined(__GLIBC__)
+    // What reading used on the way (notes of each slice, pools) was freed into the pool threads'
+    // heaps, which would keep it for good: hand it back to the system.
+    ::malloc_trim(0);
+#endif
     return loaded;
 }
 
@@ -153,10 +164,10 @@ QCoro::Task<> Store::load()
     }
 
     try {
-        auto library = co_await QtConcurrent::run(loadLibraryFile, libraryPath);
-        static_cast<StoredLibrary &>(*this) = std::move(library.parsed.data);
-        if (library.keepOriginal)
-            report(libraryPath, library.parsed.problem);
+        const auto library = co_await QtConcurrent::run(loadLibraryFile, libraryPath);
+        static_cast<StoredLibrary &>(*this) = std::move(library->parsed.data);
+        if (library->keepOriginal)
+            report(libraryPath, library->parsed.problem);
     } catch (...) {
         if (QFileInfo::exists(libraryPath))
             report(libraryPath, QStringLiteral("it could not be read"));

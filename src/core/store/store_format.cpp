@@ -261,8 +261,17 @@ bool writeLibraryText(const StoredLibrary &library, const std::function<bool(std
     if (!taken)
         return false;
 
+    // The rest goes to the sink as it grows, so that it too is never held whole.
     json::Writer tail(json::Style::pretty, 1);
     tail.text() = entries.empty() ? "}" : "\n }";
+    constexpr std::size_t tailPiece = 64 * 1024;
+    const auto pass = [&] {
+        if (taken && tail.text().size() >= tailPiece) {
+            taken = sink(tail.text());
+            tail.text().clear();
+        }
+        return taken;
+    };
     tail.key("pinned");
     writeTexts(tail, library.pinned);
     tail.key("scores");
@@ -271,6 +280,8 @@ bool writeLibraryText(const StoredLibrary &library, const std::function<bool(std
         if (std::isfinite(entry.value)) { // JSON cannot carry the others
             tail.key(entry.key);
             tail.value(entry.value);
+            if (!pass())
+                return false;
         }
     }
     tail.endObject();
@@ -279,6 +290,8 @@ bool writeLibraryText(const StoredLibrary &library, const std::function<bool(std
     for (const auto &entry : library.myRatings) {
         tail.key(entry.key);
         tail.value(entry.value);
+        if (!pass())
+            return false;
     }
     tail.endObject();
     tail.text().append("\n}");
