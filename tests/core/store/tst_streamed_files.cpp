@@ -143,15 +143,41 @@ private slots:
         QTest::newRow("empty library, tail refused") << 0 << 1;
         QTest::newRow("one piece of matches refused") << 10 << 1;
         QTest::newRow("many pieces, one in the middle refused") << 20000 << 7;
+        // Counted from the end: the scores of so many entries come in several pieces too.
+        QTest::newRow("many pieces, one of the scores refused") << 20000 << -2;
     }
 
     // Nothing is made or handed over after the sink refused a piece, and the pieces before it are
     // the start of the whole text.
+    // The text is made and handed over in pieces of bounded size, whatever the size of the
+    // library, and the pieces join into the whole text.
+    void libraryTextInBoundedPieces()
+    {
+        const StoredLibrary library = libraryOf(20000);
+        std::string joined;
+        std::size_t largest = 0;
+        QVERIFY(writeLibraryText(library, [&](std::string_view piece) {
+            joined.append(piece);
+            largest = std::max(largest, piece.size());
+            return true;
+        }));
+        QVERIFY(joined.size() > 2 * 1024 * 1024);
+        const Parsed<StoredLibrary> back = parseLibrary(QByteArray::fromStdString(joined));
+        QCOMPARE(back.state, ReadState::whole);
+        QVERIFY(sameLibrary(back.data, library));
+        QVERIFY2(largest <= 256 * 1024, qPrintable(u"a piece of %1 bytes"_s.arg(largest)));
+    }
+
     void libraryTextStopsAtARefusedPiece()
     {
         QFETCH(int, entries);
         QFETCH(int, refused);
         const StoredLibrary library = libraryOf(entries);
+        if (refused < 0) {
+            int pieces = 0;
+            QVERIFY(writeLibraryText(library, [&](std::string_view) { return ++pieces > 0; }));
+            refused += pieces;
+        }
         std::string written;
         int calls = 0;
         const bool done = writeLibraryText(library, [&](std::string_view piece) {
