@@ -751,9 +751,18 @@ void build(Batch &batch, std::vector<Pools> &pools)
     batch.keys.resize(count);
     batch.infos.resize(count);
     forEachChunk(count, pools.size(), [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+        // Keys of neighbouring entries share an allocation too: they live as long as the entries.
+        for (std::size_t group = begin; group < end; group += SharedTexts::capacity) {
+            const std::size_t groupEnd = std::min(group + SharedTexts::capacity, end);
+            SharedTexts keys;
+            for (std::size_t i = group; i < groupEnd; ++i)
+                keys.add(batch.matches[i].key);
+            keys.make();
+            for (std::size_t i = group; i < groupEnd; ++i)
+                batch.keys[i] = keys.take(i - group);
+        }
         for (std::size_t i = begin; i < end; ++i) {
             const RawMatch &match = batch.matches[i];
-            batch.keys[i] = toQString(match.key);
             if (!match.isNull)
                 batch.infos[i] = makeInfo(match, batch, pools[chunk]);
         }
@@ -878,7 +887,7 @@ Parsed<StoredLibrary> parseLibrary(std::string_view bytes, const std::function<v
     std::vector<Pools> pools(static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
     // In slices, each made into records while the next is read and handed back after, so that the
     // file's bytes and all the records are never in memory at once.
-    const std::size_t slice = std::clamp<std::size_t>(size / 8, std::size_t(256) << 10, std::size_t(8) << 20);
+    const std::size_t slice = std::clamp<std::size_t>(size / 16, std::size_t(256) << 10, std::size_t(8) << 20);
     error_code error;
     std::size_t offset = 0;
     // Each slice's records are made on the pool while the next slice is read.

@@ -51,12 +51,13 @@ private:
     std::unordered_map<std::string, List> m_pool;
 };
 
-// Up to `capacity` non-empty texts of one record made as slices of one shared QString allocation:
+// Up to `capacity` texts of one record (or the keys of a few) made as slices of one shared QString
+// allocation:
 // every text still behaves as a QString of its own (a change detaches it), but the record pays for
 // one header and one allocation instead of one per text. An empty text is a plain empty QString.
 class SharedTexts {
 public:
-    static constexpr std::size_t capacity = 5;
+    static constexpr std::size_t capacity = 8;
 
     // Adds a text; its index is what `take` hands it back by.
     std::size_t add(std::string_view utf8);

@@ -12,10 +12,6 @@
 
 #include <algorithm>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 // g++ 12 can destroy a temporary twice when it shares a full-expression with co_await, so every
 // awaited call with by-value arguments is made in a statement of its own and its task awaited after.
 
@@ -66,11 +62,6 @@ std::shared_ptr<LoadedFile<StoredLibrary>> loadLibraryFile(const QString &path)
         loaded->parsed.problem = QStringLiteral("it could not be read: %1").arg(map.error);
         loaded->keepOriginal = true;
     }
-#if defined(__GLIBC__)
-    // What reading used on the way (notes of each slice, pools) was freed into the pool threads'
-    // heaps, which would keep it for good: hand it back to the system.
-    ::malloc_trim(0);
-#endif
     return loaded;
 }
 
