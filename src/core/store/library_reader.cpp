@@ -927,6 +927,11 @@ Parsed<StoredLibrary> parseLibrary(std::string_view bytes, const std::function<v
         broken.problem = syntax ? json::describe(*syntax) : QStringLiteral("not valid JSON");
         return broken;
     }
+    // Everything is made: the bytes and the scratch go before the maps are filled.
+    if (consumed)
+        consumed(size);
+    pools = {};
+    building = {};
     return assemble(parser.handler().raw());
 }
 
