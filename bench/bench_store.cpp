@@ -171,7 +171,6 @@ Resave run(int entries)
     std::printf("  resave (load and save) %7.1f ms, read + write + fsync %6.1f ms, x%.2f\n", resave,
         bench::median(copy), resave / bench::median(copy));
     store.reset();
-    if (qEnvironmentVariableIsSet("NOMEM")) return Resave{entries, resave, bench::median(copy)};
     const Memory memory = storeMemory(dir.path());
     const double fileMb = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
     std::printf("  memory: loaded %7.1f MiB (x%.2f the file), peak of loading %7.1f MiB (x%.2f), peak of the "

@@ -197,6 +197,8 @@ MapResult mapWholeFile(const QString &path)
     const qint64 size = file->size();
     if (size <= 0)
         return result;
+    // While this process edits the data folder no other editor writes in it, and saves replace
+    // files whole: nothing cuts a mapped file short under the reader.
     const uchar *data = file->map(0, size, QFileDevice::MapPrivateOption);
     if (!data)
         return result;
