@@ -197,8 +197,8 @@ MapResult mapWholeFile(const QString &path)
     const qint64 size = file->size();
     if (size <= 0)
         return result;
-    // While this process edits the data folder no other editor writes in it, and saves replace
-    // files whole: nothing cuts a mapped file short under the reader.
+    // Saves replace a data file whole and never cut one short in place, which would fault a reader
+    // of the mapping; only a program from outside could, while the file is being read.
     const uchar *data = file->map(0, size, QFileDevice::MapPrivateOption);
     if (!data)
         return result;
