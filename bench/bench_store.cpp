@@ -91,7 +91,9 @@ Memory storeMemory(const QString &directory)
 {
     constexpr int runs = 3;
     QTemporaryDir empty;
-    std::vector<double> loaded, loadPeak, peak;
+    std::vector<double> loaded;
+    std::vector<double> loadPeak;
+    std::vector<double> peak;
     for (int run = 0; run < runs; ++run) {
         const Memory base = childMemory(empty.path());
         const Memory full = childMemory(directory);

@@ -110,9 +110,22 @@ public:
     }
 
     // Adds the entry at the end, or replaces the value in place when the key is already there.
-    void insert(const QString &key, V value) { put(key, std::move(value)); }
-    // The same, taking the key's text over rather than sharing it (no reference to count).
-    void insert(QString &&key, V value) { put(std::move(key), std::move(value)); }
+    void insert(const QString &key, V value)
+    {
+        const std::uint64_t hash = textHash(key);
+        Place place = locate(key, hash);
+        if (place.found) {
+            m_slots[std::as_const(m_table).at(static_cast<qsizetype>(place.bucket)).slot]->value = std::move(value);
+            return;
+        }
+        if ((m_count + 1) * 2 > m_table.size()) {
+            grow(m_count + 1);
+            place = locate(key, hash);
+        }
+        m_table[static_cast<qsizetype>(place.bucket)] = {static_cast<std::uint32_t>(m_slots.size()), tag(hash)};
+        m_slots.append(Entry{key, std::move(value)});
+        ++m_count;
+    }
 
     bool remove(const QString &key)
     {
@@ -169,24 +182,6 @@ public:
     }
 
 private:
-    template <typename K>
-    void put(K &&key, V value)
-    {
-        const std::uint64_t hash = textHash(key);
-        Place place = locate(key, hash);
-        if (place.found) {
-            m_slots[std::as_const(m_table).at(static_cast<qsizetype>(place.bucket)).slot]->value = std::move(value);
-            return;
-        }
-        if ((m_count + 1) * 2 > m_table.size()) {
-            grow(m_count + 1);
-            place = locate(key, hash);
-        }
-        m_table[static_cast<qsizetype>(place.bucket)] = {static_cast<std::uint32_t>(m_slots.size()), tag(hash)};
-        m_slots.append(Entry{std::forward<K>(key), std::move(value)});
-        ++m_count;
-    }
-
     static constexpr std::uint32_t emptySlot = 0xFFFFFFFFu;
     struct Bucket {
         std::uint32_t slot = emptySlot;

@@ -167,13 +167,13 @@ std::string_view MappedFile::bytes() const
 void MappedFile::release(std::size_t offset)
 {
 #if defined(Q_OS_LINUX)
-    // Whole pages only; a private mapping of a file reads a dropped page again from the file.
+    // Whole pages only (the mapping starts on one); a private mapping of a file reads a dropped
+    // page again from the file.
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(m_data);
-    const std::uintptr_t from = (begin + m_released + page - 1) / page * page;
-    const std::uintptr_t to = (begin + std::min(offset, static_cast<std::size_t>(m_size))) / page * page;
+    const std::size_t from = (m_released + page - 1) / page * page;
+    const std::size_t to = std::min(offset, static_cast<std::size_t>(m_size)) / page * page;
     if (to > from)
-        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+        ::madvise(const_cast<uchar *>(m_data) + from, to - from, MADV_DONTNEED);
     m_released = std::max(m_released, offset);
 #else
     Q_UNUSED(offset);

@@ -741,7 +741,8 @@ bool sameText(const QString &text, std::string_view utf8)
     if (text.size() != static_cast<qsizetype>(utf8.size()))
         return false;
     const QChar *unit = text.constData();
-    return std::all_of(utf8.begin(), utf8.end(), [&](char c) { return (unit++)->unicode() == c; });
+    return std::all_of(
+        utf8.begin(), utf8.end(), [&](char c) { return (unit++)->unicode() == static_cast<unsigned char>(c); });
 }
 
 // Makes a batch's records, on all cores.
@@ -831,14 +832,14 @@ Parsed<StoredLibrary> assemble(RawLibrary &raw)
     };
 
     // Into the maps, in file order; sections in their fixed order, so that a wrong value in an
-    // earlier one leaves every later one empty. The maps take the texts over.
+    // earlier one leaves every later one empty.
     Made &made = raw.made;
     StoredLibrary &library = parsed.data;
     library.matches.reserve(static_cast<qsizetype>(made.keys.size()));
     for (std::size_t i = 0; i < made.keys.size(); ++i) {
         const qsizetype before = library.matches.size();
-        QString &key = made.keys[i];
-        library.matches.insert(std::move(key), std::move(made.infos[i]));
+        const QString &key = made.keys[i];
+        library.matches.insert(key, std::move(made.infos[i]));
         if (library.matches.size() == before)
             checkGrew(before, before, Section::matches, key);
     }
@@ -846,23 +847,23 @@ Parsed<StoredLibrary> assemble(RawLibrary &raw)
     made.infos = {};
     if (stopAt(Section::matches))
         return parsed;
-    for (QString &key : made.pinned)
-        library.pinned.insert(std::move(key));
+    for (const QString &key : made.pinned)
+        library.pinned.insert(key);
     if (stopAt(Section::pinned))
         return parsed;
     library.scores.reserve(static_cast<qsizetype>(made.scores.size()));
     for (std::size_t i = 0; i < made.scores.size(); ++i) {
         const qsizetype before = library.scores.size();
-        QString &key = made.scoreKeys[i];
-        library.scores.insert(std::move(key), made.scores[i]);
+        const QString &key = made.scoreKeys[i];
+        library.scores.insert(key, made.scores[i]);
         if (library.scores.size() == before)
             checkGrew(before, before, Section::scores, key);
     }
     if (stopAt(Section::scores))
         return parsed;
-    for (auto &[id, rating] : made.myRatings) {
+    for (const auto &[id, rating] : made.myRatings) {
         const qsizetype before = library.myRatings.size();
-        library.myRatings.insert(std::move(id), rating);
+        library.myRatings.insert(id, rating);
         if (library.myRatings.size() == before)
             checkGrew(before, before, Section::myRatings, id);
     }

@@ -264,7 +264,7 @@ bool writeLibraryText(const StoredLibrary &library, const std::function<bool(std
     // The rest goes to the sink as it grows, so that it too is never held whole.
     json::Writer tail(json::Style::pretty, 1);
     tail.text() = entries.empty() ? "}" : "\n }";
-    constexpr std::size_t tailPiece = 64 * 1024;
+    constexpr std::size_t tailPiece = std::size_t(64) * 1024;
     const auto pass = [&] {
         if (taken && tail.text().size() >= tailPiece) {
             taken = sink(tail.text());

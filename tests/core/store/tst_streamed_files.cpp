@@ -60,7 +60,8 @@ StoredLibrary largeLibrary()
         info.ratings = {{u"IMDb"_s, (i % 100) / 10.0}};
         if (i % 3 == 0)
             info.ratings.append({u"TVmaze"_s, 7.5});
-        info.summary = i == 3001 ? QString(400 * 1024, u'z') : u"A summary of entry %1, with \"quotes\"."_s.arg(i);
+        info.summary =
+            i == 3001 ? QString(qsizetype(400) * 1024, u'z') : u"A summary of entry %1, with \"quotes\"."_s.arg(i);
         info.genres = i % 2 ? QStringList{u"Drama"_s, u"Sci-Fi"_s} : QStringList{u"Comedy"_s};
         info.runtime = u"%1 min"_s.arg(80 + i % 90);
         library.matches.insert(key, std::make_shared<const MediaInfo>(info));
