@@ -1,7 +1,11 @@
 // Loading and saving a large library.json, against a plain parse and a plain write of the same bytes.
 // Also a whole resave (load and save) against reading, writing and flushing the same bytes, and how
-// its cost grows from one size to the next (the exponent: 1.0 is linear).
+// its cost grows from one size to the next (the exponent: 1.0 is linear). And the store's resident
+// memory, after loading and at the peak of a resave, against the file's size: each measured in a
+// process of its own, less the same process on an empty folder.
 // Usage: bench_store [ENTRIES...]   (default: 10000 50000 200000)
+//        bench_store --memory DIR   loads DIR's files, saves library.json and prints its memory
+//        bench_store --prepare DIR ENTRIES   writes a library of ENTRIES into DIR, for a profiler
 #include "async/blocking_wait.h"
 #include "bench_support.h"
 #include "store/store.h"
@@ -10,11 +14,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <unistd.h>
@@ -33,6 +40,69 @@ struct Resave {
     double resaveMs = 0; // load and save
     double copyMs = 0; // read, write and fsync of the same bytes
 };
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
+long statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray name = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// The child's side: resident memory after loading, and the peak by the end of a save.
+int measureMemory(const QString &directory)
+{
+    auto vault = std::make_shared<bench::NoVault>();
+    auto store = blockingWait(Store::at(directory, vault));
+    const long loaded = statusKb("VmRSS");
+    const long loadPeak = statusKb("VmHWM");
+    blockingWait(store->saveLibrary());
+    std::printf("%ld %ld %ld\n", loaded, loadPeak, statusKb("VmHWM"));
+    return 0;
+}
+
+struct Memory {
+    double loadedMb = 0; // resident after loading
+    double loadPeakMb = 0; // the highest resident by the end of loading
+    double peakMb = 0; // the highest resident by the end of a resave
+};
+
+Memory childMemory(const QString &directory)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), directory});
+    child.waitForFinished(-1);
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    if (child.exitCode() != 0 || figures.size() != 3) {
+        std::fprintf(stderr, "memory child failed\n");
+        return {};
+    }
+    return {figures[0].toDouble() / 1024.0, figures[1].toDouble() / 1024.0, figures[2].toDouble() / 1024.0};
+}
+
+// Medians over a few processes of the store's memory in DIR less an empty folder's.
+Memory storeMemory(const QString &directory)
+{
+    constexpr int runs = 3;
+    QTemporaryDir empty;
+    std::vector<double> loaded;
+    std::vector<double> loadPeak;
+    std::vector<double> peak;
+    for (int run = 0; run < runs; ++run) {
+        const Memory base = childMemory(empty.path());
+        const Memory full = childMemory(directory);
+        loaded.push_back(full.loadedMb - base.loadedMb);
+        loadPeak.push_back(full.loadPeakMb - base.loadPeakMb);
+        peak.push_back(full.peakMb - base.peakMb);
+    }
+    return {bench::median(loaded), bench::median(loadPeak), bench::median(peak)};
+}
 
 Resave run(int entries)
 {
@@ -102,6 +172,13 @@ Resave run(int entries)
     const double resave = bench::median(load) + bench::median(save);
     std::printf("  resave (load and save) %7.1f ms, read + write + fsync %6.1f ms, x%.2f\n", resave,
         bench::median(copy), resave / bench::median(copy));
+    store.reset();
+    const Memory memory = storeMemory(dir.path());
+    const double fileMb = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
+    std::printf("  memory: loaded %7.1f MiB (x%.2f the file), peak of loading %7.1f MiB (x%.2f), peak of the "
+                "resave %7.1f MiB (x%.2f)\n",
+        memory.loadedMb, memory.loadedMb / fileMb, memory.loadPeakMb, memory.loadPeakMb / fileMb, memory.peakMb,
+        memory.peakMb / fileMb);
     return Resave{entries, resave, bench::median(copy)};
 }
 
@@ -110,6 +187,14 @@ Resave run(int entries)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--memory") == 0)
+        return measureMemory(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--prepare") == 0) {
+        auto store = blockingWait(Store::at(QString::fromLocal8Bit(argv[2]), std::make_shared<bench::NoVault>()));
+        bench::fillLibrary(*store, std::atoi(argv[3]), 42);
+        blockingWait(store->saveLibrary());
+        return 0;
+    }
     std::vector<int> sizes;
     for (const QString &arg : QCoreApplication::arguments().mid(1))
         sizes.push_back(arg.toInt());

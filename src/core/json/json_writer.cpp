@@ -6,6 +6,10 @@
 #include <charconv>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vidarium::json {
 namespace {
 
@@ -22,6 +26,38 @@ constexpr std::array<bool, 128> escapedTable = [] {
 bool isEscaped(unsigned char c)
 {
     return c < 0x80 && escapedTable[c];
+}
+
+// Copies the leading units of `units` that are ASCII and need no escaping into `out`, a byte each,
+// and returns how many: the text of nearly every title, key and address.
+qsizetype copyPlainAscii(const char16_t *units, qsizetype n, char *out)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time, until a block holds anything else.
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i quote = _mm_set1_epi16('"');
+    const __m128i backslash = _mm_set1_epi16('\\');
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, high), zero);
+        // Signed comparison is right once every unit is known to be below 0x80.
+        const __m128i special = _mm_or_si128(
+            _mm_cmplt_epi16(v, space), _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)));
+        if (_mm_movemask_epi8(_mm_andnot_si128(special, ascii)) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t u = units[i];
+        if (u >= 0x80 || escapedTable[u])
+            break;
+        out[i] = static_cast<char>(u);
+    }
+    return i;
 }
 
 } // namespace
@@ -147,30 +183,25 @@ void Writer::value(const QString &text)
 void Writer::string(const QString &text)
 {
     const qsizetype n = text.size();
-    const QChar *const units = text.constData();
-    bool ascii = true;
+    const auto *const units = reinterpret_cast<const char16_t *>(text.constData());
+    // The common case straight into the output, with no intermediate copy.
+    const std::size_t start = m_out.size();
+    m_out.resize(start + 2 + static_cast<std::size_t>(n));
+    char *const out = m_out.data() + start;
+    *out = '"';
+    if (copyPlainAscii(units, n, out + 1) == n) {
+        out[n + 1] = '"';
+        return;
+    }
+    m_out.resize(start);
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = units[i].unicode();
-        if (u >= 0x80) {
-            ascii = false;
-        } else if (escapedTable[u]) {
+        if (units[i] < 0x80 && escapedTable[units[i]]) {
             const QByteArray utf8 = text.toUtf8();
             string(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
             return;
         }
     }
-    // The common cases straight into the output, with no intermediate copy: ASCII (most keys and
-    // titles) a unit a byte, the rest through the encoder.
-    const std::size_t start = m_out.size();
-    if (ascii) {
-        m_out.resize(start + 2 + static_cast<std::size_t>(n));
-        char *out = m_out.data() + start;
-        *out++ = '"';
-        for (qsizetype i = 0; i < n; ++i)
-            *out++ = static_cast<char>(units[i].unicode());
-        *out = '"';
-        return;
-    }
+    // Nothing to escape, but not ASCII: through the encoder.
     QStringEncoder encoder(QStringEncoder::Utf8);
     const auto room = static_cast<std::size_t>(encoder.requiredSpace(n));
     m_out.resize(start + 1 + room + 1);

@@ -100,7 +100,7 @@ public:
     const V *find(const QString &key) const
     {
         const Place place = locate(key, textHash(key));
-        return place.found ? &m_slots[m_table[place.bucket].slot]->value : nullptr;
+        return place.found ? &m_slots[m_table.at(static_cast<qsizetype>(place.bucket)).slot]->value : nullptr;
     }
 
     V value(const QString &key, const V &fallback = V()) const
@@ -115,14 +115,14 @@ public:
         const std::uint64_t hash = textHash(key);
         Place place = locate(key, hash);
         if (place.found) {
-            m_slots[m_table[place.bucket].slot]->value = std::move(value);
+            m_slots[std::as_const(m_table).at(static_cast<qsizetype>(place.bucket)).slot]->value = std::move(value);
             return;
         }
-        if ((m_count + 1) * 2 > static_cast<qsizetype>(m_table.size())) {
+        if ((m_count + 1) * 2 > m_table.size()) {
             grow(m_count + 1);
             place = locate(key, hash);
         }
-        m_table[place.bucket] = {static_cast<std::uint32_t>(m_slots.size()), tag(hash)};
+        m_table[static_cast<qsizetype>(place.bucket)] = {static_cast<std::uint32_t>(m_slots.size()), tag(hash)};
         m_slots.append(Entry{key, std::move(value)});
         ++m_count;
     }
@@ -155,7 +155,7 @@ public:
         const Place place = locate(key, textHash(key));
         if (!place.found)
             return false;
-        m_slots[m_table[place.bucket].slot].reset();
+        m_slots[std::as_const(m_table).at(static_cast<qsizetype>(place.bucket)).slot].reset();
         --m_count;
         erase(place.bucket);
         if (m_slots.size() > 32 && m_count < m_slots.size() / 2)
@@ -173,7 +173,7 @@ public:
     void reserve(qsizetype count)
     {
         m_slots.reserve(count);
-        if (count * 2 > static_cast<qsizetype>(m_table.size()))
+        if (count * 2 > m_table.size())
             grow(count);
     }
 
@@ -221,9 +221,9 @@ private:
     {
         if (m_table.empty())
             return {0, false};
-        const std::size_t mask = m_table.size() - 1;
+        const auto mask = static_cast<std::size_t>(m_table.size() - 1);
         for (std::size_t bucket = hash & mask;; bucket = (bucket + 1) & mask) {
-            const Bucket &b = m_table[bucket];
+            const Bucket &b = m_table.at(static_cast<qsizetype>(bucket));
             if (b.slot == emptySlot)
                 return {bucket, false};
             if (b.tag == tag(hash) && m_slots[b.slot]->key == key)
@@ -234,22 +234,22 @@ private:
     // Removal without tombstones: later members of the probe run move back into the hole.
     void erase(std::size_t hole)
     {
-        const std::size_t mask = m_table.size() - 1;
+        const auto mask = static_cast<std::size_t>(m_table.size() - 1);
         std::size_t next = hole;
         for (;;) {
             next = (next + 1) & mask;
-            const Bucket b = m_table[next];
+            const Bucket b = m_table.at(static_cast<qsizetype>(next));
             if (b.slot == emptySlot)
                 break;
             const std::size_t home = textHash(m_slots[b.slot]->key) & mask;
             // Move it back unless its home lies cyclically within (hole, next].
             const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
             if (!stays) {
-                m_table[hole] = b;
+                m_table[static_cast<qsizetype>(hole)] = b;
                 hole = next;
             }
         }
-        m_table[hole] = Bucket();
+        m_table[static_cast<qsizetype>(hole)] = Bucket();
     }
 
     void grow(qsizetype count)
@@ -262,16 +262,16 @@ private:
 
     void rebuild(std::size_t capacity)
     {
-        m_table.assign(capacity, Bucket());
+        m_table = QList<Bucket>(static_cast<qsizetype>(capacity));
         const std::size_t mask = capacity - 1;
         for (qsizetype i = 0; i < m_slots.size(); ++i) {
             if (!m_slots[i])
                 continue;
             const std::uint64_t hash = textHash(m_slots[i]->key);
             std::size_t bucket = hash & mask;
-            while (m_table[bucket].slot != emptySlot)
+            while (m_table.at(static_cast<qsizetype>(bucket)).slot != emptySlot)
                 bucket = (bucket + 1) & mask;
-            m_table[bucket] = {static_cast<std::uint32_t>(i), tag(hash)};
+            m_table[static_cast<qsizetype>(bucket)] = {static_cast<std::uint32_t>(i), tag(hash)};
         }
     }
 
@@ -284,11 +284,12 @@ private:
                 kept.append(std::move(slot));
         }
         m_slots = std::move(kept);
-        rebuild(m_table.size());
+        rebuild(static_cast<std::size_t>(m_table.size()));
     }
 
     QList<std::optional<Entry>> m_slots;
-    std::vector<Bucket> m_table;
+    // Shared by copies until one changes, like the entries: a snapshot of the map copies neither.
+    QList<Bucket> m_table;
     qsizetype m_count = 0;
 };
 

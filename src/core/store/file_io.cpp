@@ -9,8 +9,15 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace vidarium::fileio {
 namespace {
@@ -78,14 +85,31 @@ void removeStaleTemporaries(const QString &target)
     const QFileInfo info(target);
     const QString targetName = info.fileName();
     const QDir folder = info.absoluteDir();
-    const QStringList candidates =
-        folder.entryList({targetName + u"*.tmp"}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList candidates = folder.entryList({targetName + u"*.tmp"}, QDir::Files | QDir::Hidden | QDir::System);
     const QMutexLocker lock(&inFlightMutex);
     for (const QString &candidate : candidates) {
         const QString path = folder.filePath(candidate);
         if (isTemporaryOf(candidate, targetName) && !inFlight.contains(path))
             QFile::remove(path);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Why `path`, which exists, is not read: no regular file, or too large. Empty when it may be.
+QString unreadable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    // Refused before it is opened: a device never ends and a named pipe may never answer.
+    if (!info.isFile())
+        return QStringLiteral("it is not a regular file");
+    if (info.size() > maxDataFileSize)
+        return QStringLiteral("it is larger than %1 MiB").arg(maxDataFileSize / (1024LL * 1024));
+    return {};
 }
 
 } // namespace
@@ -97,20 +121,9 @@ ReadResult readWholeFile(const QString &path)
     result.exists = file.exists();
     if (!result.exists)
         return result;
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        result.error = QStringLiteral("it is a folder");
+    result.error = unreadable(path);
+    if (!result.error.isEmpty())
         return result;
-    }
-    // Refused before it is opened: a device never ends and a named pipe may never answer.
-    if (!info.isFile()) {
-        result.error = QStringLiteral("it is not a regular file");
-        return result;
-    }
-    if (info.size() > maxDataFileSize) {
-        result.error = QStringLiteral("it is larger than %1 MiB").arg(maxDataFileSize / (1024LL * 1024));
-        return result;
-    }
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = file.errorString();
         return result;
@@ -133,6 +146,63 @@ ReadResult readWholeFile(const QString &path)
     result.complete = file.error() == QFileDevice::NoError;
     if (!result.complete)
         result.error = file.errorString();
+    return result;
+}
+
+MappedFile::MappedFile(std::unique_ptr<QFile> file, const uchar *data, qint64 size)
+    : m_file(std::move(file)), m_data(data), m_size(size)
+{
+}
+
+MappedFile::~MappedFile()
+{
+    m_file->unmap(const_cast<uchar *>(m_data));
+}
+
+std::string_view MappedFile::bytes() const
+{
+    return {reinterpret_cast<const char *>(m_data), static_cast<std::size_t>(m_size)};
+}
+
+void MappedFile::release(std::size_t offset)
+{
+#if defined(Q_OS_LINUX)
+    // Whole pages only (the mapping starts on one); a private mapping of a file reads a dropped
+    // page again from the file.
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t from = (m_released + page - 1) / page * page;
+    const std::size_t to = std::min(offset, static_cast<std::size_t>(m_size)) / page * page;
+    if (to > from)
+        ::madvise(const_cast<uchar *>(m_data) + from, to - from, MADV_DONTNEED);
+    m_released = std::max(m_released, offset);
+#else
+    Q_UNUSED(offset);
+#endif
+}
+
+MapResult mapWholeFile(const QString &path)
+{
+    MapResult result;
+    auto file = std::make_unique<QFile>(path);
+    result.exists = file->exists();
+    if (!result.exists)
+        return result;
+    result.error = unreadable(path);
+    if (!result.error.isEmpty())
+        return result;
+    if (!file->open(QIODevice::ReadOnly)) {
+        result.error = file->errorString();
+        return result;
+    }
+    const qint64 size = file->size();
+    if (size <= 0)
+        return result;
+    // Saves replace a data file whole and never cut one short in place, which would fault a reader
+    // of the mapping; only a program from outside could, while the file is being read.
+    const uchar *data = file->map(0, size, QFileDevice::MapPrivateOption);
+    if (!data)
+        return result;
+    result.mapped = std::make_unique<MappedFile>(std::move(file), data, size);
     return result;
 }
 

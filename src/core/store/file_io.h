@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QFile>
+
 #include <functional>
+#include <memory>
 #include <string_view>
 
 // Whole-file reads and safe replacing writes. Plain functions on plain values, so they may run on
@@ -20,6 +23,37 @@ struct ReadResult {
     QByteArray bytes;
 };
 ReadResult readWholeFile(const QString &path);
+
+// A whole file mapped for reading: its bytes are read straight from the system's cache, with no
+// copy of the file in this process. Pages already read can be handed back, so that resident memory
+// does not hold the whole file while its contents are turned into something else; the bytes stay
+// valid to the end (a page handed back is read again if it is needed again).
+class MappedFile {
+public:
+    MappedFile(std::unique_ptr<QFile> file, const uchar *data, qint64 size);
+    ~MappedFile();
+    MappedFile(const MappedFile &) = delete;
+    MappedFile &operator=(const MappedFile &) = delete;
+
+    std::string_view bytes() const;
+    // The bytes before `offset` are not needed again soon.
+    void release(std::size_t offset);
+
+private:
+    std::unique_ptr<QFile> m_file;
+    const uchar *m_data;
+    qint64 m_size;
+    std::size_t m_released = 0;
+};
+
+struct MapResult {
+    bool exists = false;
+    QString error; // why not, when it exists but cannot be read
+    // None when the file is readable but cannot be mapped (an empty file, a file system that does
+    // not map): readWholeFile reads it then.
+    std::unique_ptr<MappedFile> mapped;
+};
+MapResult mapWholeFile(const QString &path);
 
 // The first name free for keeping `target`'s current contents: target + ".bad", then ".bad.1",
 // ".bad.2" and so on. An earlier backup is never replaced.

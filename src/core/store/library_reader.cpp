@@ -6,15 +6,23 @@
 // given twice in one object keeps its last value, and is told.
 #include "store/store_format.h"
 
-#include "async/parallel.h"
+#include "store/record_texts.h"
 #include "json/json_read.h"
 
 #include <boost/json/basic_parser_impl.hpp>
 
+#include <QFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <limits>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,11 +33,6 @@ namespace {
 
 using boost::json::error_code;
 using boost::json::string_view;
-
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 enum class Section { matches, pinned, scores, myRatings, count };
 
@@ -119,7 +122,34 @@ struct RawRating {
     double value;
 };
 
-// Everything the streaming pass found, section by section.
+// What one slice of the file gave, taken from the streaming pass to be made into records on the
+// pool while the pass reads on. `epochs` tell a section started again meanwhile (a key given twice).
+struct Batch {
+    std::vector<RawMatch> matches;
+    std::vector<RawRating> ratings;
+    std::vector<std::string_view> genres;
+    std::vector<std::string_view> pinned;
+    std::vector<std::pair<std::string_view, double>> scores;
+    std::vector<std::pair<std::string_view, int>> myRatings;
+    std::array<unsigned, static_cast<int>(Section::count)> epochs{};
+    // Made on the pool.
+    std::vector<QString> keys;
+    std::vector<MediaInfoPtr> infos;
+};
+
+// What has been made of the sections so far, in file order: the records and their keys, and the
+// other sections' texts, so that nothing refers to the bytes read before.
+struct Made {
+    std::vector<QString> keys;
+    std::vector<MediaInfoPtr> infos;
+    std::vector<QString> pinned;
+    std::vector<QString> scoreKeys;
+    std::vector<double> scores;
+    std::vector<std::pair<QString, int>> myRatings;
+    std::size_t scoreCursor = 0; // where the next score's key is looked for among `keys`
+};
+
+// Everything the streaming pass found and has not yet been made into `made`, section by section.
 struct RawLibrary {
     std::vector<RawMatch> matches;
     std::vector<RawRating> ratings;
@@ -131,6 +161,8 @@ struct RawLibrary {
     bool bad[static_cast<int>(Section::count)] = {};
     std::string reason[static_cast<int>(Section::count)]; // why each bad section stopped
     std::string duplicate; // the first key given twice in one object, told in words
+    Made made;
+    std::array<unsigned, static_cast<int>(Section::count)> epochs{}; // one more at each restart
 };
 
 std::string givenTwice(const std::string &what)
@@ -165,8 +197,10 @@ public:
     ScanHandler(const char *begin, std::size_t size) : m_begin(begin), m_end(begin + size)
     {
         // A stored match takes some 500 bytes.
-        m_raw.matches.reserve(size / 500);
-        m_raw.scores.reserve(size / 500);
+        m_raw.made.keys.reserve(size / 500);
+        m_raw.made.infos.reserve(size / 500);
+        m_raw.made.scoreKeys.reserve(size / 500);
+        m_raw.made.scores.reserve(size / 500);
     }
 
     // Parser callbacks. A wrong type is not a syntax error, so they never stop the parser.
@@ -197,6 +231,68 @@ public:
     bool on_comment(string_view, error_code &) { return true; }
 
     RawLibrary &raw() { return m_raw; }
+    // Where the first byte of the document lies that `batch`, or what is still being read, refers
+    // to; the size of the document when nothing does.
+    std::size_t earliestInUse(const Batch &batch) const
+    {
+        const char *earliest = m_end;
+        const auto see = [&](std::string_view text) {
+            if (text.data() >= m_begin && text.data() < earliest)
+                earliest = text.data();
+        };
+        const auto seeMatch = [&](const RawMatch &match) {
+            for (const std::string_view text : {match.key, match.id, match.title})
+                see(text);
+            for (const auto *text : {&match.imdbId, &match.posterUrl, &match.summary, &match.runtime}) {
+                if (*text)
+                    see(**text);
+            }
+        };
+        // Each list is in the order of the document: its first entry lies first.
+        if (!batch.matches.empty())
+            seeMatch(batch.matches.front());
+        if (!batch.ratings.empty())
+            see(batch.ratings.front().source);
+        if (!batch.genres.empty())
+            see(batch.genres.front());
+        if (!batch.pinned.empty())
+            see(batch.pinned.front());
+        if (!batch.scores.empty())
+            see(batch.scores.front().first);
+        if (!batch.myRatings.empty())
+            see(batch.myRatings.front().first);
+        seeMatch(m_match);
+        if (!m_raw.ratings.empty())
+            see(m_raw.ratings.front().source);
+        if (!m_raw.genres.empty())
+            see(m_raw.genres.front());
+        see(m_key);
+        return static_cast<std::size_t>(earliest - m_begin);
+    }
+
+    // Everything found since the last call, but for the lists of a match still being read.
+    Batch take()
+    {
+        Batch batch;
+        batch.epochs = m_raw.epochs;
+        batch.matches.swap(m_raw.matches);
+        batch.pinned.swap(m_raw.pinned);
+        batch.scores.swap(m_raw.scores);
+        batch.myRatings.swap(m_raw.myRatings);
+        const bool reading = std::find(m_stack.begin(), m_stack.end(), Context::info) != m_stack.end();
+        const std::size_t ratings = reading ? m_match.ratingsBegin : m_raw.ratings.size();
+        const std::size_t genres = reading ? m_match.genresBegin : m_raw.genres.size();
+        batch.ratings.assign(m_raw.ratings.begin(), m_raw.ratings.begin() + static_cast<std::ptrdiff_t>(ratings));
+        batch.genres.assign(m_raw.genres.begin(), m_raw.genres.begin() + static_cast<std::ptrdiff_t>(genres));
+        m_raw.ratings.erase(m_raw.ratings.begin(), m_raw.ratings.begin() + static_cast<std::ptrdiff_t>(ratings));
+        m_raw.genres.erase(m_raw.genres.begin(), m_raw.genres.begin() + static_cast<std::ptrdiff_t>(genres));
+        if (reading) {
+            m_match.ratingsBegin = 0;
+            m_match.genresBegin = 0;
+        }
+        return batch;
+    }
+
     // Texts that had to be copied out of the parser's own buffers; the raw views point into it.
     std::deque<std::string> &copies() { return m_copies; }
 
@@ -224,7 +320,9 @@ private:
     }
     void failPinned()
     {
-        fail(Section::pinned, "entry " + std::to_string(m_raw.pinned.size() + 1) + " of \"pinned\" is not text");
+        fail(Section::pinned,
+            "entry " + std::to_string(m_raw.made.pinned.size() + m_raw.pinned.size() + 1)
+                + " of \"pinned\" is not text");
     }
 
     bool part(string_view s)
@@ -259,11 +357,27 @@ private:
         m_seen[static_cast<int>(section)] = true;
         bad(section) = false;
         m_raw.reason[static_cast<int>(section)].clear();
+        ++m_raw.epochs[static_cast<int>(section)];
         switch (section) {
-            case Section::matches: m_raw.matches.clear(); break;
-            case Section::pinned: m_raw.pinned.clear(); break;
-            case Section::scores: m_raw.scores.clear(); break;
-            case Section::myRatings: m_raw.myRatings.clear(); break;
+            case Section::matches:
+                m_raw.matches.clear();
+                m_raw.made.keys.clear();
+                m_raw.made.infos.clear();
+                m_raw.made.scoreCursor = 0;
+                break;
+            case Section::pinned:
+                m_raw.pinned.clear();
+                m_raw.made.pinned.clear();
+                break;
+            case Section::scores:
+                m_raw.scores.clear();
+                m_raw.made.scoreKeys.clear();
+                m_raw.made.scores.clear();
+                break;
+            case Section::myRatings:
+                m_raw.myRatings.clear();
+                m_raw.made.myRatings.clear();
+                break;
             case Section::count: break;
         }
     }
@@ -303,6 +417,8 @@ private:
                 }
                 m_match = RawMatch();
                 m_match.key = m_key;
+                m_match.ratingsBegin = static_cast<std::uint32_t>(m_raw.ratings.size());
+                m_match.genresBegin = static_cast<std::uint32_t>(m_raw.genres.size());
                 m_infoBad = m_hasId = m_hasTitle = false;
                 m_fieldsSeen = 0;
                 return Context::info;
@@ -513,69 +629,186 @@ private:
     bool m_hasTitle = false;
 };
 
-// Genres, rating sources and running times repeat across thousands of titles: one shared copy of
-// each saves an allocation per use.
-class TextPool {
-public:
-    QString get(std::string_view text)
-    {
-        if (text.size() > 24)
-            return toQString(text);
-        const auto it = m_pool.find(text);
-        if (it != m_pool.end())
-            return it->second;
-        QString made = toQString(text);
-        if (m_pool.size() < 4096)
-            m_pool.emplace(std::string(text), made);
-        return made;
-    }
-
-private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_pool;
+struct Pools {
+    TextPool texts;
+    ListPool<QStringList> genres;
+    ListPool<Ratings> ratings;
+    std::string signature; // room reused for each list's signature
 };
 
-std::optional<QString> optionalQString(const std::optional<std::string_view> &text)
+// The list of a record's ratings, shared with an equal one made before.
+Ratings makeRatings(const RawMatch &raw, const Batch &library, Pools &pools)
 {
-    if (!text)
-        return std::nullopt;
-    return toQString(*text);
+    const auto first = library.ratings.begin() + raw.ratingsBegin;
+    const auto end = first + raw.ratingsCount;
+    std::string &signature = pools.signature;
+    signature.clear();
+    for (auto rating = first; rating != end; ++rating) {
+        signature.append(rating->source);
+        signature.push_back('\0');
+        signature.append(reinterpret_cast<const char *>(&rating->value), sizeof rating->value);
+    }
+    if (const Ratings *known = pools.ratings.find(signature))
+        return *known;
+    Ratings ratings;
+    ratings.reserve(raw.ratingsCount);
+    for (auto rating = first; rating != end; ++rating) {
+        QString source = pools.texts.get(rating->source);
+        // A source named twice keeps its first place and its last value, as a map does.
+        const auto same =
+            std::find_if(ratings.begin(), ratings.end(), [&](const auto &entry) { return entry.first == source; });
+        if (same != ratings.end())
+            same->second = rating->value;
+        else
+            ratings.append({std::move(source), rating->value});
+    }
+    return pools.ratings.add(signature, std::move(ratings));
 }
 
-MediaInfoPtr makeInfo(const RawMatch &raw, const RawLibrary &library, TextPool &pool)
+QStringList makeGenres(const RawMatch &raw, const Batch &library, Pools &pools)
+{
+    const auto first = library.genres.begin() + raw.genresBegin;
+    const auto end = first + raw.genresCount;
+    std::string &signature = pools.signature;
+    signature.clear();
+    for (auto genre = first; genre != end; ++genre) {
+        signature.append(*genre);
+        signature.push_back('\0');
+    }
+    if (const QStringList *known = pools.genres.find(signature))
+        return *known;
+    QStringList genres;
+    genres.reserve(raw.genresCount);
+    for (auto genre = first; genre != end; ++genre)
+        genres.append(pools.texts.get(*genre));
+    return pools.genres.add(signature, std::move(genres));
+}
+
+MediaInfoPtr makeInfo(const RawMatch &raw, const Batch &library, Pools &pools)
 {
     auto info = std::make_shared<MediaInfo>();
-    info->id = toQString(raw.id);
-    info->imdbId = optionalQString(raw.imdbId);
-    info->title = toQString(raw.title);
+    SharedTexts texts;
+    const std::size_t id = texts.add(raw.id);
+    const std::size_t title = texts.add(raw.title);
+    // The IMDb id is mostly the id itself, and then is the same text.
+    const bool imdbIsId = raw.imdbId && *raw.imdbId == raw.id;
+    const std::size_t imdbId = raw.imdbId && !imdbIsId ? texts.add(*raw.imdbId) : 0;
+    const std::size_t posterUrl = raw.posterUrl ? texts.add(*raw.posterUrl) : 0;
+    const std::size_t summary = raw.summary ? texts.add(*raw.summary) : 0;
+    texts.make();
+    info->id = texts.take(id);
+    info->title = texts.take(title);
+    if (imdbIsId)
+        info->imdbId = info->id;
+    else if (raw.imdbId)
+        info->imdbId = texts.take(imdbId);
     info->year = raw.year;
     info->kind = raw.kind;
-    info->posterUrl = optionalQString(raw.posterUrl);
-    info->ratings.reserve(raw.ratingsCount);
-    for (std::uint32_t i = raw.ratingsBegin; i < raw.ratingsBegin + raw.ratingsCount; ++i) {
-        const RawRating &rating = library.ratings[i];
-        QString source = pool.get(rating.source);
-        // A source named twice keeps its first place and its last value, as a map does.
-        const auto same = std::find_if(
-            info->ratings.begin(), info->ratings.end(), [&](const auto &entry) { return entry.first == source; });
-        if (same != info->ratings.end())
-            same->second = rating.value;
-        else
-            info->ratings.append({std::move(source), rating.value});
-    }
-    info->summary = optionalQString(raw.summary);
-    info->genres.reserve(raw.genresCount);
-    for (std::uint32_t i = raw.genresBegin; i < raw.genresBegin + raw.genresCount; ++i)
-        info->genres.append(pool.get(library.genres[i]));
+    if (raw.posterUrl)
+        info->posterUrl = texts.take(posterUrl);
+    if (raw.ratingsCount > 0)
+        info->ratings = makeRatings(raw, library, pools);
+    if (raw.summary)
+        info->summary = texts.take(summary);
+    if (raw.genresCount > 0)
+        info->genres = makeGenres(raw, library, pools);
     if (raw.runtime)
-        info->runtime = pool.get(*raw.runtime);
+        info->runtime = pools.texts.get(*raw.runtime);
     return info;
 }
 
-Parsed<StoredLibrary> assemble(const RawLibrary &raw)
+// Runs work(chunk, begin, end) over [0, count) in `chunks` parts on the global thread pool, each
+// part with an index of its own, so that state kept per index is never shared by two threads.
+template <typename Work>
+void forEachChunk(std::size_t count, std::size_t chunks, Work &&work)
+{
+    chunks = std::clamp<std::size_t>(count / 64, 1, chunks);
+    if (chunks == 1) {
+        work(std::size_t(0), std::size_t(0), count);
+        return;
+    }
+    QList<std::size_t> indices(static_cast<qsizetype>(chunks));
+    std::iota(indices.begin(), indices.end(), std::size_t(0));
+    QtConcurrent::blockingMap(
+        indices, [&](std::size_t chunk) { work(chunk, count * chunk / chunks, count * (chunk + 1) / chunks); });
+}
+
+// Whether `text` is the UTF-8 `utf8`; cheap for the ASCII of nearly every key.
+bool sameText(const QString &text, std::string_view utf8)
+{
+    if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return text == toQString(utf8);
+    if (text.size() != static_cast<qsizetype>(utf8.size()))
+        return false;
+    const QChar *unit = text.constData();
+    return std::all_of(
+        utf8.begin(), utf8.end(), [&](char c) { return (unit++)->unicode() == static_cast<unsigned char>(c); });
+}
+
+// Makes a batch's records, on all cores.
+void build(Batch &batch, std::vector<Pools> &pools)
+{
+    const std::size_t count = batch.matches.size();
+    batch.keys.resize(count);
+    batch.infos.resize(count);
+    forEachChunk(count, pools.size(), [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+        // Keys of neighbouring entries share an allocation too: they live as long as the entries.
+        for (std::size_t group = begin; group < end; group += SharedTexts::capacity) {
+            const std::size_t groupEnd = std::min(group + SharedTexts::capacity, end);
+            SharedTexts keys;
+            for (std::size_t i = group; i < groupEnd; ++i)
+                keys.add(batch.matches[i].key);
+            keys.make();
+            for (std::size_t i = group; i < groupEnd; ++i)
+                batch.keys[i] = keys.take(i - group);
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            const RawMatch &match = batch.matches[i];
+            if (!match.isNull)
+                batch.infos[i] = makeInfo(match, batch, pools[chunk]);
+        }
+    });
+}
+
+// Adds a built batch to what was made, but for sections that started again since it was taken.
+void finish(Batch &batch, RawLibrary &raw)
+{
+    Made &made = raw.made;
+    const auto current = [&](Section section) {
+        return batch.epochs[static_cast<int>(section)] == raw.epochs[static_cast<int>(section)];
+    };
+    if (current(Section::matches)) {
+        std::move(batch.keys.begin(), batch.keys.end(), std::back_inserter(made.keys));
+        std::move(batch.infos.begin(), batch.infos.end(), std::back_inserter(made.infos));
+    }
+    if (current(Section::scores)) {
+        // Scores are mostly filed under the matches' keys, in the same order: those share the text.
+        for (const auto &[key, score] : batch.scores) {
+            QString text;
+            bool shared = false;
+            const std::size_t last = std::min(made.scoreCursor + 4, made.keys.size());
+            for (std::size_t probe = made.scoreCursor; !shared && probe < last; ++probe) {
+                if (sameText(made.keys[probe], key)) {
+                    text = made.keys[probe];
+                    made.scoreCursor = probe + 1;
+                    shared = true;
+                }
+            }
+            made.scoreKeys.push_back(shared ? std::move(text) : toQString(key));
+            made.scores.push_back(score);
+        }
+    }
+    if (current(Section::pinned)) {
+        for (const std::string_view key : batch.pinned)
+            made.pinned.push_back(toQString(key));
+    }
+    if (current(Section::myRatings)) {
+        for (const auto &[id, rating] : batch.myRatings)
+            made.myRatings.emplace_back(toQString(id), rating);
+    }
+}
+
+Parsed<StoredLibrary> assemble(RawLibrary &raw)
 {
     Parsed<StoredLibrary> parsed;
     parsed.state = ReadState::partial;
@@ -593,73 +826,46 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
     };
     // The first entry given twice, in the order of the sections; the map keeps its last value.
     std::string duplicate = raw.duplicate;
-    const auto checkGrew = [&](qsizetype before, qsizetype after, Section section, std::string_view key) {
+    const auto checkGrew = [&](qsizetype before, qsizetype after, Section section, const QString &key) {
         if (after == before && duplicate.empty())
-            duplicate = givenTwice("the entry " + quoted(key) + " of " + quoted(sectionName(section)));
+            duplicate = givenTwice("the entry " + quoted(key.toStdString()) + " of " + quoted(sectionName(section)));
     };
-
-    // The records, made on all cores.
-    const auto count = static_cast<qsizetype>(raw.matches.size());
-    std::vector<QString> keys(raw.matches.size());
-    std::vector<MediaInfoPtr> infos(raw.matches.size());
-    parallelChunks(count, 1024, [&](qsizetype begin, qsizetype end) {
-        TextPool pool;
-        for (qsizetype i = begin; i < end; ++i) {
-            const RawMatch &match = raw.matches[static_cast<std::size_t>(i)];
-            keys[static_cast<std::size_t>(i)] = toQString(match.key);
-            if (!match.isNull)
-                infos[static_cast<std::size_t>(i)] = makeInfo(match, raw, pool);
-        }
-    });
-
-    // Scores are mostly filed under the matches' keys, in the same order: share those texts.
-    std::vector<QString> scoreKeys(raw.scores.size());
-    std::size_t cursor = 0;
-    for (std::size_t i = 0; i < raw.scores.size(); ++i) {
-        const std::string_view key = raw.scores[i].first;
-        for (std::size_t probe = cursor; probe < std::min(cursor + 4, raw.matches.size()); ++probe) {
-            if (raw.matches[probe].key == key) {
-                scoreKeys[i] = keys[probe];
-                cursor = probe + 1;
-                break;
-            }
-        }
-    }
-    parallelChunks(static_cast<qsizetype>(scoreKeys.size()), 4096, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            auto &key = scoreKeys[static_cast<std::size_t>(i)];
-            if (key.isNull())
-                key = toQString(raw.scores[static_cast<std::size_t>(i)].first);
-        }
-    });
 
     // Into the maps, in file order; sections in their fixed order, so that a wrong value in an
     // earlier one leaves every later one empty.
+    Made &made = raw.made;
     StoredLibrary &library = parsed.data;
-    library.matches.reserve(count);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    library.matches.reserve(static_cast<qsizetype>(made.keys.size()));
+    for (std::size_t i = 0; i < made.keys.size(); ++i) {
         const qsizetype before = library.matches.size();
-        library.matches.insert(keys[i], std::move(infos[i]));
-        checkGrew(before, library.matches.size(), Section::matches, raw.matches[i].key);
+        const QString &key = made.keys[i];
+        library.matches.insert(key, std::move(made.infos[i]));
+        if (library.matches.size() == before)
+            checkGrew(before, before, Section::matches, key);
     }
+    made.keys = {};
+    made.infos = {};
     if (stopAt(Section::matches))
         return parsed;
-    for (const std::string_view key : raw.pinned)
-        library.pinned.insert(toQString(key));
+    for (const QString &key : made.pinned)
+        library.pinned.insert(key);
     if (stopAt(Section::pinned))
         return parsed;
-    library.scores.reserve(static_cast<qsizetype>(raw.scores.size()));
-    for (std::size_t i = 0; i < raw.scores.size(); ++i) {
+    library.scores.reserve(static_cast<qsizetype>(made.scores.size()));
+    for (std::size_t i = 0; i < made.scores.size(); ++i) {
         const qsizetype before = library.scores.size();
-        library.scores.insert(scoreKeys[i], raw.scores[i].second);
-        checkGrew(before, library.scores.size(), Section::scores, raw.scores[i].first);
+        const QString &key = made.scoreKeys[i];
+        library.scores.insert(key, made.scores[i]);
+        if (library.scores.size() == before)
+            checkGrew(before, before, Section::scores, key);
     }
     if (stopAt(Section::scores))
         return parsed;
-    for (const auto &[key, rating] : raw.myRatings) {
+    for (const auto &[id, rating] : made.myRatings) {
         const qsizetype before = library.myRatings.size();
-        library.myRatings.insert(toQString(key), rating);
-        checkGrew(before, library.myRatings.size(), Section::myRatings, key);
+        library.myRatings.insert(id, rating);
+        if (library.myRatings.size() == before)
+            checkGrew(before, before, Section::myRatings, id);
     }
     if (stopAt(Section::myRatings))
         return parsed;
@@ -675,22 +881,64 @@ Parsed<StoredLibrary> assemble(const RawLibrary &raw)
 
 } // namespace
 
-Parsed<StoredLibrary> parseLibrary(const QByteArray &bytes)
+Parsed<StoredLibrary> parseLibrary(std::string_view bytes, const std::function<void(std::size_t)> &consumed)
 {
-    const auto size = static_cast<std::size_t>(bytes.size());
-    boost::json::basic_parser<ScanHandler> parser(json::strictOptions(), bytes.constData(), size);
+    const std::size_t size = bytes.size();
+    boost::json::basic_parser<ScanHandler> parser(json::strictOptions(), bytes.data(), size);
+    std::vector<Pools> pools(static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+    // In slices, each made into records while the next is read and handed back after, so that the
+    // file's bytes and all the records are never in memory at once.
+    const std::size_t slice = std::clamp<std::size_t>(size / 16, std::size_t(256) << 10, std::size_t(8) << 20);
     error_code error;
-    const std::size_t consumed = parser.write_some(false, bytes.constData(), size, error);
+    std::size_t offset = 0;
+    // Each slice's records are made on the pool while the next slice is read.
+    Batch building;
+    QFuture<void> made;
+    const auto join = [&] {
+        if (!made.isValid())
+            return;
+        made.waitForFinished();
+        made = {};
+        finish(building, parser.handler().raw());
+    };
+    for (;;) {
+        const std::size_t begin = offset;
+        const std::size_t length = std::min(slice, size - offset);
+        const bool more = offset + length < size;
+        const std::size_t used = parser.write_some(more, bytes.data() + offset, length, error);
+        if (error)
+            break;
+        offset += used;
+        join();
+        building = parser.handler().take();
+        if (consumed)
+            consumed(std::min(begin, parser.handler().earliestInUse(building)));
+        made = QtConcurrent::run([&building, &pools] { build(building, pools); });
+        if (!more || used != length)
+            break;
+    }
+    join();
     // The parser stops after the document's value and its white space; anything left makes the
     // bytes no JSON document, as for the strict parser.
-    if (error || !parser.done() || consumed != size) {
+    if (error || !parser.done() || offset != size) {
         Parsed<StoredLibrary> broken;
         broken.state = ReadState::partial;
-        const std::optional<json::SyntaxError> syntax = json::syntaxError(bytes);
+        const std::optional<json::SyntaxError> syntax =
+            json::syntaxError(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(size)));
         broken.problem = syntax ? json::describe(*syntax) : QStringLiteral("not valid JSON");
         return broken;
     }
+    // Everything is made: the bytes and the scratch go before the maps are filled.
+    if (consumed)
+        consumed(size);
+    pools = {};
+    building = {};
     return assemble(parser.handler().raw());
+}
+
+Parsed<StoredLibrary> parseLibrary(const QByteArray &bytes)
+{
+    return parseLibrary(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), {});
 }
 
 } // namespace vidarium

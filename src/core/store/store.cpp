@@ -42,6 +42,29 @@ LoadedFile<Data> loadFile(const QString &path, Parsed<Data> (*parse)(const QByte
     return loaded;
 }
 
+// The same for library.json, read from a mapping of the file where it can be mapped, so that the
+// file is not copied whole and its pages go as they are made into records.
+// Handed over by pointer: a copy of the maps would copy their lookup tables.
+std::shared_ptr<LoadedFile<StoredLibrary>> loadLibraryFile(const QString &path)
+{
+    auto loaded = std::make_shared<LoadedFile<StoredLibrary>>();
+    fileio::MapResult map = fileio::mapWholeFile(path);
+    if (!map.exists)
+        return loaded;
+    if (map.mapped) {
+        fileio::MappedFile &file = *map.mapped;
+        loaded->parsed = parseLibrary(file.bytes(), [&file](std::size_t offset) { file.release(offset); });
+        loaded->keepOriginal = loaded->parsed.state == ReadState::partial;
+    } else if (map.error.isEmpty()) {
+        *loaded = loadFile<StoredLibrary>(path, &parseLibrary);
+    } else {
+        loaded->parsed.state = ReadState::partial;
+        loaded->parsed.problem = QStringLiteral("it could not be read: %1").arg(map.error);
+        loaded->keepOriginal = true;
+    }
+    return loaded;
+}
+
 // Where the original was kept, when it was. `write` runs on the pool.
 QCoro::Task<QString> writeDocument(QString target, std::function<fileio::WriteResult()> write)
 {
@@ -132,10 +155,10 @@ QCoro::Task<> Store::load()
     }
 
     try {
-        auto library = co_await QtConcurrent::run(loadFile<StoredLibrary>, libraryPath, &parseLibrary);
-        static_cast<StoredLibrary &>(*this) = std::move(library.parsed.data);
-        if (library.keepOriginal)
-            report(libraryPath, library.parsed.problem);
+        const auto library = co_await QtConcurrent::run(loadLibraryFile, libraryPath);
+        static_cast<StoredLibrary &>(*this) = std::move(library->parsed.data);
+        if (library->keepOriginal)
+            report(libraryPath, library->parsed.problem);
     } catch (...) {
         if (QFileInfo::exists(libraryPath))
             report(libraryPath, QStringLiteral("it could not be read"));
@@ -232,14 +255,15 @@ QCoro::Task<> Store::writeSettingsNow()
 
 QCoro::Task<> Store::writeLibraryNow()
 {
-    // Copying shares the containers, so the snapshot is cheap; the text is made on the pool and
-    // goes to the file as it is made.
-    const StoredLibrary snapshot = library();
+    // Copying shares the containers' entries, so the snapshot is cheap (but for the maps' lookup
+    // tables: it is made once, and shared by whatever carries it to the pool). The text is made on
+    // the pool and goes to the file as it is made.
+    const auto snapshot = std::make_shared<const StoredLibrary>(library());
     const QString target = libraryFile();
     const bool keepOriginal = keepsOriginal(target);
     checkStillTheEditor();
     auto writing = writeDocument(target, [target, snapshot, keepOriginal] {
-        const auto produce = [&snapshot](const fileio::ByteSink &sink) { return writeLibraryText(snapshot, sink); };
+        const auto produce = [&snapshot](const fileio::ByteSink &sink) { return writeLibraryText(*snapshot, sink); };
         return fileio::writeReplacing(fileio::StreamedWriteRequest{target, produce, keepOriginal});
     });
     const QString keptAs = co_await std::move(writing);

@@ -1,10 +1,12 @@
 #include "store/store_format.h"
 
-#include "async/parallel.h"
 #include "json/json_read.h"
 #include "json/json_writer.h"
+#include <QThreadPool>
 
+#include <QFuture>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <boost/json/value.hpp>
 
@@ -211,48 +213,65 @@ bool writeLibraryText(const StoredLibrary &library, const std::function<bool(std
         return false;
 
     // The matches are most of the document: their text is made in pieces on all cores, each piece
-    // written as a continuation inside the "matches" object, a round of pieces at a time, so the
-    // text held in memory stays a few megabytes whatever the size of the library.
+    // written as a continuation inside the "matches" object. Pieces are made ahead of the one
+    // being written, each into a buffer used again for a later piece, so the text held
+    // stays small whatever the size of the library; the sink sees every piece on this thread.
     std::vector<const OrderedMap<MediaInfoPtr>::Entry *> entries;
     entries.reserve(static_cast<std::size_t>(library.matches.size()));
     for (const auto &entry : library.matches)
         entries.push_back(&entry);
-    constexpr std::size_t entriesPerPiece = 256;
+    // A piece per core made ahead, the pieces together an eighth of the file or less.
+    const auto cores = static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    const std::size_t entriesPerPiece = std::clamp<std::size_t>(entries.size() / (cores * 8), 32, 256);
     const std::size_t pieceCount = (entries.size() + entriesPerPiece - 1) / entriesPerPiece;
-    const auto piecesPerRound =
-        static_cast<std::size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * 2);
-    std::vector<std::string> pieces(std::min(pieceCount, piecesPerRound));
-    for (std::size_t first = 0; first < pieceCount; first += piecesPerRound) {
-        const std::size_t inRound = std::min(piecesPerRound, pieceCount - first);
-        parallelChunks(static_cast<qsizetype>(inRound), 1, [&](qsizetype firstPiece, qsizetype endPiece) {
-            for (qsizetype piece = firstPiece; piece < endPiece; ++piece) {
-                std::string &buffer = pieces[static_cast<std::size_t>(piece)];
-                const std::size_t begin = (first + static_cast<std::size_t>(piece)) * entriesPerPiece;
-                const std::size_t end = std::min(begin + entriesPerPiece, entries.size());
-                json::Writer writer(json::Style::pretty, 2);
-                buffer.clear(); // its room is used again, round after round
-                writer.text().swap(buffer);
-                for (std::size_t i = begin; i < end; ++i) {
-                    writer.key(entries[i]->key);
-                    if (entries[i]->value)
-                        entries[i]->value->writeJson(writer);
-                    else
-                        writer.null();
-                }
-                writer.text().swap(buffer);
-            }
-        });
-        for (std::size_t piece = 0; piece < inRound; ++piece) {
-            std::string_view text = pieces[piece];
-            if (first == 0 && piece == 0)
-                text.remove_prefix(1); // the first member has no separator
-            if (!sink(text))
-                return false;
+    const std::size_t ahead = std::min(pieceCount, cores);
+    std::vector<std::string> buffers(ahead);
+    std::vector<QFuture<void>> making(ahead);
+    const auto make = [&entries, &buffers, ahead, entriesPerPiece](std::size_t piece) {
+        std::string &buffer = buffers[piece % ahead];
+        const std::size_t begin = piece * entriesPerPiece;
+        const std::size_t end = std::min(begin + entriesPerPiece, entries.size());
+        json::Writer writer(json::Style::pretty, 2);
+        buffer.clear(); // its room is used again
+        writer.text().swap(buffer);
+        for (std::size_t i = begin; i < end; ++i) {
+            writer.key(entries[i]->key);
+            if (entries[i]->value)
+                entries[i]->value->writeJson(writer);
+            else
+                writer.null();
         }
+        writer.text().swap(buffer);
+    };
+    for (std::size_t piece = 0; piece < ahead; ++piece)
+        making[piece] = QtConcurrent::run(make, piece);
+    bool taken = true;
+    for (std::size_t piece = 0; taken && piece < pieceCount; ++piece) {
+        making[piece % ahead].waitForFinished();
+        std::string_view text = buffers[piece % ahead];
+        if (piece == 0)
+            text.remove_prefix(1); // the first member has no separator
+        taken = sink(text);
+        if (taken && piece + ahead < pieceCount)
+            making[piece % ahead] = QtConcurrent::run(make, piece + ahead);
     }
+    // What is still being made works on this frame's data.
+    for (QFuture<void> &future : making)
+        future.waitForFinished();
+    if (!taken)
+        return false;
 
+    // The rest goes to the sink as it grows, so that it too is never held whole.
     json::Writer tail(json::Style::pretty, 1);
     tail.text() = entries.empty() ? "}" : "\n }";
+    constexpr std::size_t tailPiece = std::size_t(64) * 1024;
+    const auto pass = [&] {
+        if (taken && tail.text().size() >= tailPiece) {
+            taken = sink(tail.text());
+            tail.text().clear();
+        }
+        return taken;
+    };
     tail.key("pinned");
     writeTexts(tail, library.pinned);
     tail.key("scores");
@@ -261,6 +280,8 @@ bool writeLibraryText(const StoredLibrary &library, const std::function<bool(std
         if (std::isfinite(entry.value)) { // JSON cannot carry the others
             tail.key(entry.key);
             tail.value(entry.value);
+            if (!pass())
+                return false;
         }
     }
     tail.endObject();
@@ -269,6 +290,8 @@ bool writeLibraryText(const StoredLibrary &library, const std::function<bool(std
     for (const auto &entry : library.myRatings) {
         tail.key(entry.key);
         tail.value(entry.value);
+        if (!pass())
+            return false;
     }
     tail.endObject();
     tail.text().append("\n}");

@@ -50,6 +50,9 @@ struct Parsed {
 // give the defaults.
 Parsed<StoredSettings> parseSettings(const QByteArray &bytes);
 Parsed<StoredLibrary> parseLibrary(const QByteArray &bytes);
+// The same from bytes that stay readable to the end. `consumed(n)` is told as reading passes the
+// first n bytes: they are not needed again soon, and their memory may be handed back.
+Parsed<StoredLibrary> parseLibrary(std::string_view bytes, const std::function<void(std::size_t)> &consumed);
 
 // With `keepPlainKey` the file keeps settings.tmdbKey as the plain "tmdbKey" an earlier version
 // wrote, for as long as the protected storage has not taken it.

@@ -70,6 +70,17 @@ private slots:
         QTest::newRow("outside the BMP") << QStringLiteral("\U0001F3AC clapper");
         QTest::newRow("escapes in ASCII") << QStringLiteral("a\"b\\c\nd");
         QTest::newRow("escapes beside accents") << QStringLiteral("\"Léon\"\t東京");
+        // Long texts go through the writer a block of eight units at a time: what needs care at
+        // every place of a block, and in the tail after the last whole block.
+        QTest::newRow("long ASCII") << QStringLiteral("https://images.example.org/M/tt0133093._V1_.jpg");
+        QTest::newRow("quote ending a block") << QStringLiteral("1234567\"abcdefgh");
+        QTest::newRow("backslash opening a block") << QStringLiteral("12345678\\bcdefgh");
+        QTest::newRow("control in the tail") << QStringLiteral("12345678abc\x01");
+        QTest::newRow("DEL and tilde in a block") << QStringLiteral("12345678\x7F~~~~~~~1");
+        QTest::newRow("first non-ASCII unit") << QStringLiteral("1234567\u0080abcdefgh");
+        QTest::newRow("low bytes of a quote and a backslash")
+            << QStringLiteral("abcdefgh\u0122\u015C\u010A and more text");
+        QTest::newRow("units above 0x8000") << QStringLiteral("abcdefgh 한국어 텍스트 abcdefgh");
     }
 
     void textsAreWrittenAsTheyRead()

@@ -122,6 +122,19 @@ private slots:
         QVERIFY(!snapshot.contains(u"new"_s));
         QCOMPARE(snapshot.size(), 100);
         QCOMPARE(original.size(), 100);
+        QVERIFY(!original.contains(u"6"_s));
+        QCOMPARE(original.value(u"new"_s), 1);
+        // Both sides keep finding their keys when the other's lookup table grows or loses one.
+        for (int i = 100; i < 1000; ++i)
+            original.insert(QString::number(i), i);
+        OrderedMap<int> copy = snapshot;
+        copy.remove(u"7"_s);
+        for (int i = 0; i < 100; ++i) {
+            QCOMPARE(snapshot.value(QString::number(i), -1), i);
+            QCOMPARE(copy.value(QString::number(i), -1), i == 7 ? -1 : i);
+        }
+        for (int i = 100; i < 1000; ++i)
+            QCOMPARE(original.value(QString::number(i), -1), i);
     }
 
     void setKeepsFirstPlace()
