@@ -46,7 +46,7 @@ struct SkippedNames {
 struct ListingMemo {
     // A file met again through a link to a folder already listed keeps the path it was first
     // listed under, so that it is one file of the library, not two.
-    QHash<std::pair<quint64, quint64>, MediaFile> seen;
+    QHash<std::pair<quint64, quint64>, QString> seen;
     SkippedNames skipped;
     QSet<std::pair<quint64, quint64>> seenSkipped; // so that a skipped file counts once
 };
@@ -59,6 +59,7 @@ QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<
 // Whether a folder's entries hold a file that asks media programs to leave the folder out
 // (".nomedia", ".ignore"; letters in either case).
 bool marksFolderSkipped(const std::vector<platform::FolderEntry> &entries);
+bool marksFolderSkipped(const std::vector<platform::ListedEntry> &entries);
 
 // Whether a lower-cased path names a sample: the word "sample" not inside another word.
 bool namesSample(const QString &path);
