@@ -115,7 +115,7 @@ Figures measure(int wanted)
         scans.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     const double peak = statusKb("VmHWM:");
-    rusage children {};
+    rusage children{};
     ::getrusage(RUSAGE_CHILDREN, &children);
     return Figures{library.groups().size() * perFolder, bench::median(scans), bench::median(finds), watch.longestMs(),
         peak - before, static_cast<double>(children.ru_maxrss)};

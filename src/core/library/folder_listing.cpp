@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -85,8 +87,20 @@ bool marksFolderSkipped(const std::vector<platform::ListedEntry> &entries)
 
 bool namesSample(const QString &path)
 {
-    static const QRegularExpression sample = ecma::regex(u"(^|[^a-z])sample([^a-z]|$)");
-    return sample.match(path.toLower()).hasMatch();
+    // Most paths are ASCII: looked at as they are, without a lower-cased copy. Lower-casing other
+    // letters can make ASCII ones, or several of one.
+    const bool ascii = std::all_of(path.cbegin(), path.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        static const QRegularExpression sample = ecma::regex(u"(^|[^a-z])sample([^a-z]|$)");
+        return sample.match(path.toLower()).hasMatch();
+    }
+    const auto letter = [](QChar c) { return (c.unicode() | 0x20) >= u'a' && (c.unicode() | 0x20) <= u'z'; };
+    for (qsizetype at = path.indexOf(u"sample", 0, Qt::CaseInsensitive); at >= 0;
+         at = path.indexOf(u"sample", at + 1, Qt::CaseInsensitive)) {
+        if ((at == 0 || !letter(path.at(at - 1))) && (at + 6 == path.size() || !letter(path.at(at + 6))))
+            return true;
+    }
+    return false;
 }
 
 QString cleanFolderPath(const QString &path)
@@ -98,24 +112,21 @@ QString cleanFolderPath(const QString &path)
 
 namespace {
 
-// Folders deeper than this open their subfolders by whole paths, so that the folders being
-// walked hold this many descriptors at most, however deep the tree.
+// Folders deeper than this let go of their descriptor while their subfolders are walked, which
+// they open by whole paths (and open themselves again for files after those): however deep the
+// tree, the folders being walked hold this many descriptors at most.
 constexpr int heldFolders = 48;
-// Videos are asked about and parsed in batches, on all cores, while their folders are still open;
-// a batch holds this many folders (descriptors) or videos at most.
-constexpr std::size_t batchFolders = 256;
-constexpr std::size_t batchVideos = 8192;
+// Videos are asked about and parsed in batches on all cores, while their folders are still open and
+// the walk goes on; a batch holds this many folders (descriptors) or videos at most.
+constexpr std::size_t batchFolders = 128;
+constexpr std::size_t batchVideos = 4096;
 
 using Identity = std::pair<quint64, quint64>;
 
 // Depth first, each subfolder entered where it is met, as the file system orders the entries.
 class Walk {
 public:
-    Walk(ListingMemo &memo, bool strict)
-        : m_memo(memo)
-        , m_strict(strict)
-    {
-    }
+    Walk(ListingMemo &memo, bool strict) : m_memo(memo), m_strict(strict) {}
 
     void enter(std::shared_ptr<platform::OpenFolder> folder, const QByteArray &native,
         const std::optional<QString> &text, int depth)
@@ -153,23 +164,31 @@ public:
             if (text && decoded)
                 childText = text->endsWith(u'/') ? QString(*text + name) : QString(*text + u'/' + name);
             if (isFolder) {
-                std::optional<platform::OpenFolder> child = depth < heldFolders
-                    ? folder->openChild(entry.name, childNative)
-                    : platform::OpenFolder::open(childNative, false);
+                if (depth >= heldFolders)
+                    folder.reset();
+                std::optional<platform::OpenFolder> child = folder ? folder->openChild(entry.name, childNative)
+                                                                   : platform::OpenFolder::open(childNative, false);
                 // Without a text path what lies below is walked too, for its names to be told.
                 if (child)
-                    enter(std::make_shared<platform::OpenFolder>(std::move(*child)), childNative, childText,
-                        depth + 1);
-            } else if (name.startsWith(u'.')) {
+                    enter(std::make_shared<platform::OpenFolder>(std::move(*child)), childNative, childText, depth + 1);
                 continue;
-            } else if (childText) {
-                if (m_folders.empty() || m_folders.back() != folder)
-                    m_folders.push_back(folder);
-                m_videos.push_back(Pending{std::move(*childText), std::move(entry), m_folders.size() - 1});
-                if (m_videos.size() >= batchVideos)
-                    finishBatch();
+            }
+            if (name.startsWith(u'.'))
+                continue;
+            if (!folder) {
+                if (std::optional<platform::OpenFolder> again = platform::OpenFolder::open(native, false))
+                    folder = std::make_shared<platform::OpenFolder>(std::move(*again));
+            }
+            if (childText) {
+                if (!folder)
+                    continue; // gone since it was listed
+                if (m_batch.folders.empty() || m_batch.folders.back() != folder)
+                    m_batch.folders.push_back(folder);
+                m_batch.videos.push_back(Pending{std::move(*childText), std::move(entry), m_batch.folders.size() - 1});
+                if (m_batch.videos.size() >= batchVideos)
+                    sendBatch();
             } else {
-                const std::optional<platform::FileDetails> details = folder->fileDetails(entry);
+                const std::optional<platform::FileDetails> details = folder ? folder->fileDetails(entry) : std::nullopt;
                 const std::optional<Identity> identity =
                     details ? std::optional<Identity>(Identity{details->volume, details->file}) : std::nullopt;
                 if (!identity || !m_memo.seenSkipped.contains(*identity)) {
@@ -179,23 +198,55 @@ public:
                 }
             }
         }
-        if (m_folders.size() >= batchFolders)
-            finishBatch();
+        if (m_batch.folders.size() >= batchFolders)
+            sendBatch();
     }
 
-    // Sizes, times and parsed names of the videos met so far, added to `files` in the walk's order.
-    void finishBatch()
+    // Every video met, in the walk's order.
+    QList<MediaFile> finish()
     {
-        const qsizetype count = static_cast<qsizetype>(m_videos.size());
+        sendBatch();
+        m_working.waitForFinished();
+        return std::move(m_files);
+    }
+
+private:
+    struct Pending {
+        QString path;
+        platform::ListedEntry entry;
+        std::size_t folder; // in the batch's folders
+    };
+    struct Batch {
+        std::vector<std::shared_ptr<platform::OpenFolder>> folders; // kept open for their videos
+        std::vector<Pending> videos;
+    };
+
+    // One batch at a time is worked on beside the walk, so that they end in the walk's order.
+    void sendBatch()
+    {
+        m_working.waitForFinished();
+        if (m_batch.videos.empty()) {
+            m_batch.folders.clear();
+            return;
+        }
+        m_working = QtConcurrent::run([this, batch = std::move(m_batch)]() mutable { finishBatch(batch); });
+        m_batch = {};
+    }
+
+    // Sizes, times and parsed names of a batch's videos, added to the files.
+    void finishBatch(Batch &batch)
+    {
+        const qsizetype count = static_cast<qsizetype>(batch.videos.size());
         struct Done {
             MediaFile file;
             Identity identity;
         };
-        std::vector<std::optional<Done>> done(m_videos.size());
+        std::vector<std::optional<Done>> done(batch.videos.size());
         parallelChunks(count, 256, [&](qsizetype begin, qsizetype end) {
             for (qsizetype i = begin; i < end; ++i) {
-                Pending &video = m_videos[static_cast<std::size_t>(i)];
-                const std::optional<platform::FileDetails> details = m_folders[video.folder]->fileDetails(video.entry);
+                Pending &video = batch.videos[static_cast<std::size_t>(i)];
+                const std::optional<platform::FileDetails> details =
+                    batch.folders[video.folder]->fileDetails(video.entry);
                 if (!details || (details->size < sampleSizeLimit && namesSample(video.path)))
                     continue; // gone, or a sample clip
                 MediaFile file;
@@ -207,8 +258,7 @@ public:
                 done[static_cast<std::size_t>(i)] = Done{std::move(file), {details->volume, details->file}};
             }
         });
-        m_videos.clear();
-        m_folders.clear();
+        batch = {};
         for (std::optional<Done> &one : done) {
             if (!one)
                 continue;
@@ -226,23 +276,17 @@ public:
                 file.parsed.title = m_lastTitle;
             else
                 m_lastTitle = file.parsed.title;
-            files.append(std::move(file));
+            m_files.append(std::move(file));
         }
     }
 
-    QList<MediaFile> files;
-
-private:
-    struct Pending {
-        QString path;
-        platform::ListedEntry entry;
-        std::size_t folder; // in m_folders
-    };
-
+    // The walk adds to the skipped names and the batches to what was seen: neither touches the
+    // other's part.
     ListingMemo &m_memo;
     const bool m_strict;
-    std::vector<std::shared_ptr<platform::OpenFolder>> m_folders; // kept open for their videos
-    std::vector<Pending> m_videos;
+    Batch m_batch;
+    QFuture<void> m_working;
+    QList<MediaFile> m_files;
     QString m_lastTitle;
 };
 
@@ -258,8 +302,7 @@ QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<
     const QByteArray native = platform::nativePath(folder);
     if (std::optional<platform::OpenFolder> root = platform::OpenFolder::open(native, true))
         walk.enter(std::make_shared<platform::OpenFolder>(std::move(*root)), native, folder, 0);
-    walk.finishBatch();
-    return std::move(walk.files);
+    return walk.finish();
 }
 
 } // namespace vidarium

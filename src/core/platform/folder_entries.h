@@ -48,8 +48,8 @@ QString readablePath(const QByteArray &native);
 // Which file a path names, whatever path reached it; nothing where the platform does not tell.
 std::optional<std::pair<quint64, quint64>> fileIdentity(const QByteArray &native);
 
-// The entries of one folder in the order the file system gives them, "." and ".." left out, links not followed; nothing when
-// the folder cannot be listed. `folderText` is the folder as text, when it has one.
+// The entries of one folder in the order the file system gives them, "." and ".." left out, links not followed; nothing
+// when the folder cannot be listed. `folderText` is the folder as text, when it has one.
 std::optional<std::vector<FolderEntry>> folderEntries(
     const QByteArray &nativeFolder, const std::optional<QString> &folderText);
 

@@ -47,7 +47,8 @@ std::optional<std::vector<FolderEntry>> folderEntries(
         const std::optional<QString> text = strictUtf8(name);
         listed.name = text ? *text : readableBytes(name);
         if (text && folderText)
-            listed.path = folderText->endsWith(u'/') ? QString(*folderText + *text) : QString(*folderText + u'/' + *text);
+            listed.path =
+                folderText->endsWith(u'/') ? QString(*folderText + *text) : QString(*folderText + u'/' + *text);
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
             struct stat details {};
@@ -93,8 +94,7 @@ std::optional<OpenFolder> OpenFolder::open(const QByteArray &native, bool follow
     return opened;
 }
 
-OpenFolder::OpenFolder(OpenFolder &&other) noexcept
-    : m_folder(std::exchange(other.m_folder, nullptr))
+OpenFolder::OpenFolder(OpenFolder &&other) noexcept : m_folder(std::exchange(other.m_folder, nullptr))
 {
 }
 

@@ -63,8 +63,7 @@ std::optional<OpenFolder> OpenFolder::open(const QByteArray &native, bool)
     return opened;
 }
 
-OpenFolder::OpenFolder(OpenFolder &&other) noexcept
-    : m_path(std::move(other.m_path))
+OpenFolder::OpenFolder(OpenFolder &&other) noexcept : m_path(std::move(other.m_path))
 {
 }
 
