@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -48,6 +47,19 @@ double statusKb(const QByteArray &field)
             return line.mid(field.size()).trimmed().split(' ').value(0).toDouble();
     }
     return 0;
+}
+
+// find's own peak, measured by time(1) from a small process of its own: a child of this one would
+// count the memory it shares with it before it becomes find. 0 without time(1).
+double findPeakKb(const QString &root)
+{
+    QTemporaryDir out;
+    const QString report = out.filePath(QStringLiteral("peak"));
+    bench::commandMs(QStringLiteral("/usr/bin/time"),
+        {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report, QStringLiteral("find"), root,
+            QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-printf"), QStringLiteral("%p %s %T@\n")});
+    QFile file(report);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toDouble() : 0;
 }
 
 // Makes the peak resident memory start again from what is resident now.
@@ -115,10 +127,8 @@ Figures measure(int wanted)
         scans.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     const double peak = statusKb("VmHWM:");
-    rusage children{};
-    ::getrusage(RUSAGE_CHILDREN, &children);
     return Figures{library.groups().size() * perFolder, bench::median(scans), bench::median(finds), watch.longestMs(),
-        peak - before, static_cast<double>(children.ru_maxrss)};
+        peak - before, findPeakKb(root)};
 }
 
 } // namespace
