@@ -138,6 +138,14 @@ public:
             m_memo.skipped.addMarked(platform::readablePath(native));
             return;
         }
+        // Walked before in this scan (the library folders overlap): its files are the ones listed then.
+        std::optional<QString> walkedAs;
+        if (const std::optional<Identity> identity = folder->identity()) {
+            if (const auto first = m_memo.folders.constFind(*identity); first == m_memo.folders.cend())
+                m_memo.folders.insert(*identity, text);
+            else if (*first != text)
+                walkedAs = *first;
+        }
         const qsizetype prefix = native.size() + (native.endsWith('/') ? 0 : 1);
         for (platform::ListedEntry &entry : *entries) {
             const bool isFolder = entry.kind == platform::EntryKind::folder;
@@ -184,7 +192,11 @@ public:
                     continue; // gone since it was listed
                 if (m_batch.folders.empty() || m_batch.folders.back() != folder)
                     m_batch.folders.push_back(folder);
-                m_batch.videos.push_back(Pending{std::move(*childText), std::move(entry), m_batch.folders.size() - 1});
+                QString firstPath;
+                if (walkedAs)
+                    firstPath = walkedAs->endsWith(u'/') ? QString(*walkedAs + name) : QString(*walkedAs + u'/' + name);
+                m_batch.videos.push_back(
+                    Pending{std::move(*childText), std::move(firstPath), std::move(entry), m_batch.folders.size() - 1});
                 if (m_batch.videos.size() >= batchVideos)
                     sendBatch();
             } else {
@@ -213,6 +225,7 @@ public:
 private:
     struct Pending {
         QString path;
+        QString firstPath; // where it was listed first, in a folder walked before
         platform::ListedEntry entry;
         std::size_t folder; // in the batch's folders
     };
@@ -239,7 +252,7 @@ private:
         const qsizetype count = static_cast<qsizetype>(batch.videos.size());
         struct Done {
             MediaFile file;
-            Identity identity;
+            Identity identity; // of a file of several names, else none
         };
         std::vector<std::optional<Done>> done(batch.videos.size());
         parallelChunks(count, 256, [&](qsizetype begin, qsizetype end) {
@@ -247,16 +260,24 @@ private:
                 Pending &video = batch.videos[static_cast<std::size_t>(i)];
                 const std::optional<platform::FileDetails> details =
                     batch.folders[video.folder]->fileDetails(video.entry);
+                video.entry = {}; // freed here, on all cores
                 if (!details || (details->size < sampleSizeLimit && namesSample(video.path)))
                     continue; // gone, or a sample clip
                 MediaFile file;
-                file.parsed = parseFileName(video.path);
-                file.path = std::move(video.path);
+                file.path = video.firstPath.isEmpty() ? std::move(video.path) : std::move(video.firstPath);
+                video.path = QString();
+                file.parsed = parseFileName(file.path);
                 file.size = details->size;
                 file.modified = QDateTime::fromMSecsSinceEpoch(details->modifiedMs, Qt::UTC);
                 file.strict = m_strict;
-                done[static_cast<std::size_t>(i)] = Done{std::move(file), {details->volume, details->file}};
+                done[static_cast<std::size_t>(i)] = Done{
+                    std::move(file), details->links > 1 ? Identity{details->volume, details->file} : Identity{0, 0}};
             }
+        });
+        // Closing the folders costs a call each: on all cores too.
+        parallelChunks(static_cast<qsizetype>(batch.folders.size()), 16, [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i)
+                batch.folders[static_cast<std::size_t>(i)].reset();
         });
         batch = {};
         for (std::optional<Done> &one : done) {
@@ -265,8 +286,10 @@ private:
             MediaFile &file = one->file;
             if (one->identity != Identity{0, 0}) {
                 if (const auto first = m_memo.seen.constFind(one->identity); first != m_memo.seen.cend()) {
-                    file.path = *first;
-                    file.parsed = parseFileName(file.path); // as it was when first listed
+                    if (*first != file.path) {
+                        file.path = *first;
+                        file.parsed = parseFileName(file.path); // as it was when first listed
+                    }
                 } else {
                     m_memo.seen.insert(one->identity, file.path);
                 }
@@ -280,8 +303,8 @@ private:
         }
     }
 
-    // The walk adds to the skipped names and the batches to what was seen: neither touches the
-    // other's part.
+    // The walk adds to the skipped names and the folders, the batches to the files seen: neither
+    // touches the other's part.
     ListingMemo &m_memo;
     const bool m_strict;
     Batch m_batch;

@@ -44,8 +44,11 @@ struct SkippedNames {
 
 // What the listings of one scan share. Folders are listed one after another, never at once.
 struct ListingMemo {
-    // A file met again through a link to a folder already listed keeps the path it was first
-    // listed under, so that it is one file of the library, not two.
+    // A file met again keeps the path it was first listed under, so that it is one file of the
+    // library, not two. Met again through a link to a folder already walked: the folder's first
+    // path (nothing when it had no text) gives the file's. Files of several names (hard links) are
+    // remembered on their own.
+    QHash<std::pair<quint64, quint64>, std::optional<QString>> folders;
     QHash<std::pair<quint64, quint64>, QString> seen;
     SkippedNames skipped;
     QSet<std::pair<quint64, quint64>> seenSkipped; // so that a skipped file counts once

@@ -84,6 +84,8 @@ public:
     // Size, time and identity of a plain file listed here, a link not followed; nothing when it
     // is no plain file (any more) or cannot be read.
     std::optional<FileDetails> fileDetails(const ListedEntry &entry) const;
+    // Which folder this is, whatever path reached it; nothing where the platform does not tell.
+    std::optional<std::pair<quint64, quint64>> identity() const;
 
 private:
     OpenFolder() = default;

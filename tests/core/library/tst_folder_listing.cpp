@@ -14,6 +14,7 @@
 
 #ifndef Q_OS_WIN
 #include <dirent.h>
+#include <unistd.h>
 #endif
 
 using namespace vidarium;
@@ -142,6 +143,33 @@ private slots:
         swapTarget = QFile::encodeName(root + u"/Elsewhere"_s);
         QCOMPARE(pathsOf(list(root + u"/Movies"_s)), QStringList{root + u"/Movies/A/Heat.1995.mkv"_s});
         QVERIFY(QFileInfo(root + u"/Movies/B"_s).isSymLink()); // the swap took place
+    }
+
+    // One file under several names (hard links), or reached again through a link to a folder
+    // walked before: every time under the path it was first listed under, parsed from it.
+    void aFileMetAgainKeepsItsFirstPath()
+    {
+        QTemporaryDir media;
+        const QString root = media.path();
+        const QString up = makeFile(root + u"/Movies/A/Up.2009.mkv"_s);
+        const QString heat = makeFile(root + u"/Movies/B/Heat.1995.mkv"_s);
+        const QString ran = root + u"/Movies/C/Ran.1985.mkv"_s;
+        QDir().mkpath(root + u"/Movies/C"_s);
+        QCOMPARE(::link(QFile::encodeName(heat).constData(), QFile::encodeName(ran).constData()), 0);
+        QVERIFY(QFile::link(root + u"/Movies/A"_s, root + u"/Linked"_s));
+        const auto memo = std::make_shared<ListingMemo>();
+        QList<MediaFile> movies = listVideos(root + u"/Movies"_s, false, memo);
+        const QList<MediaFile> linked = listVideos(root + u"/Linked"_s, false, memo);
+        QCOMPARE(pathsOf(linked), QStringList{up});
+        QCOMPARE(linked.first().parsed.title, u"Up"_s);
+        movies.removeIf([&up](const MediaFile &file) { return file.path == up; });
+        // The file system's order says which name comes first.
+        QCOMPARE(movies.size(), 2);
+        const QString met = movies.first().path;
+        QVERIFY2(met == heat || met == ran, qPrintable(met));
+        QCOMPARE(pathsOf(movies), QStringList(2, met));
+        for (const MediaFile &file : movies)
+            QCOMPARE(file.parsed.title, met == heat ? u"Heat"_s : u"Ran"_s);
     }
 
     // However deep the tree, the walk holds a bounded number of folders open, and lists all of it.

@@ -167,7 +167,16 @@ std::optional<FileDetails> OpenFolder::fileDetails(const ListedEntry &entry) con
         return std::nullopt;
     return FileDetails{static_cast<qint64>(details.st_size),
         static_cast<qint64>(details.st_mtim.tv_sec) * 1000 + details.st_mtim.tv_nsec / 1000000,
-        static_cast<quint64>(details.st_dev), static_cast<quint64>(details.st_ino)};
+        static_cast<quint64>(details.st_dev), static_cast<quint64>(details.st_ino),
+        static_cast<quint64>(details.st_nlink)};
+}
+
+std::optional<std::pair<quint64, quint64>> OpenFolder::identity() const
+{
+    struct stat details {};
+    if (::fstat(::dirfd(asDir(m_folder)), &details) != 0)
+        return std::nullopt;
+    return std::pair<quint64, quint64>{static_cast<quint64>(details.st_dev), static_cast<quint64>(details.st_ino)};
 }
 
 } // namespace vidarium::platform

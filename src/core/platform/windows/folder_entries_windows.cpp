@@ -112,4 +112,10 @@ std::optional<FileDetails> OpenFolder::fileDetails(const ListedEntry &entry) con
     return entry.details;
 }
 
+// Names always have a text here, so paths decide.
+std::optional<std::pair<quint64, quint64>> OpenFolder::identity() const
+{
+    return std::nullopt;
+}
+
 } // namespace vidarium::platform
