@@ -153,19 +153,22 @@ public:
                 continue; // links and devices
             // Each name decoded on its own, strictly: a decoder that takes a leading U+FEFF for a
             // byte-order mark would name another file.
-            std::optional<QString> decoded = platform::strictUtf8(entry.name);
+            std::optional<QString> decoded = entry.text ? entry.text : platform::strictUtf8(entry.name);
             const QString name = decoded ? std::move(*decoded) : platform::readableBytes(entry.name);
             if (!isFolder && !isVideoFile(name))
                 continue; // other files of the folder
-            QByteArray childNative;
-            childNative.reserve(prefix + entry.name.size());
-            childNative.append(native);
-            if (prefix > native.size())
-                childNative.append('/');
-            childNative.append(entry.name);
+            // Made only where needed: most videos are named by their text path alone.
+            const auto childNative = [&] {
+                QByteArray path;
+                path.reserve(prefix + entry.name.size());
+                path.append(native);
+                if (prefix > native.size())
+                    path.append('/');
+                return path.append(entry.name);
+            };
             // The system would refuse it: told, not passed over.
-            if (childNative.size() > platform::longestPath) {
-                m_memo.skipped.addTooLong(platform::readablePath(childNative));
+            if (prefix + entry.name.size() > platform::longestPath) {
+                m_memo.skipped.addTooLong(platform::readablePath(childNative()));
                 continue;
             }
             std::optional<QString> childText;
@@ -174,11 +177,12 @@ public:
             if (isFolder) {
                 if (depth >= heldFolders)
                     folder.reset();
-                std::optional<platform::OpenFolder> child = folder ? folder->openChild(entry.name, childNative)
-                                                                   : platform::OpenFolder::open(childNative, false);
+                const QByteArray path = childNative();
+                std::optional<platform::OpenFolder> child =
+                    folder ? folder->openChild(entry, path) : platform::OpenFolder::open(path, false);
                 // Without a text path what lies below is walked too, for its names to be told.
                 if (child)
-                    enter(std::make_shared<platform::OpenFolder>(std::move(*child)), childNative, childText, depth + 1);
+                    enter(std::make_shared<platform::OpenFolder>(std::move(*child)), path, childText, depth + 1);
                 continue;
             }
             if (name.startsWith(u'.'))
@@ -206,7 +210,7 @@ public:
                 if (!identity || !m_memo.seenSkipped.contains(*identity)) {
                     if (identity)
                         m_memo.seenSkipped.insert(*identity);
-                    m_memo.skipped.add(platform::readablePath(childNative));
+                    m_memo.skipped.add(platform::readablePath(childNative()));
                 }
             }
         }

@@ -57,6 +57,7 @@ std::optional<std::vector<FolderEntry>> folderEntries(
 // listing tells them with the name (Windows), a plain file's details.
 struct ListedEntry {
     QByteArray name;
+    std::optional<QString> text; // the name as text, where the listing gives it (Windows)
     EntryKind kind = EntryKind::other;
     std::optional<FileDetails> details;
 };
@@ -77,7 +78,7 @@ public:
     ~OpenFolder();
 
     // A subfolder of this one by its name, never through a link; `native` is its whole path.
-    std::optional<OpenFolder> openChild(const QByteArray &name, const QByteArray &native) const;
+    std::optional<OpenFolder> openChild(const ListedEntry &entry, const QByteArray &native) const;
     // Its entries in the order the file system gives them, "." and ".." left out; nothing when
     // they cannot be read. Reads the folder once.
     std::optional<std::vector<ListedEntry>> entries();

@@ -114,13 +114,13 @@ OpenFolder::~OpenFolder()
         ::closedir(asDir(m_folder));
 }
 
-std::optional<OpenFolder> OpenFolder::openChild(const QByteArray &name, const QByteArray &native) const
+std::optional<OpenFolder> OpenFolder::openChild(const ListedEntry &entry, const QByteArray &native) const
 {
     if (!testing::folderOpenAllowed(native))
         return std::nullopt;
     // O_NOFOLLOW: a folder that became a link since it was listed leads elsewhere.
     const int descriptor =
-        ::openat(::dirfd(asDir(m_folder)), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::openat(::dirfd(asDir(m_folder)), entry.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
     DIR *folder = ::fdopendir(descriptor);

@@ -75,12 +75,12 @@ OpenFolder &OpenFolder::operator=(OpenFolder &&other) noexcept
 
 OpenFolder::~OpenFolder() = default;
 
-std::optional<OpenFolder> OpenFolder::openChild(const QByteArray &name, const QByteArray &native) const
+std::optional<OpenFolder> OpenFolder::openChild(const ListedEntry &entry, const QByteArray &native) const
 {
     if (!testing::folderOpenAllowed(native))
         return std::nullopt;
     OpenFolder opened;
-    opened.m_path = m_path + lenientUtf8(name).toStdWString() + L'\\';
+    opened.m_path = m_path + entry.text.value_or(lenientUtf8(entry.name)).toStdWString() + L'\\';
     return opened;
 }
 
@@ -94,9 +94,9 @@ std::optional<std::vector<ListedEntry>> OpenFolder::entries()
     for (const win32::FolderEntry &entry : *found) {
         ListedEntry listed;
         // Unit for unit: QString::fromStdWString drops a leading U+FEFF, which is part of the name.
-        listed.name =
-            QString(reinterpret_cast<const QChar *>(entry.name.data()), static_cast<qsizetype>(entry.name.size()))
-                .toUtf8();
+        listed.text =
+            QString(reinterpret_cast<const QChar *>(entry.name.data()), static_cast<qsizetype>(entry.name.size()));
+        listed.name = listed.text->toUtf8();
         listed.kind = entry.kind == win32::EntryKind::folder ? EntryKind::folder
             : entry.kind == win32::EntryKind::file           ? EntryKind::file
                                                              : EntryKind::other;
