@@ -10,6 +10,13 @@ constexpr std::int64_t epochOffsetMs = 11644473600000;
 
 constexpr DWORD lockOffsetHigh = 0x7FFFFFFF;
 
+FileDetails detailsOf(DWORD sizeHigh, DWORD sizeLow, const FILETIME &written)
+{
+    const std::int64_t size = (static_cast<std::int64_t>(sizeHigh) << 32) | sizeLow;
+    const std::int64_t ticks = (static_cast<std::int64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+    return FileDetails{size, ticks / 10000 - epochOffsetMs};
+}
+
 } // namespace
 
 std::optional<FileDetails> fileDetails(const std::wstring &path)
@@ -18,10 +25,7 @@ std::optional<FileDetails> fileDetails(const std::wstring &path)
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)
         || (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
         return std::nullopt;
-    const std::int64_t size = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    const std::int64_t ticks =
-        (static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-    return FileDetails{size, ticks / 10000 - epochOffsetMs};
+    return detailsOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
 }
 
 OpenedFile createNewFile(const std::wstring &path)
@@ -87,7 +91,9 @@ std::optional<std::vector<FolderEntry>> folderEntries(const std::wstring &folder
             kind = EntryKind::other;
         else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             kind = EntryKind::folder;
-        entries.push_back({std::wstring(name), kind});
+        entries.push_back({std::wstring(name), kind,
+            kind == EntryKind::file ? detailsOf(found.nFileSizeHigh, found.nFileSizeLow, found.ftLastWriteTime)
+                                    : FileDetails{}});
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return entries;

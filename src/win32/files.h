@@ -44,6 +44,7 @@ enum class EntryKind {
 struct FolderEntry {
     std::wstring name;
     EntryKind kind = EntryKind::other;
+    FileDetails details; // of a file, as the listing tells them
 };
 // The entries of one folder in the file system's order, "." and ".." left out; nothing when it
 // cannot be listed.

@@ -194,6 +194,16 @@ WIN32_TEST(folderEntriesWithTheirKinds)
         CHECK(seen.count(L"a.mkv") && seen[L"a.mkv"] == EntryKind::file);
         CHECK(seen.count(L"\u6f22\u5b57.mp4") && seen[L"\u6f22\u5b57.mp4"] == EntryKind::file);
         CHECK(seen.count(L"Season 1") && seen[L"Season 1"] == EntryKind::folder);
+        // A file's size and time come with its name, as its own details give them.
+        for (const FolderEntry &entry : *entries) {
+            if (entry.kind != EntryKind::file)
+                continue;
+            const std::optional<FileDetails> own = fileDetails(folder.file(entry.name));
+            if (!CHECK(own.has_value()))
+                continue;
+            CHECK_EQ(entry.details.size, own->size);
+            CHECK_EQ(entry.details.modifiedMs, own->modifiedMs);
+        }
     }
     CHECK(!folderEntries(folder.file(L"missing")).has_value());
 }

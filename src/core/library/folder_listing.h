@@ -60,9 +60,12 @@ struct SkippedNames {
 
 // What the listings of one scan share. Folders are listed one after another, never at once.
 struct ListingMemo {
-    // A file met again through a link to a folder already listed keeps the path it was first
-    // listed under, so that it is one file of the library, not two.
-    QHash<std::pair<quint64, quint64>, MediaFile> seen;
+    // A file met again keeps the path it was first listed under, so that it is one file of the
+    // library, not two. Met again through a link to a folder already walked: the folder's first
+    // path (nothing when it had no text) gives the file's. Files of several names (hard links) are
+    // remembered on their own.
+    QHash<std::pair<quint64, quint64>, std::optional<QString>> folders;
+    QHash<std::pair<quint64, quint64>, QString> seen;
     SkippedNames skipped;
     QSet<std::pair<quint64, quint64>> seenSkipped; // so that a skipped file counts once
     // The .nfo files met on the way, by the folder part of their paths: what says which title a
@@ -79,6 +82,7 @@ QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<
 // Whether a folder's entries hold a file that asks media programs to leave the folder out
 // (".nomedia", ".ignore"; letters in either case).
 bool marksFolderSkipped(const std::vector<platform::FolderEntry> &entries);
+bool marksFolderSkipped(const std::vector<platform::ListedEntry> &entries);
 
 // Whether a lower-cased path names a sample: the word "sample" not inside another word.
 bool namesSample(const QString &path);

@@ -19,3 +19,6 @@ struct MediaFile {
 };
 
 } // namespace vidarium
+
+// Its members move as bytes (QString, QDateTime, ParsedName): lists of files grow by reallocating.
+Q_DECLARE_TYPEINFO(vidarium::MediaFile, Q_RELOCATABLE_TYPE);

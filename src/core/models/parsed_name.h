@@ -26,3 +26,6 @@ struct ParsedName {
 };
 
 } // namespace vidarium
+
+// A QString and plain values: it moves as bytes.
+Q_DECLARE_TYPEINFO(vidarium::ParsedName, Q_RELOCATABLE_TYPE);

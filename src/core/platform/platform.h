@@ -30,6 +30,7 @@ struct FileDetails {
     // Which file this is, whatever path reached it; both 0 where the platform does not tell.
     quint64 volume = 0;
     quint64 file = 0;
+    quint64 links = 0; // how many names it has (hard links); 0 where the platform does not tell
 };
 std::optional<FileDetails> fileDetails(const QString &path);
 

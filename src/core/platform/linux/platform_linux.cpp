@@ -51,7 +51,8 @@ std::optional<FileDetails> fileDetails(const QString &path)
         return std::nullopt;
     return FileDetails{static_cast<qint64>(details.st_size),
         static_cast<qint64>(details.st_mtim.tv_sec) * 1000 + details.st_mtim.tv_nsec / 1000000,
-        static_cast<quint64>(details.st_dev), static_cast<quint64>(details.st_ino)};
+        static_cast<quint64>(details.st_dev), static_cast<quint64>(details.st_ino),
+        static_cast<quint64>(details.st_nlink)};
 }
 
 QStringList otherVolumes()
