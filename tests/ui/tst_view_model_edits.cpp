@@ -169,7 +169,8 @@ private slots:
         Screens s;
         s.detail.rate(stars);
         const auto inFile = [&] {
-            const int *rating = s.reopened()->library().myRatings.find(u"tt0113277"_s);
+            const auto store = s.reopened(); // held while its rating is read
+            const int *rating = store->library().myRatings.find(u"tt0113277"_s);
             return rating ? std::optional(*rating) : std::nullopt;
         };
         QTRY_COMPARE(inFile(), stored);
