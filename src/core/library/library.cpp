@@ -14,6 +14,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace vidarium {
@@ -266,7 +267,13 @@ QCoro::Task<> Library::scan(bool refresh)
         m_skippedNames.idsSearched = report.idsSearched;
         m_skippedNames.firstIdSearched = report.firstIdSearched;
     }
-    m_groups = std::move(grouped.groups);
+    // The groups and items before are let go on the pool: freeing every file of a large library
+    // would hold the event loop.
+    struct Replaced {
+        OrderedMap<GroupPtr> groups;
+        ItemList items;
+    };
+    auto replaced = std::make_shared<Replaced>(Replaced{std::exchange(m_groups, std::move(grouped.groups)), {}});
     LibraryChange regrouped;
     if (grouped.everything)
         markEverythingChanged();
@@ -274,7 +281,8 @@ QCoro::Task<> Library::scan(bool refresh)
         regrouped.items = std::move(grouped.changed);
     regrouped.renamed = std::move(grouped.renamed);
     m_pending.unite(regrouped);
-    m_items = std::move(grouped.items);
+    replaced->items = std::exchange(m_items, std::move(grouped.items));
+    QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable { replaced.reset(); });
 
     auto run = std::make_shared<Run>();
     run->number = number;
