@@ -50,6 +50,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <future>
@@ -419,6 +422,15 @@ int screenRound(const QString &root)
     const std::vector<double> scroll = frameIntervals(view, grid, grid->property("cellHeight").toDouble());
     runEventsFor(500);
     const double after = residentMb();
+    if (qEnvironmentVariableIsSet("VIDARIUM_BENCH_HEAP")) {
+        const struct mallinfo2 heap = mallinfo2();
+        malloc_trim(0);
+        std::fprintf(stderr, "heap: in use %.1f MB, free %.1f MB, mapped %.1f MB; RSS after trim %.1f MB\n",
+            double(heap.uordblks) / 1048576, double(heap.fordblks) / 1048576, double(heap.hblkhd) / 1048576,
+            residentMb());
+        if (qEnvironmentVariableIsSet("VIDARIUM_BENCH_HEAP_EXIT"))
+            _exit(0); // what is still allocated now is what a heap profiler reports as leaked
+    }
     if (scroll.size() < 2) {
         std::fprintf(stderr, "the wall did not scroll\n");
         return 1;
@@ -443,7 +455,10 @@ std::optional<Round> runRound(const Folders &folders, const QString &root, const
     QProcess child;
     child.setProcessEnvironment(bench::programEnvironment(folders.screenHome, services));
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {u"--screen"_s, root});
+    // VIDARIUM_BENCH_ROUND_WRAPPER: a command the rounds run under, such as a heap profiler.
+    QStringList command = QString::fromLocal8Bit(qgetenv("VIDARIUM_BENCH_ROUND_WRAPPER")).split(u' ', Qt::SkipEmptyParts);
+    command << QCoreApplication::applicationFilePath() << u"--screen"_s << root;
+    child.start(command.takeFirst(), command);
     child.waitForFinished(-1);
     const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
     if (child.exitCode() != 0 || words.size() != 13 || words.first() != "round")

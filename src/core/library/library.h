@@ -105,6 +105,8 @@ public:
     QCoro::Task<> fixMatch(LibraryItem item, Candidate candidate);
     QCoro::Task<QList<Candidate>> search(QString query) const;
     std::optional<int> myRating(const QString &id) const;
+    // Every personal rating by info id: a copy another thread may read while this one edits.
+    OrderedMap<int> myRatings() const;
     QCoro::Task<> setMyRating(QString id, std::optional<int> rating);
     // Path to failure text for the files that could not be moved, in the order given.
     QCoro::Task<OrderedMap<QString>> trashFiles(QList<MediaFile> files);

@@ -111,6 +111,11 @@ QCoro::Task<QList<Candidate>> Library::search(QString query) const
     co_return co_await std::move(searching);
 }
 
+OrderedMap<int> Library::myRatings() const
+{
+    return m_store->library().myRatings;
+}
+
 std::optional<int> Library::myRating(const QString &id) const
 {
     if (const int *rating = m_store->library().myRatings.find(id))
