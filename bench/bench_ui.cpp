@@ -456,7 +456,8 @@ std::optional<Round> runRound(const Folders &folders, const QString &root, const
     child.setProcessEnvironment(bench::programEnvironment(folders.screenHome, services));
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // VIDARIUM_BENCH_ROUND_WRAPPER: a command the rounds run under, such as a heap profiler.
-    QStringList command = QString::fromLocal8Bit(qgetenv("VIDARIUM_BENCH_ROUND_WRAPPER")).split(u' ', Qt::SkipEmptyParts);
+    QStringList command =
+        QString::fromLocal8Bit(qgetenv("VIDARIUM_BENCH_ROUND_WRAPPER")).split(u' ', Qt::SkipEmptyParts);
     command << QCoreApplication::applicationFilePath() << u"--screen"_s << root;
     child.start(command.takeFirst(), command);
     child.waitForFinished(-1);

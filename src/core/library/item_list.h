@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -49,12 +50,15 @@ private:
     qsizetype find(qint64 rank) const;
     void put(qint64 rank, LibraryItem item);
     void drop(qint64 rank);
+    void merge();
 
     bool m_built = false;
     QList<LibraryItem> m_items;
     std::vector<qint64> m_ranks; // of m_items, ascending
     QHash<QString, std::vector<Member>> m_membersOfId; // identified titles' groups, in group order
     QHash<QString, GroupPtr> m_changed; // key -> the group the items still show for it
+    // While a big patch runs: what each rank becomes (none: dropped), merged in at its end.
+    std::optional<std::map<qint64, std::optional<LibraryItem>>> m_batch;
 };
 
 } // namespace vidarium

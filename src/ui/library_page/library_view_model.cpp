@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -314,8 +315,8 @@ void LibraryViewModel::flush()
 
 void LibraryViewModel::onChanged(const LibraryChange &change)
 {
-    if (m_refreshing && !change.everything) {
-        // The rows wait for the list under way; these changes follow it.
+    if ((m_refreshing || !m_queued.items.isEmpty()) && !change.everything) {
+        // The rows wait for the list under way, or for what was notified before: these follow.
         m_queued.unite(change);
         return;
     }
@@ -442,12 +443,14 @@ void LibraryViewModel::recompute(const QHash<QString, QString> &renamed)
     }
     // What is waiting is part of the list made now; its renames keep rows in place all the same.
     LibraryChange waiting = m_follower.caughtUp();
-    if (!renamed.isEmpty()) {
-        LibraryChange given;
-        given.renamed = renamed;
+    if (!renamed.isEmpty() || !m_queued.renamed.isEmpty()) {
+        LibraryChange given = std::exchange(m_queued, {});
+        for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
+            given.renamed.insert(it.key(), it.value());
         given.unite(waiting);
         waiting = std::move(given);
     }
+    m_queued = {};
     if (!library()) {
         land(prepareRefresh({}, m_filter, m_query, m_sort, {}, m_rows, waiting.renamed));
         updateCount();
@@ -457,15 +460,26 @@ void LibraryViewModel::recompute(const QHash<QString, QString> &renamed)
     // A big wall is sorted, filtered and compared on a pool thread and changes in one step once
     // that is done; the page shows what it showed until then.
     if (qMax(items.size(), m_rows.size()) < m_backgroundFrom) {
-        land(prepareRefresh(std::move(items), m_filter, m_query, m_sort, library()->myRatings(), m_rows,
-            waiting.renamed));
+        land(prepareRefresh(
+            std::move(items), m_filter, m_query, m_sort, library()->myRatings(), m_rows, waiting.renamed));
         updateCount();
         return;
     }
     m_refreshing = true;
     m_refreshGeneration = m_viewGeneration;
-    m_refreshWatcher.setFuture(QtConcurrent::run(&LibraryViewModel::prepareRefresh, std::move(items), m_filter,
-        m_query, m_sort, library()->myRatings(), m_rows, waiting.renamed));
+    // Held once, whatever copies of the work the pool makes, and emptied by the work itself: the
+    // items and rows it shares would be copied whole at their next change here.
+    struct Input {
+        QList<LibraryItem> items;
+        QList<library_page::Row> shown;
+        OrderedMap<int> myRatings;
+    };
+    auto input = std::make_shared<Input>(Input{std::move(items), m_rows, library()->myRatings()});
+    m_refreshWatcher.setFuture(
+        QtConcurrent::run([input, filter = m_filter, query = m_query, sort = m_sort, renamed = waiting.renamed] {
+            return prepareRefresh(std::exchange(input->items, {}), filter, query, sort,
+                std::exchange(input->myRatings, {}), std::exchange(input->shown, {}), renamed);
+        }));
 }
 
 void LibraryViewModel::refreshed()
@@ -480,9 +494,31 @@ void LibraryViewModel::refreshed()
         recompute(queued.renamed);
         return;
     }
-    if (!queued.items.isEmpty())
-        applyNamed(queued.items, queued.renamed);
-    updateCount();
+    m_queued = std::move(queued);
+    drain();
+}
+
+void LibraryViewModel::drain()
+{
+    // What was notified meanwhile follows a few titles per event-loop turn, so that a long burst
+    // does not hold the loop.
+    constexpr qsizetype perTurn = 64;
+    QSet<QString> now;
+    for (auto it = m_queued.items.begin(); it != m_queued.items.end() && now.size() < perTurn;) {
+        now.insert(*it);
+        it = m_queued.items.erase(it);
+    }
+    if (!now.isEmpty())
+        applyNamed(now, m_queued.renamed);
+    if (m_queued.items.isEmpty()) {
+        m_queued = {};
+        updateCount();
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (!m_refreshing && !m_queued.items.isEmpty())
+            drain();
+    });
 }
 
 LibraryViewModel::Refresh LibraryViewModel::prepareRefresh(QList<LibraryItem> items, library_page::Filter filter,
@@ -611,6 +647,10 @@ void LibraryViewModel::retire(Container old)
 
 void LibraryViewModel::updateCount()
 {
+    // The Library's items would be patched while the pool still reads them: copied whole. The
+    // count follows once the list under way has landed.
+    if (m_refreshing)
+        return;
     const int count = library() ? int(library()->items().size()) : 0;
     if (count != m_count) {
         m_count = count;

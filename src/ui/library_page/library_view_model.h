@@ -1,8 +1,8 @@
 #pragma once
 
 #include "library/library.h"
-#include "ui/view_models/library_follower.h"
 #include "row_diff.h"
+#include "ui/view_models/library_follower.h"
 #include "wall_list.h"
 
 #include <QFutureWatcher>
@@ -155,6 +155,7 @@ private:
         QHash<QString, QString> renamed);
     void land(Refresh refresh);
     void refreshed();
+    void drain();
     template <typename Container>
     void retire(Container old);
     void applyNamed(const QSet<QString> &identities, const QHash<QString, QString> &renamed);
