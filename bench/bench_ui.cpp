@@ -13,9 +13,12 @@
 //     drawn without moving, and the memory before scrolling.
 // The page measures (2 and 3) run in a fresh process each round, so that no round inherits
 // another's memory.
-// Usage: bench_ui [--titles N] [RUNS [SNAPSHOT]]   (default 20,000 titles and 3 runs; SNAPSHOT:
-//                                                  where to keep the last first frame)
+// Usage: bench_ui [--titles N[,N...]] [RUNS [SNAPSHOT]]   (default 20,000 titles and 3 runs;
+//            several sizes are measured in turn, with the growth from each to the next; SNAPSHOT:
+//            where to keep the last first frame)
 //        bench_ui --screen ROOT       one round of the page measures over a parent run's folders
+// VIDARIUM_BENCH_ROUND_WRAPPER runs the page rounds under a command (a heap profiler, perf);
+// VIDARIUM_BENCH_HEAP=1 has each round tell the heap's use after scrolling.
 #include "async/blocking_wait.h"
 #include "bench_support.h"
 #include "filename_parser/filename_parser.h"
@@ -483,30 +486,13 @@ double medianOf(const std::vector<Round> &rounds, Field field)
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
-    // Nothing here needs a display; the rounds and the program are started offscreen, too.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const test::TempHome home; // nothing reaches the real user's files
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
-    if (argc > 2 && QByteArray(argv[1]) == "--titles") {
-        qputenv("VIDARIUM_BENCH_TITLES", argv[2]);
-        argv[2] = argv[0];
-        argv += 2;
-        argc -= 2;
-    }
-    if (const int asked = qEnvironmentVariableIntValue("VIDARIUM_BENCH_TITLES"); asked >= 10) {
-        titles = asked;
-        newTitles = asked / 10;
-    }
-    QGuiApplication app(argc, argv);
-    const QByteArray first = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    if (argc > 2 && first == "--screen")
-        return screenRound(QString::fromLocal8Bit(argv[2]));
-    const int runs = argc > 1 ? std::max(1, first.toInt()) : 3;
-    const QString kept = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+struct Figures {
+    double notification = 0, longest = 0;
+};
 
+// Everything at the current number of titles.
+std::optional<Figures> measure(int runs, const QString &kept)
+{
     QTemporaryDir root;
     const Folders folders(root.path());
     const bench::ServerThread server(answerAll);
@@ -524,7 +510,7 @@ int main(int argc, char *argv[])
         versions.push_back(bench::commandMs(QStringLiteral(VIDARIUM_PROGRAM_PATH), {u"--version"_s}));
     }
     if (frames.empty())
-        return 1;
+        return std::nullopt;
     if (!kept.isEmpty())
         replaceFile(snapshot, kept);
     const double frame = bench::median(frames), version = bench::median(versions);
@@ -540,7 +526,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "a round of the library page failed\n");
     }
     if (rounds.empty())
-        return 1;
+        return std::nullopt;
     const double notification = medianOf(rounds, &Round::median), pass = medianOf(rounds, &Round::pass);
     const double wait = medianOf(rounds, &Round::wait);
     const double scroll = medianOf(rounds, &Round::scroll), p99 = medianOf(rounds, &Round::p99);
@@ -555,8 +541,58 @@ int main(int argc, char *argv[])
         medianOf(rounds, &Round::frames), scroll, p99, medianOf(rounds, &Round::still));
     std::printf("  resident memory after scrolling %.0f MB (before scrolling %.0f MB; goal 400 MB)\n", memory,
         medianOf(rounds, &Round::before));
-    std::printf("ui %d titles: first frame %.0f ms, notification %.2f ms (longest wait %.0f ms), scroll median %.2f ms "
-                "p99 %.2f ms, memory %.0f MB\n",
-        titles, frame, notification, wait, scroll, p99, memory);
+    std::printf("ui %d titles: first frame %.0f ms, notification median %.2f ms (longest %.1f ms), loop wait %.0f ms, "
+                "scroll median %.2f ms (p99 %.2f ms), RSS %.0f MB\n",
+        titles, frame, notification, medianOf(rounds, &Round::longest), wait, scroll, p99, memory);
+    std::fflush(stdout);
+    return Figures{notification, medianOf(rounds, &Round::longest)};
+}
+
+int main(int argc, char *argv[])
+{
+    // Nothing here needs a display; the rounds and the program are started offscreen, too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const test::TempHome home; // nothing reaches the real user's files
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
+    std::vector<int> sizes;
+    if (argc > 2 && QByteArray(argv[1]) == "--titles") {
+        for (const QByteArray &size : QByteArray(argv[2]).split(','))
+            sizes.push_back(size.toInt());
+        qputenv("VIDARIUM_BENCH_TITLES", QByteArray::number(sizes.front()));
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
+    if (const int asked = qEnvironmentVariableIntValue("VIDARIUM_BENCH_TITLES"); asked >= 10) {
+        titles = asked;
+        newTitles = asked / 10;
+    }
+    if (sizes.empty() || sizes.front() < 10)
+        sizes = {titles};
+    QGuiApplication app(argc, argv);
+    const QByteArray first = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (argc > 2 && first == "--screen")
+        return screenRound(QString::fromLocal8Bit(argv[2]));
+    const int runs = argc > 1 ? std::max(1, first.toInt()) : 3;
+    const QString kept = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+
+    // "--titles 5000,20000,100000": each size in turn, then the growth from one to the next.
+    std::vector<std::pair<int, Figures>> measured;
+    for (const int size : sizes) {
+        titles = size;
+        newTitles = size / 10;
+        qputenv("VIDARIUM_BENCH_TITLES", QByteArray::number(size)); // for the rounds
+        const std::optional<Figures> figures = measure(runs, kept);
+        if (!figures)
+            return 1;
+        measured.emplace_back(size, *figures);
+    }
+    for (size_t i = 1; i < measured.size(); ++i) {
+        const auto &[small, a] = measured[i - 1];
+        const auto &[large, b] = measured[i];
+        std::printf("growth %d -> %d titles (x%.1f): notification median x%.2f, longest x%.2f\n", small, large,
+            double(large) / small, b.notification / a.notification, b.longest / a.longest);
+    }
     return 0;
 }
