@@ -109,6 +109,7 @@ void LibraryViewModel::setLibrary(Library *library)
 {
     if (!m_follower.follow(library))
         return;
+    ++m_viewGeneration; // a list under way is the other library's
     recompute();
     emit libraryChanged();
     emit foldersChanged();
