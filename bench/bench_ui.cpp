@@ -14,10 +14,12 @@
 //     drawn without moving, and the memory before scrolling.
 // The page measures (2 and 3) run in a fresh process each round, so that no round inherits
 // another's memory.
-// Usage: bench_ui [--titles N] [--first-frame] [RUNS [SNAPSHOT]]   (default 20,000 titles and 3
-//                                  runs; --first-frame: measure 1 only; SNAPSHOT: where to keep the
-//                                  last first frame)
+// Usage: bench_ui [--titles N[,N...]] [--first-frame] [RUNS [SNAPSHOT]]   (default 20,000 titles
+//            and 3 runs; several sizes are measured in turn, with the growth from each to the next;
+//            --first-frame: measure 1 only; SNAPSHOT: where to keep the last first frame)
 //        bench_ui --screen ROOT       one round of the page measures over a parent run's folders
+// VIDARIUM_BENCH_ROUND_WRAPPER runs the page rounds under a command (a heap profiler, perf);
+// VIDARIUM_BENCH_HEAP=1 has each round tell the heap's use after scrolling.
 #include "async/blocking_wait.h"
 #include "bench_support.h"
 #include "filename_parser/filename_parser.h"
@@ -52,6 +54,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -445,6 +450,15 @@ int screenRound(const QString &root)
     const std::vector<double> scroll = frameIntervals(view, grid, grid->property("cellHeight").toDouble());
     runEventsFor(500);
     const double after = residentMb();
+    if (qEnvironmentVariableIsSet("VIDARIUM_BENCH_HEAP")) {
+        const struct mallinfo2 heap = mallinfo2();
+        malloc_trim(0);
+        std::fprintf(stderr, "heap: in use %.1f MB, free %.1f MB, mapped %.1f MB; RSS after trim %.1f MB\n",
+            double(heap.uordblks) / 1048576, double(heap.fordblks) / 1048576, double(heap.hblkhd) / 1048576,
+            residentMb());
+        if (qEnvironmentVariableIsSet("VIDARIUM_BENCH_HEAP_EXIT"))
+            _exit(0); // what is still allocated now is what a heap profiler reports as leaked
+    }
     if (scroll.size() < 2) {
         std::fprintf(stderr, "the wall did not scroll\n");
         return 1;
@@ -469,7 +483,11 @@ std::optional<Round> runRound(const Folders &folders, const QString &root, const
     QProcess child;
     child.setProcessEnvironment(bench::programEnvironment(folders.screenHome, services));
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {u"--screen"_s, root});
+    // VIDARIUM_BENCH_ROUND_WRAPPER: a command the rounds run under, such as a heap profiler.
+    QStringList command =
+        QString::fromLocal8Bit(qgetenv("VIDARIUM_BENCH_ROUND_WRAPPER")).split(u' ', Qt::SkipEmptyParts);
+    command << QCoreApplication::applicationFilePath() << u"--screen"_s << root;
+    child.start(command.takeFirst(), command);
     child.waitForFinished(-1);
     const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
     if (child.exitCode() != 0 || words.size() != 13 || words.first() != "round")
@@ -493,37 +511,15 @@ double medianOf(const std::vector<Round> &rounds, Field field)
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
-    // Nothing here needs a display; the rounds and the program are started offscreen, too.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const test::TempHome home; // nothing reaches the real user's files
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
-    if (argc > 2 && QByteArray(argv[1]) == "--titles") {
-        qputenv("VIDARIUM_BENCH_TITLES", argv[2]);
-        argv[2] = argv[0];
-        argv += 2;
-        argc -= 2;
-    }
-    if (const int asked = qEnvironmentVariableIntValue("VIDARIUM_BENCH_TITLES"); asked >= 10) {
-        titles = asked;
-        newTitles = asked / 10;
-    }
-    bool firstFrameOnly = false;
-    if (argc > 1 && QByteArray(argv[1]) == "--first-frame") {
-        firstFrameOnly = true;
-        argv[1] = argv[0];
-        ++argv;
-        --argc;
-    }
-    QGuiApplication app(argc, argv);
-    const QByteArray first = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    if (argc > 2 && first == "--screen")
-        return screenRound(QString::fromLocal8Bit(argv[2]));
-    const int runs = argc > 1 ? std::max(1, first.toInt()) : 3;
-    const QString kept = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+struct Figures {
+    double notification = 0, longest = 0;
+};
 
+bool firstFrameOnly = false; // --first-frame
+
+// Everything at the current number of titles.
+std::optional<Figures> measure(int runs, const QString &kept)
+{
     QTemporaryDir root;
     const Folders folders(root.path());
     const bench::ServerThread server(answerAll);
@@ -535,7 +531,7 @@ int main(int argc, char *argv[])
 
     if (!keepListing(folders)) {
         std::fprintf(stderr, "the scan kept no listing of the library\n");
-        return 1;
+        return std::nullopt;
     }
     const QString snapshot = root.filePath(u"first-frame.png"_s);
     std::vector<double> frames, unlisted, versions;
@@ -547,7 +543,7 @@ int main(int argc, char *argv[])
         versions.push_back(bench::commandMs(QStringLiteral(VIDARIUM_PROGRAM_PATH), {u"--version"_s}));
     }
     if (frames.empty() || unlisted.empty())
-        return 1;
+        return std::nullopt;
     if (!kept.isEmpty())
         replaceFile(snapshot, kept);
     const double frame = bench::median(frames), version = bench::median(versions);
@@ -559,7 +555,7 @@ int main(int argc, char *argv[])
     if (firstFrameOnly) {
         std::printf(
             "ui %d titles: first frame %.0f ms (without the listing kept %.0f ms)\n", titles, frame, unlistedFrame);
-        return 0;
+        return Figures{};
     }
 
     std::vector<Round> rounds;
@@ -570,7 +566,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "a round of the library page failed\n");
     }
     if (rounds.empty())
-        return 1;
+        return std::nullopt;
     const double notification = medianOf(rounds, &Round::median), pass = medianOf(rounds, &Round::pass);
     const double wait = medianOf(rounds, &Round::wait);
     const double scroll = medianOf(rounds, &Round::scroll), p99 = medianOf(rounds, &Round::p99);
@@ -585,8 +581,64 @@ int main(int argc, char *argv[])
         medianOf(rounds, &Round::frames), scroll, p99, medianOf(rounds, &Round::still));
     std::printf("  resident memory after scrolling %.0f MB (before scrolling %.0f MB; goal 400 MB)\n", memory,
         medianOf(rounds, &Round::before));
-    std::printf("ui %d titles: first frame %.0f ms (without the listing kept %.0f ms), notification %.2f ms (longest "
-                "wait %.0f ms), scroll median %.2f ms p99 %.2f ms, memory %.0f MB\n",
-        titles, frame, unlistedFrame, notification, wait, scroll, p99, memory);
+    std::printf("ui %d titles: first frame %.0f ms, notification median %.2f ms (longest %.1f ms), loop wait %.0f ms, "
+                "scroll median %.2f ms (p99 %.2f ms), RSS %.0f MB\n",
+        titles, frame, notification, medianOf(rounds, &Round::longest), wait, scroll, p99, memory);
+    std::fflush(stdout);
+    return Figures{notification, medianOf(rounds, &Round::longest)};
+}
+
+int main(int argc, char *argv[])
+{
+    // Nothing here needs a display; the rounds and the program are started offscreen, too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const test::TempHome home; // nothing reaches the real user's files
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
+    std::vector<int> sizes;
+    if (argc > 2 && QByteArray(argv[1]) == "--titles") {
+        for (const QByteArray &size : QByteArray(argv[2]).split(','))
+            sizes.push_back(size.toInt());
+        qputenv("VIDARIUM_BENCH_TITLES", QByteArray::number(sizes.front()));
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
+    if (const int asked = qEnvironmentVariableIntValue("VIDARIUM_BENCH_TITLES"); asked >= 10) {
+        titles = asked;
+        newTitles = asked / 10;
+    }
+    if (sizes.empty() || sizes.front() < 10)
+        sizes = {titles};
+    if (argc > 1 && QByteArray(argv[1]) == "--first-frame") {
+        firstFrameOnly = true;
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
+    QGuiApplication app(argc, argv);
+    const QByteArray first = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (argc > 2 && first == "--screen")
+        return screenRound(QString::fromLocal8Bit(argv[2]));
+    const int runs = argc > 1 ? std::max(1, first.toInt()) : 3;
+    const QString kept = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+
+    // "--titles 5000,20000,100000": each size in turn, then the growth from one to the next.
+    std::vector<std::pair<int, Figures>> measured;
+    for (const int size : sizes) {
+        titles = size;
+        newTitles = size / 10;
+        qputenv("VIDARIUM_BENCH_TITLES", QByteArray::number(size)); // for the rounds
+        const std::optional<Figures> figures = measure(runs, kept);
+        if (!figures)
+            return 1;
+        measured.emplace_back(size, *figures);
+    }
+    for (size_t i = 1; i < measured.size() && !firstFrameOnly; ++i) {
+        const auto &[small, a] = measured[i - 1];
+        const auto &[large, b] = measured[i];
+        std::printf("growth %d -> %d titles (x%.1f): notification median x%.2f, longest x%.2f\n", small, large,
+            double(large) / small, b.notification / a.notification, b.longest / a.longest);
+    }
     return 0;
 }

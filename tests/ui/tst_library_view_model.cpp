@@ -292,6 +292,84 @@ private slots:
         QCOMPARE(dataChanges.size(), 1);
     }
 
+    // The same lists worked out on a pool thread, as a big wall does: once everything has landed
+    // the rows equal the direct ones, reached without a reset; held rows survive a refresh that
+    // unidentifies them, and a view state changed while a list was under way wins over it.
+    void backgroundListsEndAsTheDirectOnes_data()
+    {
+        QTest::addColumn<bool>("refresh");
+        QTest::addColumn<int>("sortMeanwhile"); // -1: none
+        QTest::addColumn<QString>("queryMeanwhile");
+        QTest::newRow("scan") << false << -1 << QString();
+        QTest::newRow("refresh that unidentifies") << true << -1 << QString();
+        QTest::newRow("sort and search meanwhile") << false << 1 << u"a"_s;
+        QTest::newRow("refresh, search meanwhile") << true << 3 << u"h"_s;
+    }
+    void backgroundListsEndAsTheDirectOnes()
+    {
+        QFETCH(bool, refresh);
+        QFETCH(int, sortMeanwhile);
+        QFETCH(QString, queryMeanwhile);
+        LibraryFixture f;
+        fillMedia(f);
+        f.provider->delayMs = 0;
+        if (refresh)
+            f.scan();
+        LibraryViewModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelAboutToBeReset);
+        QSignalSpy removes(&model, &QAbstractItemModel::rowsRemoved);
+        model.setBackgroundFrom(1);
+        model.setLibrary(f.library.get());
+        const auto settled = [&] { return !model.refreshing() && model.identities() == expected(*f.library, model); };
+        QTRY_VERIFY(settled());
+        QList<QPersistentModelIndex> held;
+        QStringList heldTitles;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            held << QPersistentModelIndex(model.index(row));
+            heldTitles << model.index(row).data(LibraryViewModel::TitleRole).toString();
+        }
+        bool changedMeanwhile = false;
+        QObject::connect(f.library.get(), &Library::changed, &model, [&] {
+            model.flush(); // starts the list the notification asks for
+            if (changedMeanwhile)
+                return;
+            // A regroup that names what it changed starts no list; a new order does, and the
+            // scan's later notifications come while that list is under way.
+            if (!model.refreshing() && sortMeanwhile >= 0 && model.sortIndex() != sortMeanwhile)
+                model.setSort(sortMeanwhile);
+            if (!model.refreshing())
+                return;
+            changedMeanwhile = true;
+            if (sortMeanwhile >= 0)
+                model.setSort(sortMeanwhile);
+            if (!queryMeanwhile.isEmpty())
+                model.setQuery(queryMeanwhile);
+        });
+        if (refresh)
+            f.provider->failing << u"The Abyss"_s << u"Heat"_s << u"A Quiet Place"_s << u"Show"_s << u"Zodiac"_s;
+        f.provider->delayMs = 5;
+        f.scan(refresh);
+        QTRY_VERIFY(settled());
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(model.count(), refresh ? 8 : 7);
+        QVERIFY(model.identities().size() > 1);
+        if (sortMeanwhile < 0 && queryMeanwhile.isEmpty()) {
+            QCOMPARE(model.rowCount(), refresh ? held.size() + 1 : 7);
+            if (refresh) {
+                QCOMPARE(removes.size(), 0);
+                for (qsizetype i = 0; i < held.size(); ++i) {
+                    QVERIFY2(held[i].isValid(), qPrintable(heldTitles[i]));
+                    QCOMPARE(held[i].data(LibraryViewModel::TitleRole).toString(), heldTitles[i]);
+                }
+            }
+        } else {
+            QVERIFY(changedMeanwhile);
+            QCOMPARE(model.sortIndex(), sortMeanwhile);
+            QCOMPARE(model.query(), queryMeanwhile);
+        }
+    }
+
     void bodyStateAndCount()
     {
         LibraryFixture f;

@@ -3,6 +3,7 @@
 #include "library/library.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vidarium {
 namespace {
@@ -100,6 +101,11 @@ void ItemList::build(const OrderedMap<GroupPtr> &groups)
 void ItemList::patch(const OrderedMap<GroupPtr> &groups)
 {
     const QHash<QString, GroupPtr> changed = std::exchange(m_changed, {});
+    // Many changes at once (a burst that nobody read in between) are merged into the list in one
+    // pass: each would otherwise shift the items after it.
+    constexpr qsizetype mergeFrom = 16;
+    if (changed.size() >= mergeFrom)
+        m_batch.emplace();
     // First every old contribution goes, then the new ones come: a title whose groups changed
     // together is made once more from all of them as they are now.
     for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
@@ -110,6 +116,45 @@ void ItemList::patch(const OrderedMap<GroupPtr> &groups)
         if (const GroupPtr now = groups.value(it.key()))
             place(groups, *now);
     }
+    if (m_batch)
+        merge();
+}
+
+void ItemList::merge()
+{
+    std::map<qint64, std::optional<LibraryItem>> batch = std::move(*m_batch);
+    m_batch.reset();
+    QList<LibraryItem> items;
+    std::vector<qint64> ranks;
+    items.reserve(m_items.size() + qsizetype(batch.size()));
+    ranks.reserve(m_ranks.size() + batch.size());
+    const bool own = m_items.isDetached(); // else the items stay as they are for their other holder
+    auto next = batch.begin();
+    const auto takeBatchUpTo = [&](qint64 rank) { // the batch's new ranks before `rank`
+        for (; next != batch.end() && next->first < rank; ++next) {
+            if (next->second) {
+                items.append(std::move(*next->second));
+                ranks.push_back(next->first);
+            }
+        }
+    };
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const qint64 rank = m_ranks[size_t(i)];
+        takeBatchUpTo(rank);
+        if (next != batch.end() && next->first == rank) {
+            if (next->second) {
+                items.append(std::move(*next->second));
+                ranks.push_back(rank);
+            }
+            ++next;
+            continue;
+        }
+        items.append(own ? std::move(m_items[i]) : m_items.at(i));
+        ranks.push_back(rank);
+    }
+    takeBatchUpTo(std::numeric_limits<qint64>::max());
+    m_items = std::move(items);
+    m_ranks = std::move(ranks);
 }
 
 void ItemList::withdraw(const OrderedMap<GroupPtr> &groups, const QString &key, const Group &before)
@@ -188,6 +233,10 @@ qsizetype ItemList::find(qint64 rank) const
 
 void ItemList::put(qint64 rank, LibraryItem item)
 {
+    if (m_batch) {
+        (*m_batch)[rank] = std::move(item);
+        return;
+    }
     const qsizetype at = find(rank);
     if (at < static_cast<qsizetype>(m_ranks.size()) && m_ranks[static_cast<std::size_t>(at)] == rank) {
         m_items[at] = std::move(item);
@@ -199,6 +248,10 @@ void ItemList::put(qint64 rank, LibraryItem item)
 
 void ItemList::drop(qint64 rank)
 {
+    if (m_batch) {
+        (*m_batch)[rank] = std::nullopt;
+        return;
+    }
     const qsizetype at = find(rank);
     if (at < static_cast<qsizetype>(m_ranks.size()) && m_ranks[static_cast<std::size_t>(at)] == rank) {
         m_items.removeAt(at);

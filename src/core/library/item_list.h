@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -50,6 +51,7 @@ private:
     qsizetype find(qint64 rank) const;
     void put(qint64 rank, LibraryItem item);
     void drop(qint64 rank);
+    void merge();
 
     bool m_built = false;
     QList<LibraryItem> m_items;
@@ -58,6 +60,8 @@ private:
     using Members = QVarLengthArray<Member, 1>;
     OrderedMap<Members> m_membersOfId; // identified titles' groups, in group order
     QHash<QString, GroupPtr> m_changed; // key -> the group the items still show for it
+    // While a big patch runs: what each rank becomes (none: dropped), merged in at its end.
+    std::optional<std::map<qint64, std::optional<LibraryItem>>> m_batch;
 };
 
 } // namespace vidarium

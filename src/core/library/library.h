@@ -135,6 +135,8 @@ public:
     // The TMDB key of this process's id lookups in place of the stored one (the command line's).
     void setLookupKey(QString key) { m_lookupKey = std::move(key); }
     std::optional<int> myRating(const QString &id) const;
+    // Every personal rating by info id: a copy another thread may read while this one edits.
+    OrderedMap<int> myRatings() const;
     QCoro::Task<> setMyRating(QString id, std::optional<int> rating);
     // Path to failure text for the files that could not be moved, in the order given.
     QCoro::Task<OrderedMap<QString>> trashFiles(QList<MediaFile> files);

@@ -154,6 +154,11 @@ QCoro::Task<Library::FoundTitles> Library::findTitles(QString text, MediaKind ex
     co_return FoundTitles{{hit}, info};
 }
 
+OrderedMap<int> Library::myRatings() const
+{
+    return m_store->library().myRatings;
+}
+
 std::optional<int> Library::myRating(const QString &id) const
 {
     if (const int *rating = m_store->library().myRatings.find(id))

@@ -48,3 +48,6 @@ struct LibraryItem {
 };
 
 } // namespace vidarium
+
+// Every member moves as its bytes do: lists of items shift by memmove, not item by item.
+Q_DECLARE_TYPEINFO(vidarium::LibraryItem, Q_RELOCATABLE_TYPE);

@@ -8,8 +8,12 @@
 #include "ui/view_models/start_edit.h"
 
 #include <QSet>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,6 +39,7 @@ bool sameShown(const library_page::Row &a, const library_page::Row &b)
 
 LibraryViewModel::LibraryViewModel(QObject *parent) : QAbstractListModel(parent)
 {
+    connect(&m_refreshWatcher, &QFutureWatcher<Refresh>::finished, this, &LibraryViewModel::refreshed);
     connect(&m_follower, &LibraryFollower::changed, this, &LibraryViewModel::onChanged);
     connect(&m_follower, &LibraryFollower::statusChanged, this, [this] {
         emit progressChanged();
@@ -104,6 +109,7 @@ void LibraryViewModel::setLibrary(Library *library)
 {
     if (!m_follower.follow(library))
         return;
+    ++m_viewGeneration; // a list under way is the other library's
     recompute();
     emit libraryChanged();
     emit foldersChanged();
@@ -115,6 +121,7 @@ void LibraryViewModel::setQuery(const QString &query)
     if (query == m_query)
         return;
     m_query = query;
+    ++m_viewGeneration; // a list under way for the old state would show it a moment
     recompute();
     emit queryChanged();
 }
@@ -125,6 +132,7 @@ void LibraryViewModel::setFilter(int filter)
     if (value == m_filter)
         return;
     m_filter = value;
+    ++m_viewGeneration; // a list under way for the old state would show it a moment
     recompute();
     emit filterChanged();
 }
@@ -135,6 +143,7 @@ void LibraryViewModel::setSort(int sort)
     if (value == m_sort)
         return;
     m_sort = value;
+    ++m_viewGeneration; // a list under way for the old state would show it a moment
     recompute();
     emit sortChanged();
 }
@@ -165,6 +174,8 @@ LibraryViewModel::BodyState LibraryViewModel::bodyState() const
 {
     if (!hasFolders())
         return Welcome;
+    if (m_rows.isEmpty() && m_refreshing && m_bodyState != Welcome)
+        return m_bodyState; // the rows are on their way
     if (!m_rows.isEmpty())
         return Wall;
     if (scanning())
@@ -305,6 +316,11 @@ void LibraryViewModel::flush()
 
 void LibraryViewModel::onChanged(const LibraryChange &change)
 {
+    if ((m_refreshing || !m_queued.items.isEmpty()) && !change.everything) {
+        // The rows wait for the list under way, or for what was notified before: these follow.
+        m_queued.unite(change);
+        return;
+    }
     if (change.everything) {
         recompute(change.renamed);
         return;
@@ -420,36 +436,164 @@ void LibraryViewModel::applyNamed(const QSet<QString> &identities, const QHash<Q
 
 void LibraryViewModel::recompute(const QHash<QString, QString> &renamed)
 {
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
+            m_queued.renamed.insert(it.key(), it.value());
+        return;
+    }
     // What is waiting is part of the list made now; its renames keep rows in place all the same.
     LibraryChange waiting = m_follower.caughtUp();
-    if (!renamed.isEmpty()) {
-        LibraryChange given;
-        given.renamed = renamed;
+    if (!renamed.isEmpty() || !m_queued.renamed.isEmpty()) {
+        LibraryChange given = std::exchange(m_queued, {});
+        for (auto it = renamed.cbegin(); it != renamed.cend(); ++it)
+            given.renamed.insert(it.key(), it.value());
         given.unite(waiting);
         waiting = std::move(given);
     }
-    applyTarget(library() ? library_page::visibleRows(library()->items(), m_filter, m_query, m_sort, myRatingLookup())
-                          : QList<library_page::Row>(),
-        waiting.renamed);
-    updateCount();
-}
-
-void LibraryViewModel::applyTarget(QList<library_page::Row> target, const QHash<QString, QString> &renamed)
-{
-    if (m_rows.isEmpty()) {
-        if (!target.isEmpty()) {
-            beginInsertRows({}, 0, int(target.size() - 1));
-            m_rows = std::move(target);
-            endInsertRows();
-        }
-        placeAll();
+    m_queued = {};
+    if (!library()) {
+        land(prepareRefresh({}, m_filter, m_query, m_sort, {}, m_rows, waiting.renamed));
+        updateCount();
         return;
     }
-    QStringList after;
-    after.reserve(target.size());
-    for (const library_page::Row &row : std::as_const(target))
+    QList<LibraryItem> items = library()->items();
+    // A big wall is sorted, filtered and compared on a pool thread and changes in one step once
+    // that is done; the page shows what it showed until then.
+    if (qMax(items.size(), m_rows.size()) < m_backgroundFrom) {
+        land(prepareRefresh(
+            std::move(items), m_filter, m_query, m_sort, library()->myRatings(), m_rows, waiting.renamed));
+        updateCount();
+        return;
+    }
+    m_refreshing = true;
+    m_refreshGeneration = m_viewGeneration;
+    // Held once, whatever copies of the work the pool makes, and emptied by the work itself: the
+    // items and rows it shares would be copied whole at their next change here.
+    struct Input {
+        QList<LibraryItem> items;
+        QList<library_page::Row> shown;
+        OrderedMap<int> myRatings;
+    };
+    auto input = std::make_shared<Input>(Input{std::move(items), m_rows, library()->myRatings()});
+    m_refreshWatcher.setFuture(
+        QtConcurrent::run([input, filter = m_filter, query = m_query, sort = m_sort, renamed = waiting.renamed] {
+            return prepareRefresh(std::exchange(input->items, {}), filter, query, sort,
+                std::exchange(input->myRatings, {}), std::exchange(input->shown, {}), renamed);
+        }));
+}
+
+void LibraryViewModel::refreshed()
+{
+    Refresh refresh = m_refreshWatcher.future().takeResult();
+    m_refreshing = false;
+    LibraryChange queued = std::exchange(m_queued, {});
+    // Made for other view state: its rows would show for a moment what was no longer asked for.
+    if (m_refreshGeneration == m_viewGeneration)
+        land(std::move(refresh));
+    if (std::exchange(m_refreshAgain, false)) {
+        recompute(queued.renamed);
+        return;
+    }
+    m_queued = std::move(queued);
+    drain();
+}
+
+void LibraryViewModel::drain()
+{
+    // What was notified meanwhile follows a few titles per event-loop turn, so that a long burst
+    // does not hold the loop.
+    constexpr qsizetype perTurn = 64;
+    QSet<QString> now;
+    for (auto it = m_queued.items.begin(); it != m_queued.items.end() && now.size() < perTurn;) {
+        now.insert(*it);
+        it = m_queued.items.erase(it);
+    }
+    if (!now.isEmpty())
+        applyNamed(now, m_queued.renamed);
+    if (m_queued.items.isEmpty()) {
+        m_queued = {};
+        updateCount();
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (!m_refreshing && !m_queued.items.isEmpty())
+            drain();
+    });
+}
+
+LibraryViewModel::Refresh LibraryViewModel::prepareRefresh(QList<LibraryItem> items, library_page::Filter filter,
+    QString query, library_page::Sort sort, OrderedMap<int> myRatings, QList<library_page::Row> shown,
+    QHash<QString, QString> renamed)
+{
+    Refresh refresh;
+    const library_page::MyRatingLookup lookup = [&myRatings](const QString &id) -> std::optional<int> {
+        if (const int *rating = myRatings.find(id))
+            return *rating;
+        return std::nullopt;
+    };
+    refresh.target = library_page::visibleRows(items, filter, query, sort, lookup);
+    items = {};
+    refresh.placed.reserve(refresh.target.size());
+    for (const library_page::Row &row : std::as_const(refresh.target))
+        refresh.placed.insert(row.item.identity(), library_page::placeOf(row, sort));
+    if (shown.isEmpty())
+        return refresh;
+    QStringList before, after;
+    before.reserve(shown.size());
+    after.reserve(refresh.target.size());
+    for (const library_page::Row &row : std::as_const(shown))
+        before << row.item.identity();
+    for (const library_page::Row &row : std::as_const(refresh.target))
         after << row.item.identity();
-    for (const row_diff::Step &step : row_diff::plan(identities(), after, renamed)) {
+    refresh.plan = row_diff::plan(before, after, renamed);
+    // The shown rows as the plan leaves them (-1: inserted from the target), to tell which of them
+    // will show differently once they hold the target's rows.
+    std::vector<qsizetype> from(size_t(shown.size()));
+    std::iota(from.begin(), from.end(), qsizetype(0));
+    for (const row_diff::Step &step : std::as_const(refresh.plan)) {
+        const auto at = from.begin() + step.row;
+        switch (step.kind) {
+            case row_diff::Step::Kind::remove: from.erase(at, at + step.count); break;
+            case row_diff::Step::Kind::move: {
+                const qsizetype moving = *at;
+                from.erase(at);
+                from.insert(from.begin() + step.to, moving);
+                break;
+            }
+            case row_diff::Step::Kind::insert: from.insert(at, size_t(step.count), qsizetype(-1)); break;
+        }
+    }
+    for (qsizetype first = 0; first < qsizetype(from.size());) {
+        const auto differs = [&](qsizetype i) {
+            const qsizetype old = from[size_t(i)];
+            return old >= 0 && !sameShown(shown[old], refresh.target[i]);
+        };
+        if (!differs(first)) {
+            ++first;
+            continue;
+        }
+        qsizetype last = first;
+        while (last + 1 < qsizetype(from.size()) && differs(last + 1))
+            ++last;
+        refresh.differing.append({first, last});
+        first = last + 1;
+    }
+    return refresh;
+}
+
+void LibraryViewModel::land(Refresh refresh)
+{
+    if (m_rows.isEmpty()) {
+        if (!refresh.target.isEmpty()) {
+            beginInsertRows({}, 0, int(refresh.target.size() - 1));
+            m_rows = std::move(refresh.target);
+            endInsertRows();
+        }
+        retire(std::exchange(m_placed, std::move(refresh.placed)));
+        return;
+    }
+    for (const row_diff::Step &step : std::as_const(refresh.plan)) {
         switch (step.kind) {
             case row_diff::Step::Kind::remove:
                 beginRemoveRows({}, int(step.row), int(step.row + step.count - 1));
@@ -463,14 +607,19 @@ void LibraryViewModel::applyTarget(QList<library_page::Row> target, const QHash<
                 break;
             case row_diff::Step::Kind::insert:
                 beginInsertRows({}, int(step.row), int(step.row + step.count - 1));
+                m_rows.insert(step.row, step.count, library_page::Row());
                 for (qsizetype i = 0; i < step.count; ++i)
-                    m_rows.insert(step.row + i, target[step.to + i]);
+                    m_rows[step.row + i] = refresh.target[step.to + i];
                 endInsertRows();
                 break;
         }
     }
-    refreshShown(target);
-    placeAll();
+    // The rows stand for the target's items in order now: they take the target's, and what shows
+    // differently is told.
+    retire(std::exchange(m_rows, std::move(refresh.target)));
+    retire(std::exchange(m_placed, std::move(refresh.placed)));
+    for (const auto &[first, last] : std::as_const(refresh.differing))
+        emit dataChanged(index(int(first)), index(int(last)));
 }
 
 qsizetype LibraryViewModel::rowOf(const QString &identity) const
@@ -489,35 +638,20 @@ qsizetype LibraryViewModel::rowOf(const QString &identity) const
     return at - m_rows.begin();
 }
 
-void LibraryViewModel::placeAll()
+template <typename Container>
+void LibraryViewModel::retire(Container old)
 {
-    m_placed.clear();
-    m_placed.reserve(m_rows.size());
-    for (const library_page::Row &row : std::as_const(m_rows))
-        m_placed.insert(row.item.identity(), library_page::placeOf(row, m_sort));
-}
-
-// The rows stand for the target's items in order: refresh what shows differently.
-void LibraryViewModel::refreshShown(const QList<library_page::Row> &target)
-{
-    for (qsizetype first = 0; first < m_rows.size();) {
-        if (sameShown(m_rows[first], target[first])) {
-            m_rows[first] = target[first];
-            ++first;
-            continue;
-        }
-        qsizetype last = first;
-        while (last + 1 < m_rows.size() && !sameShown(m_rows[last + 1], target[last + 1]))
-            ++last;
-        for (qsizetype i = first; i <= last; ++i)
-            m_rows[i] = target[i];
-        emit dataChanged(index(int(first)), index(int(last)));
-        first = last + 1;
-    }
+    // Freeing a whole list item by item is a pass over all of it: the pool does that.
+    if (old.size() > m_backgroundFrom / 4)
+        QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old = {}; });
 }
 
 void LibraryViewModel::updateCount()
 {
+    // The Library's items would be patched while the pool still reads them: copied whole. The
+    // count follows once the list under way has landed.
+    if (m_refreshing)
+        return;
     const int count = library() ? int(library()->items().size()) : 0;
     if (count != m_count) {
         m_count = count;

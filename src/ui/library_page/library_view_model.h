@@ -1,8 +1,11 @@
 #pragma once
 
 #include "library/library.h"
+#include "row_diff.h"
 #include "ui/view_models/library_follower.h"
 #include "wall_list.h"
+
+#include <QFutureWatcher>
 
 #include <QAbstractListModel>
 #include <QUrl>
@@ -112,8 +115,11 @@ public:
 
     // The identities of the rows, in order.
     QStringList identities() const;
-    // Applies the notifications waiting for the next event-loop turn now.
+    // Applies the notifications waiting for the next event-loop turn now. A wall of at least
+    // `rows` rows is worked out on a pool thread (tests lower it); refreshing() says one is.
     void flush();
+    void setBackgroundFrom(qsizetype rows) { m_backgroundFrom = rows; }
+    bool refreshing() const { return m_refreshing; }
 
 signals:
     void libraryChanged();
@@ -130,17 +136,31 @@ private:
     void edit(QCoro::Task<> task);
     void tell(const QString &problem);
     void onChanged(const LibraryChange &change);
-    // The visible list worked out afresh from all items; `renamed` as the Library said it.
+    // The visible list worked out afresh from all items; `renamed` as the Library said it. Done on
+    // a pool thread for a big wall already shown.
     void recompute(const QHash<QString, QString> &renamed = {});
-    // The rows made equal to `target` (in the current sort's order) by removes, moves, inserts and
-    // dataChanged. A row whose identity went keeps its place when its title was renamed to one the
-    // target holds (a title identified or merged).
-    void applyTarget(QList<library_page::Row> target, const QHash<QString, QString> &renamed);
+    // What makes the rows equal to the visible list: that list in the current sort's order, where
+    // each row stands in it, the removes, moves and inserts from the rows shown (a row whose
+    // identity went keeps its place when its title was renamed to one the list holds: a title
+    // identified or merged), and the runs of rows that then show differently.
+    struct Refresh {
+        QList<library_page::Row> target;
+        QHash<QString, library_page::Place> placed;
+        QList<row_diff::Step> plan;
+        QList<std::pair<qsizetype, qsizetype>> differing; // first and last row of each run
+    };
+    // Pure: runs on a pool thread.
+    static Refresh prepareRefresh(QList<LibraryItem> items, library_page::Filter filter, QString query,
+        library_page::Sort sort, OrderedMap<int> myRatings, QList<library_page::Row> shown,
+        QHash<QString, QString> renamed);
+    void land(Refresh refresh);
+    void refreshed();
+    void drain();
+    template <typename Container>
+    void retire(Container old);
     void applyNamed(const QSet<QString> &identities, const QHash<QString, QString> &renamed);
-    void refreshShown(const QList<library_page::Row> &target);
     // The row that stands for `identity`, or -1: found by its place in the order, not by a walk.
     qsizetype rowOf(const QString &identity) const;
-    void placeAll();
     void updateCount();
     library_page::MyRatingLookup myRatingLookup() const;
 
@@ -152,6 +172,13 @@ private:
     // Where each row stands in the order, by identity: what the sorted rows are searched with.
     QHash<QString, library_page::Place> m_placed;
     int m_count = 0;
+    qsizetype m_backgroundFrom = 5000;
+    QFutureWatcher<Refresh> m_refreshWatcher;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false; // asked for anew while one was under way
+    int m_viewGeneration = 0; // of query, filter and sort
+    int m_refreshGeneration = 0; // what the one under way was made for
+    LibraryChange m_queued; // notified while one was under way
     BodyState m_bodyState = Welcome;
     QString m_problem;
 };

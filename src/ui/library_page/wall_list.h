@@ -23,6 +23,13 @@ struct Row {
     QDateTime modified; // the latest modification of its files
 };
 
+} // namespace vidarium::library_page
+
+// As the item it holds: the wall's rows shift by memmove.
+Q_DECLARE_TYPEINFO(vidarium::library_page::Row, Q_RELOCATABLE_TYPE);
+
+namespace vidarium::library_page {
+
 using MyRatingLookup = std::function<std::optional<int>(const QString &id)>;
 
 Row rowOf(LibraryItem item, const MyRatingLookup &myRating);

@@ -141,9 +141,17 @@ private slots:
         QCOMPARE(describe(world.list.items(world.groups)), describe(ItemList::built(world.groups)));
     }
 
-    // Random changes over a world small enough that ids collide often.
+    // Random changes over a world small enough that ids collide often, looked at often (each
+    // patch small) or seldom (bursts of many changes merged into the list at once).
+    void randomChangesKeepTheListRight_data()
+    {
+        QTest::addColumn<int>("lookOneIn");
+        QTest::newRow("looked at often") << 3;
+        QTest::newRow("bursts between looks") << 60;
+    }
     void randomChangesKeepTheListRight()
     {
+        QFETCH(int, lookOneIn);
         QRandomGenerator random(20261231);
         World world(40);
         world.list.items(world.groups);
@@ -169,7 +177,7 @@ private slots:
                     default: group.error = u"e%1"_s.arg(step); break;
                 }
             });
-            if (random.bounded(3) == 0) {
+            if (random.bounded(lookOneIn) == 0) {
                 const QStringList patched = describe(world.list.items(world.groups));
                 const QStringList built = describe(ItemList::built(world.groups));
                 QVERIFY2(patched == built, qPrintable(u"step %1"_s.arg(step)));
