@@ -302,7 +302,7 @@ private:
     // Sizes, times and parsed names of a batch's videos, added to the files.
     void finishBatch(Batch &batch)
     {
-        const qsizetype count = static_cast<qsizetype>(batch.videos.size());
+        const auto count = static_cast<qsizetype>(batch.videos.size());
         struct Done {
             MediaFile file;
             Identity identity; // of a file of several names, else none
@@ -368,7 +368,7 @@ private:
 
 } // namespace
 
-QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<ListingMemo> memo)
+QList<MediaFile> listVideos(const QString &folder, bool strict, const std::shared_ptr<ListingMemo> &memo)
 {
     if (!QFileInfo(folder).isDir()) {
         memo->skipped.missingFolders.append(folder);

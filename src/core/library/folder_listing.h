@@ -77,7 +77,7 @@ struct ListingMemo {
 // Every video file below `folder`, parsed: links are neither entered nor listed, unreadable
 // subfolders are skipped, names beginning with "." and small samples are left out, and only video
 // files are asked for size and time. For a pool thread; `memo` carries over from folder to folder.
-QList<MediaFile> listVideos(const QString &folder, bool strict, std::shared_ptr<ListingMemo> memo);
+QList<MediaFile> listVideos(const QString &folder, bool strict, const std::shared_ptr<ListingMemo> &memo);
 
 // Whether a folder's entries hold a file that asks media programs to leave the folder out
 // (".nomedia", ".ignore"; letters in either case).

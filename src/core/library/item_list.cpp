@@ -149,7 +149,10 @@ void ItemList::merge()
             ++next;
             continue;
         }
-        items.append(own ? std::move(m_items[i]) : m_items.at(i));
+        if (own)
+            items.append(std::move(m_items[i]));
+        else
+            items.append(m_items.at(i));
         ranks.push_back(rank);
     }
     takeBatchUpTo(std::numeric_limits<qint64>::max());

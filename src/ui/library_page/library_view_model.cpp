@@ -523,8 +523,8 @@ void LibraryViewModel::drain()
 }
 
 LibraryViewModel::Refresh LibraryViewModel::prepareRefresh(QList<LibraryItem> items, library_page::Filter filter,
-    QString query, library_page::Sort sort, OrderedMap<int> myRatings, QList<library_page::Row> shown,
-    QHash<QString, QString> renamed)
+    const QString &query, library_page::Sort sort, OrderedMap<int> myRatings, QList<library_page::Row> shown,
+    const QHash<QString, QString> &renamed)
 {
     Refresh refresh;
     const library_page::MyRatingLookup lookup = [&myRatings](const QString &id) -> std::optional<int> {
@@ -539,7 +539,8 @@ LibraryViewModel::Refresh LibraryViewModel::prepareRefresh(QList<LibraryItem> it
         refresh.placed.insert(row.item.identity(), library_page::placeOf(row, sort));
     if (shown.isEmpty())
         return refresh;
-    QStringList before, after;
+    QStringList before;
+    QStringList after;
     before.reserve(shown.size());
     after.reserve(refresh.target.size());
     for (const library_page::Row &row : std::as_const(shown))

@@ -150,9 +150,9 @@ private:
         QList<std::pair<qsizetype, qsizetype>> differing; // first and last row of each run
     };
     // Pure: runs on a pool thread.
-    static Refresh prepareRefresh(QList<LibraryItem> items, library_page::Filter filter, QString query,
+    static Refresh prepareRefresh(QList<LibraryItem> items, library_page::Filter filter, const QString &query,
         library_page::Sort sort, OrderedMap<int> myRatings, QList<library_page::Row> shown,
-        QHash<QString, QString> renamed);
+        const QHash<QString, QString> &renamed);
     void land(Refresh refresh);
     void refreshed();
     void drain();
