@@ -503,7 +503,7 @@ void LibraryViewModel::drain()
 {
     // What was notified meanwhile follows a few titles per event-loop turn, so that a long burst
     // does not hold the loop.
-    constexpr qsizetype perTurn = 64;
+    constexpr qsizetype perTurn = 16;
     QSet<QString> now;
     for (auto it = m_queued.items.begin(); it != m_queued.items.end() && now.size() < perTurn;) {
         now.insert(*it);
