@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/qt_runtime.h"
 #include "settings/settings.h"
+#include "ui/brand/material_defaults.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -52,7 +53,10 @@ std::optional<int> answerInformationalArguments(const std::vector<std::string> &
 
 int main(int argc, char *argv[])
 {
+    // The environment is set here, before any thread can read it: the portal check below starts
+    // GLib's D-Bus thread, and a variable set while another thread reads the environment can crash it.
     vidarium::platform::prepareQtRuntime();
+    vidarium::brand::setMaterialDefaults();
     vidarium::platform::disableCoreDumps();
 #if defined(Q_OS_WIN)
     vidarium::host::windows::prepareProcess();
@@ -66,8 +70,18 @@ int main(int argc, char *argv[])
     // The folder picker is the desktop portal's only under this platform theme, which keeps the
     // desktop's own theme beneath it. The theme claims the picker even where no portal answers, and
     // then cancels it unseen: without a portal that picks folders, Qt's own picker shows instead.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") && vidarium::host::portalPicksFolders())
-        qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
+    // Given as an argument: the check has started a thread, so the environment stays as it is.
+    std::vector<char *> qtArguments(argv, argv + argc);
+    char platformThemeOption[] = "-platformtheme";
+    char portalTheme[] = "xdgdesktopportal";
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") && vidarium::host::portalPicksFolders()) {
+        qtArguments.push_back(platformThemeOption);
+        qtArguments.push_back(portalTheme);
+    }
+    int qtArgumentCount = static_cast<int>(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    argc = qtArgumentCount;
+    argv = qtArguments.data();
 #endif
     QGuiApplication app(argc, argv);
     vidarium::net::silenceDoubleErrorWarning();
