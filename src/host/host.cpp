@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "platform/qt_runtime.h"
 #include "settings/settings.h"
-#include "ui/brand/material_defaults.h"
+#include "ui/shell/start_application.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
     // The environment is set here, before any thread can read it: the portal check below starts
     // GLib's D-Bus thread, and a variable set while another thread reads the environment can crash it.
     vidarium::platform::prepareQtRuntime();
-    vidarium::brand::setMaterialDefaults();
+    vidarium::prepareApplicationEnvironment();
     vidarium::platform::disableCoreDumps();
 #if defined(Q_OS_WIN)
     vidarium::host::windows::prepareProcess();

@@ -88,6 +88,11 @@ QCoro::Task<OpenedStore> openStore(QString channel)
 
 } // namespace
 
+void prepareApplicationEnvironment()
+{
+    brand::setMaterialDefaults();
+}
+
 QCoro::Task<StartOutcome> startApplication(QQuickView *view)
 {
     const QPointer<QQuickView> guard(view);

@@ -25,4 +25,9 @@ enum class StartOutcome {
 // start of the same data folder raises this window instead. What start-up makes lives as long as `view`. Never throws.
 VIDARIUM_APP_EXPORT QCoro::Task<StartOutcome> startApplication(QQuickView *view);
 
+// The environment the application's screens read, set before the host starts any thread: a
+// variable set while another thread reads the environment can crash that thread. Values the user
+// set stay; startApplication sets what is still missing.
+VIDARIUM_APP_EXPORT void prepareApplicationEnvironment();
+
 } // namespace vidarium
