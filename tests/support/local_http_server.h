@@ -92,4 +92,14 @@ private:
     qint64 m_bytesSent = 0;
 };
 
+// Every service the providers ask (IMDb suggestions, Cinemeta, TVmaze, TMDB and its images) at
+// `server`, for the requests of this process.
+inline void serveEveryService(const LocalHttpServer &server)
+{
+    const QByteArray base = server.baseUrl().toEncoded();
+    for (const char *variable : {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL",
+             "VIDARIUM_TMDB_API_URL", "VIDARIUM_TMDB_IMAGE_URL"})
+        qputenv(variable, base);
+}
+
 } // namespace vidarium::test

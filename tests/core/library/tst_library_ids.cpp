@@ -109,10 +109,7 @@ private slots:
     {
         m_server = std::make_unique<LocalHttpServer>();
         QVERIFY(m_server->isListening());
-        const QByteArray base = m_server->baseUrl().toEncoded();
-        for (const char *variable :
-            {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL", "VIDARIUM_TMDB_API_URL"})
-            qputenv(variable, base);
+        serveEveryService(*m_server);
         m_server->route(u"/meta/movie/tt0133093.json"_s, {ScriptedResponse::json(matrixMeta)});
         m_server->route(u"/meta/movie/tt0113277.json"_s, {ScriptedResponse::json(heatMeta)});
         m_server->route(u"/meta/series/tt0903747.json"_s, {ScriptedResponse::json(badMeta)});

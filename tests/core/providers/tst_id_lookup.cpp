@@ -64,10 +64,7 @@ private slots:
     {
         m_server = std::make_unique<LocalHttpServer>();
         QVERIFY(m_server->isListening());
-        const QByteArray base = m_server->baseUrl().toEncoded();
-        for (const char *variable :
-            {"VIDARIUM_IMDB_SUGGEST_URL", "VIDARIUM_CINEMETA_URL", "VIDARIUM_TVMAZE_URL", "VIDARIUM_TMDB_API_URL"})
-            qputenv(variable, base);
+        serveEveryService(*m_server);
     }
 
     void findsTheTitleOfAnId_data()
